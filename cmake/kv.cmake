@@ -1,0 +1,54 @@
+# Small helpers so that every library, test, benchmark and fuzzer is declared the same way.
+#
+#   kv_library(cos SOURCES a.cpp b.cpp DEPS kv::filters tl::expected)
+#     -> static library kv_cos, alias kv::cos, include root libs/
+#   kv_test(cos SOURCES tests/a_test.cpp DEPS kv::cos)
+#     -> executable kv_cos_tests, registered with ctest
+#   kv_bench(name SOURCES ... DEPS ...)   (only with KV_BENCH)
+#   kv_fuzzer(name SOURCES ... DEPS ...)  (only with KV_FUZZ)
+
+set(KV_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/../shared/testdata" CACHE PATH "Public test-suite PDFs")
+
+function(kv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(kv_${name} STATIC ${ARG_SOURCES})
+  add_library(kv::${name} ALIAS kv_${name})
+  target_include_directories(kv_${name} PUBLIC ${CMAKE_SOURCE_DIR}/libs)
+  target_link_libraries(kv_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} kv_warnings)
+endfunction()
+
+function(kv_test name)
+  if(NOT KV_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(kv_${name}_tests ${ARG_SOURCES})
+  target_link_libraries(kv_${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock kv_warnings)
+  target_compile_definitions(kv_${name}_tests PRIVATE
+    KV_TESTDATA_DIR="${KV_TESTDATA_DIR}"
+    KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(kv_${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+function(kv_bench name)
+  if(NOT KV_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(kv_bench_${name} ${ARG_SOURCES})
+  target_link_libraries(kv_bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main kv_warnings)
+  target_compile_definitions(kv_bench_${name} PRIVATE
+    KV_TESTDATA_DIR="${KV_TESTDATA_DIR}" KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+function(kv_fuzzer name)
+  if(NOT KV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(kv_fuzz_${name} ${ARG_SOURCES})
+  target_compile_options(kv_fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(kv_fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(kv_fuzz_${name} PRIVATE ${ARG_DEPS})
+endfunction()

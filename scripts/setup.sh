@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running the programs need.
+# Idempotent: asks dpkg first and touches apt only when something is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache mold clang pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # core libraries
+  libexpected-dev zlib1g-dev libdeflate-dev libssl-dev libidn-dev
+  libfmt-dev libspdlog-dev nlohmann-json3-dev libpugixml-dev libicu-dev
+  libfreetype-dev libharfbuzz-dev
+  # page interpreter and its companions (static MuPDF pulls none of them)
+  libmupdf-dev libjbig2dec0-dev libopenjp2-7-dev libjpeg62-turbo-dev libgumbo-dev libmujs-dev
+  # image codecs
+  libpng-dev libtiff-dev libgif-dev libstb-dev
+  # peers and fixture makers used by tests
+  qpdf poppler-utils mupdf-tools python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "setup: all packages present"
+fi
