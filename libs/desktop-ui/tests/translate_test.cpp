@@ -147,3 +147,58 @@ TEST(Translate, CollectorWritesATemplate) {
 
 }  // namespace
 }  // namespace desktop_ui
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "desktop-ui/once_values.h"
+#include "desktop-ui/operation_label.h"
+
+namespace desktop_ui {
+namespace {
+
+std::set<std::pair<std::string, std::string>> template_entries() {
+    std::ifstream in(std::string(KV_SOURCE_DIR) + "/libs/desktop-ui/i18n/template.tsv", std::ios::binary);
+    std::set<std::pair<std::string, std::string>> entries;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line.front() == '#') continue;
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = line.find('\t', tab1 + 1);
+        entries.emplace(line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1));
+    }
+    return entries;
+}
+
+TEST(TranslationTemplate, ListsTheTextsOfTheCode) {
+    CatalogueTemplate collected;
+    install_text_collector(&collected);
+    for (const char* label :
+         {"Undo Insert pages from a", "Redo Fill in b", "Undo Set the image of c", "Undo Edit script of d",
+          "Undo Import e", "Undo Change Title", "Undo Change Author", "Undo Change Subject", "Undo Change Creator",
+          "Undo Change Keywords", "Undo Change Producer", "Undo Delete 2 fields"}) {
+        (void)undo_redo_label(label);
+    }
+    (void)portable_mode_notice(PortableMode{std::nullopt, PortableRefusal{"m", "d", "e"}});
+    (void)language_choice_label("auto");
+    install_text_collector(nullptr);
+
+    const auto listed = template_entries();
+    std::istringstream lines(collected.text());
+    std::string line;
+    size_t checked = 0;
+    while (std::getline(lines, line)) {
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = line.find('\t', tab1 + 1);
+        const std::pair<std::string, std::string> entry{line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1)};
+        EXPECT_TRUE(listed.count(entry)) << "missing from template.tsv: " << entry.first << " / " << entry.second;
+        ++checked;
+    }
+    EXPECT_GE(checked, 19u);
+    EXPECT_TRUE(listed.count({"", "PDF documents"}));
+    for (const auto notice : kUpdateNotices) EXPECT_TRUE(listed.count({"", std::string(notice)})) << notice;
+}
+
+}  // namespace
+}  // namespace desktop_ui
