@@ -10,13 +10,11 @@
 
 namespace desktop_ui {
 
-// Returns the variable's value, or none when it is unset.
+// Returns the variable's value, or none when it is unset. Values are raw
+// bytes; callers pass over values that are not UTF-8.
 using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
 
 // The lookup over the real process environment.
 std::optional<std::string> process_env(std::string_view name);
-
-// True when `text` is well-formed UTF-8.
-bool is_valid_utf8(std::string_view text);
 
 }  // namespace desktop_ui

@@ -5,6 +5,7 @@
 
 #include "desktop-ui/embedded_catalogues.h"
 #include "desktop-ui/once_value.h"
+#include "platform/environment.h"
 
 namespace desktop_ui {
 
@@ -216,7 +217,7 @@ std::string_view trim_white(std::string_view s) {
 std::vector<std::string> preferred_ui_languages(const EnvLookup& env) {
     std::vector<std::string> names;
     const auto value = env("LANGUAGE");
-    if (!value || !is_valid_utf8(*value)) return names;
+    if (!value || !platform::is_valid_utf8(*value)) return names;
     size_t start = 0;
     while (start <= value->size()) {
         const size_t end = std::min(value->find(':', start), value->size());
@@ -230,7 +231,7 @@ const LocaleInfo& environment_locale_from(const EnvLookup& env,
                                           const std::vector<std::string>& preferred_languages) {
     for (const auto name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const auto value = env(name);
-        if (!value || !is_valid_utf8(*value)) continue;
+        if (!value || !platform::is_valid_utf8(*value)) continue;
         const auto trimmed = trim_white(*value);
         const auto candidates = normalize_locale_tag(trimmed);
         // "C" here means no language was chosen, so later sources still count.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop-ui/once_value.h"
+#include "platform/environment.h"
 
 namespace desktop_ui {
 
@@ -41,7 +42,7 @@ UnitChoice measurement_from_environment(const EnvLookup& env) {
     static constexpr std::array<std::string_view, 3> kVariables = {"LC_ALL", "LC_MEASUREMENT", "LANG"};
     for (const auto name : kVariables) {
         const auto value = env(name);
-        if (!value || !is_valid_utf8(*value)) continue;
+        if (!value || !platform::is_valid_utf8(*value)) continue;
         if (auto units = measurement_from_locale(*value)) return *units;
     }
     return UnitChoice::Inches;

@@ -3,9 +3,8 @@
 #include <fstream>
 #include <system_error>
 
-#include <spdlog/logger.h>
-
-#include "desktop-ui/log_target.h"
+#include "desktop-ui/log_targets.h"
+#include "logging/log.h"
 #include "desktop-ui/once_value.h"
 
 namespace desktop_ui {
@@ -83,11 +82,10 @@ std::string portable_refusal_log_text(const PortableRefusal& reason) {
 
 PortableMode detect_portable_mode(const std::optional<fs::path>& folder) {
     PortableMode mode = portable_mode_status(folder);
-    const auto log = log_target(kLogPortable);
     if (mode.settings_folder) {
-        log->info("portable mode: settings are kept in {}", mode.settings_folder->string());
+        logging::info(kLogPortable, "portable mode: settings are kept in {}", mode.settings_folder->string());
     } else if (mode.reason) {
-        log->warn("{}", portable_refusal_log_text(*mode.reason));
+        logging::warn(kLogPortable, "{}", portable_refusal_log_text(*mode.reason));
     }
     return mode;
 }

@@ -4,13 +4,12 @@
 #include <array>
 #include <atomic>
 
-#include <spdlog/logger.h>
-
 #include "desktop-ui/bidi.h"
-#include "desktop-ui/log_target.h"
+#include "desktop-ui/log_targets.h"
 #include "desktop-ui/once_value.h"
 #include "desktop-ui/operation_label.h"
 #include "desktop-ui/rtl_registry.h"
+#include "logging/log.h"
 
 namespace desktop_ui {
 
@@ -29,14 +28,13 @@ void to_display_order(std::string& text) {
 
 }  // namespace
 
+std::string catalog_warning_text(const LocaleInfo& locale, std::string_view error) {
+    return std::string(locale.code) + " interface catalog: " + std::string(error) + "; that entry shows in English";
+}
+
 Catalog load_locale_catalog(const LocaleInfo& locale, std::string_view catalogue_text) {
     auto parsed = parse_catalog(catalogue_text, locale.plural_form_count());
-    if (!parsed.errors.empty()) {
-        const auto log = log_target(kLogI18n);
-        for (const auto& error : parsed.errors) {
-            log->warn("{} interface catalog: {}; that entry shows in English", locale.code, error);
-        }
-    }
+    for (const auto& error : parsed.errors) logging::warn(kLogI18n, "{}", catalog_warning_text(locale, error));
     Catalog& catalog = parsed.catalog;
     if (locale.right_to_left) {
         for (auto& [source, translation] : catalog.plain) to_display_order(translation);

@@ -24,6 +24,9 @@ const Catalog& locale_catalog(const LocaleInfo& locale);
 // for searching Arabic words whatever the interface language.
 const Catalog& arabic_catalog();
 
+// The log line for a refused catalogue entry.
+std::string catalog_warning_text(const LocaleInfo& locale, std::string_view error);
+
 // Builds a locale's catalogue from a catalogue text; the refusals are logged
 // under the interface-text target.
 Catalog load_locale_catalog(const LocaleInfo& locale, std::string_view catalogue_text);
