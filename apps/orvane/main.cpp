@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop-ui/portable.h"
 #include "orvane-app/shell_main.h"
 
 namespace {
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   orvane_app::MainServices services;
   services.run_framework = &run_without_window;
+  services.portable_folder = [] { return desktop_ui::portable_mode().settings_folder; };
   return orvane_app::run_main(args, services);
 }
