@@ -33,9 +33,9 @@ LauncherStart start_launcher_from(const std::vector<std::filesystem::path>& cand
     auto pid = platform::spawn_detached(candidate, candidate.parent_path());
     if (!pid) continue;
     const pid_t child = *pid;
-    if (!platform::start_named_thread("launcher-wait", [child] { platform::wait_for_exit(child); })) {
-      // Without a waiting thread the launcher still runs; it is reaped at exit.
-    }
+    // The waiting thread only reaps the launcher; without it the launcher
+    // still runs and is reaped when this program ends.
+    (void)platform::start_named_thread("", [child] { platform::wait_for_exit(child); });
     return LauncherStart::Started;
   }
   return LauncherStart::NotStarted;

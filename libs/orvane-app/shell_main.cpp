@@ -84,8 +84,13 @@ int run_main(const std::vector<std::string>& args, const MainServices& services)
   const auto settings = settings_folder(portable);
   if (!portable) move_legacy_folders(legacy_folder_moves(settings));
 
-  const bool may_hand_off = hand_off_allowed(options);
-  for (auto& f : options.files) f = absolute_path_text(f);
+  bool may_hand_off = hand_off_allowed(options);
+  for (auto& f : options.files) {
+    f = absolute_path_text(f);
+    // The open request is JSON text: a file name that is not UTF-8 would reach
+    // the running program altered, so such a launch keeps its documents.
+    if (!platform::is_valid_utf8(f)) may_hand_off = false;
+  }
 
   // The election comes before the log file: a launch that only hands its
   // documents over must leave the running program's log alone.

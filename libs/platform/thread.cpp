@@ -29,7 +29,7 @@ bool is_main_thread() { return ::syscall(SYS_gettid) == ::getpid(); }
 tl::expected<void, std::error_code> start_named_thread(std::string name, std::function<void()> body) {
   try {
     std::thread t([name = std::move(name), body = std::move(body)]() mutable {
-      set_current_thread_name(name);
+      if (!name.empty()) set_current_thread_name(name);
       body();
     });
     t.detach();

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// Starts a detached thread with the given name running `body`.
+// Starts a detached thread running `body`, named unless `name` is empty.
 tl::expected<void, std::error_code> start_named_thread(std::string name, std::function<void()> body);
 
 // Names the calling thread.
