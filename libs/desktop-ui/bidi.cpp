@@ -143,9 +143,7 @@ std::string_view BidiAnalysis::text() const { return impl_->text; }
 
 size_t BidiAnalysis::paragraph_count() const {
     if (!impl_->ok) return 0;
-    UErrorCode err = U_ZERO_ERROR;
     const int32_t n = ubidi_countParagraphs(impl_->para);
-    (void)err;
     return n < 0 ? 0 : static_cast<size_t>(n);
 }
 
