@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
   std::size_t count = 0;
   std::size_t pos = 0;
   while (pos + 3 <= data.size()) {
-    const auto hit = std::search(data.begin() + static_cast<std::ptrdiff_t>(pos), data.end(), "obj", "obj" + 3);
+    static constexpr std::string_view kKeyword = "obj";
+    const auto hit =
+        std::search(data.begin() + static_cast<std::ptrdiff_t>(pos), data.end(), kKeyword.begin(), kKeyword.end(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
     if (hit == data.end()) break;
     const auto kw = static_cast<std::size_t>(hit - data.begin());
     pos = kw + 3;
