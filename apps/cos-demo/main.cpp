@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
     ++count;
     std::string line = fmt::format("{} {} {}", obj->number, obj->generation, kv::cos::kind_name(obj->object.kind()));
     if (const auto* dict = obj->object.dict_of()) {
-      if (auto type = dict->get_name("Type")) line += " " + show_name(*type);
+      if (auto type = dict->get_name("Type")) {
+        line += ' ';
+        line += show_name(*type);
+      }
     }
     std::puts(line.c_str());
     // Stream bodies are not searched for headers: binary data can look like anything.
