@@ -21,7 +21,9 @@ std::string hex(const Bytes& b) {
     return s;
 }
 
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string text(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
 struct Revision {
     const char* name;
@@ -36,13 +38,14 @@ constexpr Revision kRevisions[] = {
     {"r3", "128", "--use-aes=n", 3, crypt::CryptMethod::Rc4},
     {"r4_rc4", "128", "--use-aes=n --force-V4", 4, crypt::CryptMethod::Rc4},
     {"r4_aes", "128", "--use-aes=y", 4, crypt::CryptMethod::AesV2},
-    {"r4_aes_clear_metadata", "128", "--use-aes=y --cleartext-metadata", 4, crypt::CryptMethod::AesV2},
+    {"r4_aes_clear_metadata", "128", "--use-aes=y --cleartext-metadata", 4,
+     crypt::CryptMethod::AesV2},
     {"r5", "256", "--force-R5", 5, crypt::CryptMethod::AesV3},
     {"r6", "256", "", 6, crypt::CryptMethod::AesV3},
 };
 
 class HandlerVectors : public ::testing::TestWithParam<Revision> {
-protected:
+  protected:
     void SetUp() override {
         if (!have_qpdf()) GTEST_SKIP() << "qpdf is not installed";
     }
@@ -115,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Revisions, HandlerVectors, ::testing::ValuesIn(kRevisio
                          [](const auto& info) { return std::string(info.param.name); });
 
 class PasswordForms : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!have_qpdf()) GTEST_SKIP() << "qpdf is not installed";
     }

@@ -1,8 +1,9 @@
+#include "crypt/object_crypt.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "crypt/object_crypt.h"
 #include "crypt/primitives.h"
 #include "crypt/records.h"
 
@@ -12,7 +13,9 @@ using crypt::Bytes;
 using crypt::CryptMethod;
 using crypt::Direction;
 
-Bytes bytes(std::string_view s) { return crypt::to_bytes(s); }
+Bytes bytes(std::string_view s) {
+    return crypt::to_bytes(s);
+}
 
 TEST(Rc4, KnownVectors) {
     EXPECT_EQ(crypt::rc4(bytes("Key"), bytes("Plaintext")),
@@ -134,16 +137,26 @@ TEST(MethodFor, ChoosesTheNamedCryptFilter) {
         CryptMethod expected;
     };
     const Case kCases[] = {
-        {"v2 ignores crypt filters", handler_with(2, "StdCF", "StdCF", ""), CryptTarget::stream_data(), CryptMethod::Rc4},
-        {"v2 strings", handler_with(2, "Identity", "Identity", ""), CryptTarget::string_data(), CryptMethod::Rc4},
-        {"identity streams", handler_with(4, "Identity", "StdCF", ""), CryptTarget::stream_data(), CryptMethod::Identity},
-        {"strings follow StrF", handler_with(4, "Identity", "StdCF", ""), CryptTarget::string_data(), CryptMethod::AesV2},
-        {"empty name", handler_with(4, "", "StdCF", ""), CryptTarget::stream_data(), CryptMethod::Identity},
-        {"unknown name", handler_with(4, "Nope", "StdCF", ""), CryptTarget::stream_data(), CryptMethod::Identity},
-        {"embedded file via EFF", handler_with(4, "StdCF", "StdCF", "Plain"), CryptTarget::embedded_file(), CryptMethod::Identity},
-        {"embedded file via StmF", handler_with(4, "StdCF", "StdCF", ""), CryptTarget::embedded_file(), CryptMethod::AesV2},
-        {"named filter", handler_with(4, "Identity", "Identity", ""), CryptTarget::named(bytes("StdCF")), CryptMethod::AesV2},
-        {"named identity", handler_with(4, "StdCF", "StdCF", ""), CryptTarget::named(bytes("Identity")), CryptMethod::Identity},
+        {"v2 ignores crypt filters", handler_with(2, "StdCF", "StdCF", ""),
+         CryptTarget::stream_data(), CryptMethod::Rc4},
+        {"v2 strings", handler_with(2, "Identity", "Identity", ""), CryptTarget::string_data(),
+         CryptMethod::Rc4},
+        {"identity streams", handler_with(4, "Identity", "StdCF", ""), CryptTarget::stream_data(),
+         CryptMethod::Identity},
+        {"strings follow StrF", handler_with(4, "Identity", "StdCF", ""),
+         CryptTarget::string_data(), CryptMethod::AesV2},
+        {"empty name", handler_with(4, "", "StdCF", ""), CryptTarget::stream_data(),
+         CryptMethod::Identity},
+        {"unknown name", handler_with(4, "Nope", "StdCF", ""), CryptTarget::stream_data(),
+         CryptMethod::Identity},
+        {"embedded file via EFF", handler_with(4, "StdCF", "StdCF", "Plain"),
+         CryptTarget::embedded_file(), CryptMethod::Identity},
+        {"embedded file via StmF", handler_with(4, "StdCF", "StdCF", ""),
+         CryptTarget::embedded_file(), CryptMethod::AesV2},
+        {"named filter", handler_with(4, "Identity", "Identity", ""),
+         CryptTarget::named(bytes("StdCF")), CryptMethod::AesV2},
+        {"named identity", handler_with(4, "StdCF", "StdCF", ""),
+         CryptTarget::named(bytes("Identity")), CryptMethod::Identity},
     };
     for (const Case& c : kCases) EXPECT_EQ(c.handler.method_for(c.target), c.expected) << c.name;
 }

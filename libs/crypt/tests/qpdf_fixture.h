@@ -17,7 +17,9 @@
 
 namespace crypt_test {
 
-inline bool have_qpdf() { return std::system("qpdf --version >/dev/null 2>&1") == 0; }
+inline bool have_qpdf() {
+    return std::system("qpdf --version >/dev/null 2>&1") == 0;
+}
 
 inline std::string run(const std::string& command) {
     std::string out;
@@ -53,7 +55,7 @@ inline crypt::Bytes from_hex(const std::string& hex) {
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "kv_crypt_XXXXXX").string();
         if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
@@ -66,7 +68,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -96,13 +98,12 @@ inline constexpr const char* kPlainContent = "BT /F1 12 Tf (Hello world) Tj ET";
 // One page, an /Info title and an uncompressed content stream.
 inline std::string plain_pdf() {
     const std::string content = kPlainContent;
-    return build_pdf({"<< /Type /Catalog /Pages 2 0 R >>",
-                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
-                      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                          "\nendstream",
-                      std::string("<< /Title (") + kPlainTitle + ") >>"},
-                     "/Root 1 0 R /Info 5 0 R");
+    return build_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+         std::string("<< /Title (") + kPlainTitle + ") >>"},
+        "/Root 1 0 R /Info 5 0 R");
 }
 
 // What a protected file made by qpdf holds for the handler.
@@ -147,17 +148,21 @@ inline ProtectedFile read_protected(const std::string& file) {
     }
     crypt::EncryptionDictionary& d = out.dict;
     d.filter = crypt::to_bytes("Standard");
-    for (auto [key, field] : {std::pair{"/O <", &d.o}, {"/U <", &d.u}, {"/OE <", &d.oe},
-                              {"/UE <", &d.ue}, {"/Perms <", &d.perms}}) {
+    for (auto [key, field] : {std::pair{"/O <", &d.o},
+                              {"/U <", &d.u},
+                              {"/OE <", &d.oe},
+                              {"/UE <", &d.ue},
+                              {"/Perms <", &d.perms}}) {
         if (auto v = value_after(enc, key, kHexDigits)) *field = from_hex(*v);
     }
     d.v = std::stoll(value_after(enc, "/V ", kDecimal).value_or("0"));
     d.r = std::stoll(value_after(enc, "/R ", kDecimal).value_or("0"));
     d.p = static_cast<std::int32_t>(std::stoll(value_after(enc, "/P ", kDecimal).value_or("-1")));
-    d.length = d.v >= 5   ? 256
-               : d.v == 4 ? 128
-                          : std::stoll(value_after(enc, "/Filter /Standard /Length ", kDecimal)
-                                           .value_or("40"));
+    d.length =
+        d.v >= 5 ? 256
+        : d.v == 4
+            ? 128
+            : std::stoll(value_after(enc, "/Filter /Standard /Length ", kDecimal).value_or("40"));
     d.encrypt_metadata = enc.find("/EncryptMetadata false") == std::string::npos;
     if (auto cfm = value_after(enc, "/CFM /", kNameChars)) {
         d.crypt_filters.push_back({crypt::to_bytes("StdCF"), crypt::crypt_method_from_cfm(*cfm)});
@@ -179,8 +184,9 @@ inline ProtectedFile read_protected(const std::string& file) {
         const std::size_t start = at + std::string("<< /Length ").size() + len.size() + tail.size();
         if (file.compare(start - tail.size(), tail.size(), tail) == 0) {
             out.content_object = object_number_before(file, at);
-            out.encrypted_content.assign(file.begin() + static_cast<std::ptrdiff_t>(start),
-                                         file.begin() + static_cast<std::ptrdiff_t>(start + std::stoul(len)));
+            out.encrypted_content.assign(
+                file.begin() + static_cast<std::ptrdiff_t>(start),
+                file.begin() + static_cast<std::ptrdiff_t>(start + std::stoul(len)));
         }
     }
     return out;
@@ -188,8 +194,9 @@ inline ProtectedFile read_protected(const std::string& file) {
 
 // The file key qpdf reports for a password, as hex.
 inline std::string qpdf_file_key(const std::filesystem::path& file, const std::string& password) {
-    const std::string out = run("qpdf --show-encryption --show-encryption-key --password=" +
-                                quote(password) + " " + quote(file.string()) + " 2>&1");
+    const std::string out =
+        run("qpdf --show-encryption --show-encryption-key --password=" + quote(password) + " " +
+            quote(file.string()) + " 2>&1");
     return value_after(out, "Encryption key = ", kHexDigits).value_or("");
 }
 

@@ -1,6 +1,8 @@
 // New protection: the handler built for each method must open with its own
 // passwords here and in qpdf, with the rights and key each side expects.
 
+#include "crypt/setup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "crypt/keys.h"
 #include "crypt/password.h"
 #include "crypt/primitives.h"
-#include "crypt/setup.h"
 #include "qpdf_fixture.h"
 
 namespace {
@@ -160,10 +161,9 @@ std::string protected_pdf(const SecurityHandler& h, crypt::ByteView first_id) {
         enc += " /OE <" + hex(d.oe) + "> /UE <" + hex(d.ue) + "> /Perms <" + hex(d.perms) + ">";
     }
     enc += " >>";
-    return build_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>",
-                      enc},
-                     "/Root 1 0 R /Encrypt 3 0 R /ID [<" + hex(first_id) + "> <" + hex(first_id) +
-                         ">]");
+    return build_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>", enc},
+        "/Root 1 0 R /Encrypt 3 0 R /ID [<" + hex(first_id) + "> <" + hex(first_id) + ">]");
 }
 
 TEST(Create, QpdfAcceptsTheNewProtection) {
