@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <openssl/rand.h>
+
 #include "crypt/keys.h"
 #include "crypt/password.h"
 #include "crypt/primitives.h"
@@ -72,6 +74,12 @@ SecurityHandler create_r6(EncryptionDictionary dict, const Seed& seed, const Byt
 }
 
 }  // namespace
+
+std::optional<Seed> random_seed() {
+    Seed seed{};
+    if (RAND_bytes(seed.data(), static_cast<int>(seed.size())) != 1) return std::nullopt;
+    return seed;
+}
 
 Bytes derive_bytes(const Seed& seed, std::string_view label, std::size_t n) {
     static constexpr std::array<std::uint8_t, 4> kZero{};

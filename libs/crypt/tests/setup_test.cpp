@@ -137,6 +137,13 @@ TEST(FileIdentifier, SipHashOfTheSeed) {
     EXPECT_NE(crypt::new_file_identifier(counting_seed(1)), id);
 }
 
+TEST(RandomSeed, DiffersBetweenCalls) {
+    const auto a = crypt::random_seed();
+    const auto b = crypt::random_seed();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+}
+
 TEST(DeriveBytes, PrefixesOfOneDigest) {
     const Bytes full = crypt::derive_bytes(counting_seed(), "salts", 32);
     const Bytes four = crypt::derive_bytes(counting_seed(), "salts", 4);
