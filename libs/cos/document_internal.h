@@ -32,6 +32,8 @@ class LoadGuard {
  public:
   static bool enter(std::uint32_t number);
   static void leave();
+  // Whether a load is running on this thread.
+  static bool active();
 };
 
 // The calling thread's cache of resolved indirect /Length values.
