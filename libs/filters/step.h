@@ -41,8 +41,8 @@ StepResult decode_flate(std::span<const std::uint8_t> data, std::size_t limit);
 StepResult decode_flate_step(std::span<const std::uint8_t> data, std::size_t limit);
 
 // Undoes the TIFF (2) or PNG (10 to 15) predictor of `spec`; predictor 1 returns
-// the data unchanged. `filter_name` is only used for the chain's messages.
-// Output never grows beyond `limit`.
+// the data unchanged. Output never grows beyond `limit`; the chain names the
+// filter (FlateDecode or LZWDecode) in any message.
 StepResult apply_predictor(const FilterSpec& spec, std::vector<std::uint8_t> data,
                            std::size_t limit);
 
