@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cos/object.h"
+#include "cos/utf8.h"
 
 namespace kv::cos {
 
@@ -133,6 +134,11 @@ std::string decode_pdfdoc(std::span<const std::uint8_t> s) {
 }
 
 }  // namespace
+
+namespace utf8 {
+bool is_valid(std::span<const std::uint8_t> bytes) { return is_valid_utf8(bytes); }
+std::string lossy(std::span<const std::uint8_t> bytes) { return decode_utf8_lossy(bytes); }
+}  // namespace utf8
 
 PdfString encode_text_string(std::string_view text) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
