@@ -102,12 +102,13 @@ class Dictionary {
   // as some input had it; set() is what keeps keys unique.
   void push_back(std::string key, Object value);
 
-  const std::vector<Entry>& entries() const { return entries_; }
-  std::vector<Entry>& entries_mut() { return entries_; }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
+  // (Defined after Object, which must be complete first.)
+  const std::vector<Entry>& entries() const;
+  std::vector<Entry>& entries_mut();
+  std::size_t size() const;
+  bool empty() const;
+  std::vector<Entry>::const_iterator begin() const;
+  std::vector<Entry>::const_iterator end() const;
 
   // Entry count, then entry by entry in order (key and value).
   friend bool operator==(const Dictionary& a, const Dictionary& b);
@@ -123,8 +124,8 @@ class Stream {
   Dictionary dict;
   SharedBytes bytes;
 
-  Stream() = default;
-  Stream(Dictionary d, SharedBytes b) : dict(std::move(d)), bytes(std::move(b)) {}
+  Stream();
+  Stream(Dictionary d, SharedBytes b);
 
   // A stream owning `data` as its body (a new buffer, whole range). The dictionary is kept
   // as given.
@@ -147,9 +148,7 @@ class Stream {
   // Only the first filter of the chain, strict; `limit` capped at kMaxDecodeLimit.
   tl::expected<Bytes, CosError> decoded_data_first_filter(std::uint64_t limit) const;
 
-  friend bool operator==(const Stream& a, const Stream& b) {
-    return a.dict == b.dict && SharedBytes::eq(a.bytes, b.bytes);
-  }
+  friend bool operator==(const Stream& a, const Stream& b);
 };
 
 // A PDF object of one of ten kinds. Construction states the kind: there is no implicit
@@ -242,6 +241,19 @@ class Object {
                cos::Dictionary, cos::Stream, ObjectId>
       value_;
 };
+
+inline const std::vector<Dictionary::Entry>& Dictionary::entries() const { return entries_; }
+inline std::vector<Dictionary::Entry>& Dictionary::entries_mut() { return entries_; }
+inline std::size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
+inline std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const { return entries_.begin(); }
+inline std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const { return entries_.end(); }
+
+inline Stream::Stream() = default;
+inline Stream::Stream(Dictionary d, SharedBytes b) : dict(std::move(d)), bytes(std::move(b)) {}
+inline bool operator==(const Stream& a, const Stream& b) {
+  return a.dict == b.dict && SharedBytes::eq(a.bytes, b.bytes);
+}
 
 // "Null", "Boolean", "Integer", ... for messages and listings.
 std::string_view kind_name(Object::Kind kind);
