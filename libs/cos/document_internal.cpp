@@ -53,6 +53,8 @@ void LoadGuard::leave() {
   if (state.loading.empty()) state.lengths.clear();
 }
 
+bool LoadGuard::active() { return !thread_state().loading.empty(); }
+
 std::optional<std::optional<std::int64_t>> cached_length(std::uint32_t number) {
   auto& lengths = thread_state().lengths;
   if (auto it = lengths.find(number); it != lengths.end()) return it->second;

@@ -19,6 +19,10 @@ bool name_is(const Dictionary& dict, std::string_view key, std::string_view name
 
 SharedObject make_null();
 
+// Decrypts every string and stream of an object read from the file.
+Object decrypt_object(const Object& object, const crypt::SecurityHandler& handler,
+                      std::uint32_t number, std::uint16_t generation);
+
 // Nested loads on one thread (a stream whose /Length lives in another stream
 // whose /Length lives in another...) stop at this depth, so a hostile chain
 // of indirect lengths cannot exhaust the stack. Real files nest two or three.
@@ -32,6 +36,8 @@ class LoadGuard {
  public:
   static bool enter(std::uint32_t number);
   static void leave();
+  // Whether a load is running on this thread.
+  static bool active();
 };
 
 // The calling thread's cache of resolved indirect /Length values.
