@@ -8,7 +8,7 @@ namespace kv::crypt {
 
 // Why the security handler refused to open or build a document's protection.
 class CryptError {
-public:
+  public:
     enum class Kind {
         WrongPassword,  // no candidate password opens the document
         Unsupported,    // another handler, or a revision we do not implement
@@ -16,8 +16,12 @@ public:
     };
 
     static CryptError wrong_password() { return CryptError(Kind::WrongPassword, {}); }
-    static CryptError unsupported(std::string text) { return CryptError(Kind::Unsupported, std::move(text)); }
-    static CryptError malformed(std::string text) { return CryptError(Kind::Malformed, std::move(text)); }
+    static CryptError unsupported(std::string text) {
+        return CryptError(Kind::Unsupported, std::move(text));
+    }
+    static CryptError malformed(std::string text) {
+        return CryptError(Kind::Malformed, std::move(text));
+    }
 
     Kind kind() const { return kind_; }
     // The detail carried by Unsupported and Malformed (empty for WrongPassword).
@@ -27,7 +31,7 @@ public:
 
     friend bool operator==(const CryptError&, const CryptError&) = default;
 
-private:
+  private:
     CryptError(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
 
     Kind kind_;

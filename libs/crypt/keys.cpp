@@ -23,7 +23,9 @@ std::array<std::uint8_t, 4> le32(std::uint32_t v) {
             static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
 }
 
-ByteView head(ByteView b, std::size_t n) { return b.first(std::min(n, b.size())); }
+ByteView head(ByteView b, std::size_t n) {
+    return b.first(std::min(n, b.size()));
+}
 
 Bytes xor_key(ByteView key, std::uint8_t i) {
     Bytes k(key.begin(), key.end());
@@ -118,9 +120,15 @@ Bytes hash_r6(ByteView password, ByteView salt, ByteView extra, std::int64_t rev
         unsigned sum = 0;
         for (std::size_t i = 0; i < 16; ++i) sum += e[i];
         switch (sum % 3) {
-        case 0: k = sha256({e}); break;
-        case 1: k = sha384({e}); break;
-        default: k = sha512({e}); break;
+            case 0:
+                k = sha256({e});
+                break;
+            case 1:
+                k = sha384({e});
+                break;
+            default:
+                k = sha512({e});
+                break;
         }
         if (round >= kR6MinRounds && e.back() <= round - 32) break;
     }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-
 #include <tl/expected.hpp>
 
 #include "crypt/bytes.h"

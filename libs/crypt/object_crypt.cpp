@@ -75,16 +75,16 @@ Bytes object_key(ByteView file_key, CryptMethod method, std::uint32_t number,
 Bytes crypt_bytes(ByteView file_key, CryptMethod method, std::uint32_t number,
                   std::uint16_t generation, ByteView data, Direction direction) {
     switch (method) {
-    case CryptMethod::Identity:
-        break;
-    case CryptMethod::Rc4:
-        return rc4(object_key(file_key, method, number, generation), data);
-    case CryptMethod::AesV2:
-    case CryptMethod::AesV3: {
-        const Bytes key = object_key(file_key, method, number, generation);
-        return direction == Direction::Encrypt ? aes_encrypt(key, number, generation, data)
-                                               : aes_decrypt(key, data);
-    }
+        case CryptMethod::Identity:
+            break;
+        case CryptMethod::Rc4:
+            return rc4(object_key(file_key, method, number, generation), data);
+        case CryptMethod::AesV2:
+        case CryptMethod::AesV3: {
+            const Bytes key = object_key(file_key, method, number, generation);
+            return direction == Direction::Encrypt ? aes_encrypt(key, number, generation, data)
+                                                   : aes_decrypt(key, data);
+        }
     }
     return Bytes(data.begin(), data.end());
 }

@@ -1,20 +1,22 @@
 #include "crypt/primitives.h"
 
-#include <cstdlib>
-#include <memory>
-#include <mutex>
-
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
 #include <openssl/provider.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
 
 namespace kv::crypt {
 namespace {
 
 // The primitives only fail when OpenSSL cannot allocate, which is fatal here as
 // everywhere else.
-[[noreturn]] void fatal_crypto_failure() { std::abort(); }
+[[noreturn]] void fatal_crypto_failure() {
+    std::abort();
+}
 
 void check(int ok) {
     if (ok != 1) fatal_crypto_failure();
@@ -139,9 +141,15 @@ Md5Digest md5(std::initializer_list<ByteView> parts) {
     return out;
 }
 
-Bytes sha256(std::initializer_list<ByteView> parts) { return digest(algorithms().sha256, parts); }
-Bytes sha384(std::initializer_list<ByteView> parts) { return digest(algorithms().sha384, parts); }
-Bytes sha512(std::initializer_list<ByteView> parts) { return digest(algorithms().sha512, parts); }
+Bytes sha256(std::initializer_list<ByteView> parts) {
+    return digest(algorithms().sha256, parts);
+}
+Bytes sha384(std::initializer_list<ByteView> parts) {
+    return digest(algorithms().sha384, parts);
+}
+Bytes sha512(std::initializer_list<ByteView> parts) {
+    return digest(algorithms().sha512, parts);
+}
 
 Bytes rc4(ByteView key, ByteView data) {
     if (key.empty()) return Bytes(data.begin(), data.end());

@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "crypt/bytes.h"
 #include "crypt/error.h"
@@ -87,8 +86,8 @@ struct EncryptionSettings {
     // Unpredictable bytes from the caller: the AES-256 file key and salts, and a
     // new file identifier, are derived from them.
     Seed seed{};
-    std::string user_password;   // UTF-8; empty opens without a password
-    std::string owner_password;  // UTF-8; empty means the user password serves as owner
+    std::string user_password;     // UTF-8; empty opens without a password
+    std::string owner_password;    // UTF-8; empty means the user password serves as owner
     std::int32_t permissions = 0;  // /P layout
     EncryptionMethod method = EncryptionMethod::Aes256;
     bool encrypt_metadata = true;  // honoured for the AES methods only

@@ -17,7 +17,11 @@ std::string display_name(ByteView name) {
     std::size_t i = 0;
     while (i < name.size()) {
         const std::uint8_t b = name[i];
-        std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t len = b < 0x80             ? 1
+                          : (b & 0xE0) == 0xC0 ? 2
+                          : (b & 0xF0) == 0xE0 ? 3
+                          : (b & 0xF8) == 0xF0 ? 4
+                                               : 0;
         bool ok = len != 0 && i + len <= name.size();
         std::uint32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
         for (std::size_t k = 1; ok && k < len; ++k) {
@@ -65,7 +69,8 @@ tl::expected<SecurityHandler, CryptError> open_r2_to_r4(const EncryptionDictiona
     const ByteView o = ByteView(dict.o).first(std::min<std::size_t>(dict.o.size(), 32));
     for (const Bytes& candidate : candidates) {
         const Bytes key = owner_rc4_key(dict, candidate);
-        const Bytes user = dict.r == 2 ? rc4(key, o) : rc4_twenty_rounds(key, o, Direction::Decrypt);
+        const Bytes user =
+            dict.r == 2 ? rc4(key, o) : rc4_twenty_rounds(key, o, Direction::Decrypt);
         if (auto file_key = check_user_password_lenient(dict, first_id, user)) {
             return SecurityHandler{dict, std::move(*file_key), strip_padding(user), false};
         }
@@ -106,15 +111,16 @@ tl::expected<SecurityHandler, CryptError> SecurityHandler::open(
     }
     const std::string_view pw = password.value_or(std::string_view());
     switch (dictionary.r) {
-    case 2:
-    case 3:
-    case 4:
-        return open_r2_to_r4(dictionary, first_id, pw);
-    case 5:
-    case 6:
-        return open_r5_r6(dictionary, pw);
-    default:
-        return tl::make_unexpected(CryptError::unsupported("revision " + std::to_string(dictionary.r)));
+        case 2:
+        case 3:
+        case 4:
+            return open_r2_to_r4(dictionary, first_id, pw);
+        case 5:
+        case 6:
+            return open_r5_r6(dictionary, pw);
+        default:
+            return tl::make_unexpected(
+                CryptError::unsupported("revision " + std::to_string(dictionary.r)));
     }
 }
 
@@ -132,12 +138,18 @@ CryptMethod SecurityHandler::method_for(const CryptTarget& target) const {
     if (dictionary.v < 4) return CryptMethod::Rc4;
     const Bytes* name = nullptr;
     switch (target.kind) {
-    case CryptTarget::Kind::StreamData: name = &dictionary.stm_f; break;
-    case CryptTarget::Kind::EmbeddedFile:
-        name = dictionary.eff.empty() ? &dictionary.stm_f : &dictionary.eff;
-        break;
-    case CryptTarget::Kind::Named: name = &target.name; break;
-    case CryptTarget::Kind::StringData: name = &dictionary.str_f; break;
+        case CryptTarget::Kind::StreamData:
+            name = &dictionary.stm_f;
+            break;
+        case CryptTarget::Kind::EmbeddedFile:
+            name = dictionary.eff.empty() ? &dictionary.stm_f : &dictionary.eff;
+            break;
+        case CryptTarget::Kind::Named:
+            name = &target.name;
+            break;
+        case CryptTarget::Kind::StringData:
+            name = &dictionary.str_f;
+            break;
     }
     if (name->empty() || *name == to_bytes(kIdentityFilter)) return CryptMethod::Identity;
     for (const CryptFilterEntry& entry : dictionary.crypt_filters) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <openssl/rand.h>
+
 #include "crypt/keys.h"
 #include "crypt/password.h"
 #include "crypt/primitives.h"
@@ -35,8 +37,8 @@ Bytes concat(std::initializer_list<ByteView> parts) {
     return out;
 }
 
-SecurityHandler create_r2_to_r4(EncryptionDictionary dict, ByteView first_id,
-                                const Bytes& user, const Bytes& owner) {
+SecurityHandler create_r2_to_r4(EncryptionDictionary dict, ByteView first_id, const Bytes& user,
+                                const Bytes& owner) {
     const Bytes key = owner_rc4_key(dict, owner);
     const auto padded_user = pad_password(user);
     dict.o = dict.r == 2 ? rc4(key, padded_user)
@@ -58,7 +60,8 @@ SecurityHandler create_r6(EncryptionDictionary dict, const Seed& seed, const Byt
 
     dict.u = concat({hash_r6(user, user_validation, {}, 6), user_validation, user_key_salt});
     dict.ue = aes_cbc_encrypt(hash_r6(user, user_key_salt, {}, 6), kZeroIv, file_key);
-    dict.o = concat({hash_r6(owner, owner_validation, dict.u, 6), owner_validation, owner_key_salt});
+    dict.o =
+        concat({hash_r6(owner, owner_validation, dict.u, 6), owner_validation, owner_key_salt});
     dict.oe = aes_cbc_encrypt(hash_r6(owner, owner_key_salt, dict.u, 6), kZeroIv, file_key);
 
     static constexpr std::array<std::uint8_t, 4> kAllOnes = {0xFF, 0xFF, 0xFF, 0xFF};
@@ -72,6 +75,12 @@ SecurityHandler create_r6(EncryptionDictionary dict, const Seed& seed, const Byt
 
 }  // namespace
 
+std::optional<Seed> random_seed() {
+    Seed seed{};
+    if (RAND_bytes(seed.data(), static_cast<int>(seed.size())) != 1) return std::nullopt;
+    return seed;
+}
+
 Bytes derive_bytes(const Seed& seed, std::string_view label, std::size_t n) {
     static constexpr std::array<std::uint8_t, 4> kZero{};
     Bytes d = sha256({seed, as_bytes(label), kZero});
@@ -84,44 +93,49 @@ FileId new_file_identifier(const Seed& seed) {
     FileId id{};
     for (std::uint8_t k = 0; k < 2; ++k) {
         const std::array<std::uint8_t, 1> which = {k};
-        const Bytes input = concat({le64(seed.size()), seed, which, le64(kFileIdLabel.size()),
-                                    as_bytes(kFileIdLabel)});
+        const Bytes input = concat(
+            {le64(seed.size()), seed, which, le64(kFileIdLabel.size()), as_bytes(kFileIdLabel)});
         const std::uint64_t h = siphash13(kZeroKey, input);
-        for (std::size_t i = 0; i < 8; ++i) id[k * 8 + i] = static_cast<std::uint8_t>(h >> (56 - 8 * i));
+        for (std::size_t i = 0; i < 8; ++i)
+            id[k * 8 + i] = static_cast<std::uint8_t>(h >> (56 - 8 * i));
     }
     return id;
 }
 
 MethodParameters method_parameters(EncryptionMethod method) {
     switch (method) {
-    case EncryptionMethod::Rc4_40: return {1, 2, 40};
-    case EncryptionMethod::Rc4_128: return {2, 3, 128};
-    case EncryptionMethod::Aes128: return {4, 4, 128};
-    case EncryptionMethod::Aes256: return {5, 6, 256};
+        case EncryptionMethod::Rc4_40:
+            return {1, 2, 40};
+        case EncryptionMethod::Rc4_128:
+            return {2, 3, 128};
+        case EncryptionMethod::Aes128:
+            return {4, 4, 128};
+        case EncryptionMethod::Aes256:
+            return {5, 6, 256};
     }
     return {5, 6, 256};
 }
 
 std::int32_t permissions_value(std::int32_t permissions) {
-    const std::uint32_t bits = (static_cast<std::uint32_t>(permissions) & kUserSettableBits) |
-                               ~kFixedZeroOrSettable;
+    const std::uint32_t bits =
+        (static_cast<std::uint32_t>(permissions) & kUserSettableBits) | ~kFixedZeroOrSettable;
     return static_cast<std::int32_t>(bits);
 }
 
-tl::expected<SecurityHandler, CryptError> SecurityHandler::create(const EncryptionSettings& settings,
-                                                                  ByteView first_id) {
+tl::expected<SecurityHandler, CryptError> SecurityHandler::create(
+    const EncryptionSettings& settings, ByteView first_id) {
     const MethodParameters params = method_parameters(settings.method);
-    const bool aes = settings.method == EncryptionMethod::Aes128 ||
-                     settings.method == EncryptionMethod::Aes256;
+    const bool aes =
+        settings.method == EncryptionMethod::Aes128 || settings.method == EncryptionMethod::Aes256;
     EncryptionDictionary dict;
     dict.filter = to_bytes("Standard");
     dict.v = params.v;
     dict.r = params.r;
     dict.length = params.length;
     if (aes) {
-        dict.crypt_filters.push_back(
-            {to_bytes(kStdCF), settings.method == EncryptionMethod::Aes128 ? CryptMethod::AesV2
-                                                                           : CryptMethod::AesV3});
+        dict.crypt_filters.push_back({to_bytes(kStdCF), settings.method == EncryptionMethod::Aes128
+                                                            ? CryptMethod::AesV2
+                                                            : CryptMethod::AesV3});
         dict.stm_f = to_bytes(kStdCF);
         dict.str_f = to_bytes(kStdCF);
     } else {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "crypt/bytes.h"
@@ -12,6 +13,10 @@ namespace kv::crypt {
 
 inline constexpr std::size_t kFileIdSize = 16;
 using FileId = std::array<std::uint8_t, kFileIdSize>;
+
+// 32 bytes from the system's cryptographic random source, or none when it
+// cannot deliver them (a seed must never be guessable).
+std::optional<Seed> random_seed();
 
 // The first n (at most 32) bytes derived from the seed for one purpose.
 Bytes derive_bytes(const Seed& seed, std::string_view label, std::size_t n);
