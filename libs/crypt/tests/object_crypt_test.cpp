@@ -26,6 +26,15 @@ TEST(Rc4, KnownVectors) {
     EXPECT_EQ(crypt::rc4({}, bytes("same")), bytes("same"));
 }
 
+TEST(Rc4, KeysBeyond256BytesUseOnlyTheirFirst256) {
+    // The key schedule reads 256 key bytes, so both keys give one stream; the
+    // longer one goes through the built-in cipher, the shorter through OpenSSL.
+    Bytes key(300);
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 31 + 7);
+    const Bytes data(64, 0);
+    EXPECT_EQ(crypt::rc4(key, data), crypt::rc4(crypt::ByteView(key).first(256), data));
+}
+
 struct MethodCase {
     const char* name;
     CryptMethod method;
