@@ -215,3 +215,19 @@ TEST(ObjectAccess, ConcurrentReaders) {
 
 }  // namespace
 }  // namespace kv::cos
+
+namespace kv::cos {
+namespace {
+
+TEST(SharedUtilities, MatrixProductAndNumberArray) {
+  const Matrix translate{1, 0, 0, 1, 10, 20};
+  const Matrix scale{2, 0, 0, 2, 0, 0};
+  EXPECT_EQ(translate.multiply(scale), (Matrix{2, 0, 0, 2, 20, 40}));
+  EXPECT_EQ(scale.multiply(translate), (Matrix{2, 0, 0, 2, 10, 20}));
+  const Array items{Object::integer(1), Object::real(2.5), Object::name("X"),
+                    Object::string(PdfString::literal("s")), Object::integer(3)};
+  EXPECT_EQ(number_array(items), (std::vector<double>{1.0, 2.5, 3.0}));
+}
+
+}  // namespace
+}  // namespace kv::cos
