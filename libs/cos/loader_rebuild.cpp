@@ -64,20 +64,26 @@ bool root_loads_as_dictionary(const Document& doc, const Dictionary& trailer) {
   return loaded && (*loaded)->as_dictionary() != nullptr;
 }
 
+// The last "trailer" in the file whose dictionary names a /Root that loads
+// as a dictionary. Searching from the end stops at the first that qualifies,
+// which is the same one a forward search would keep last.
 std::optional<Dictionary> find_trailer_keyword(const Document& doc) {
   const std::span<const std::uint8_t> data(*doc.file_bytes);
-  std::optional<Dictionary> candidate;
+  std::vector<std::size_t> positions;
   std::size_t from = 0;
   while (auto at = scan::find(data, "trailer", from)) {
+    positions.push_back(*at);
     from = *at + 7;
+  }
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
     Lexer lexer(data);
-    lexer.set_position(from);
+    lexer.set_position(*it + 7);
     auto parsed = parse_object(lexer, 0);
     if (!parsed) continue;
     const Dictionary* dict = parsed->as_dictionary();
-    if (dict != nullptr && root_loads_as_dictionary(doc, *dict)) candidate = *dict;
+    if (dict != nullptr && root_loads_as_dictionary(doc, *dict)) return *dict;
   }
-  return candidate;
+  return std::nullopt;
 }
 
 // A file that used cross-reference streams has no "trailer" keyword; its
