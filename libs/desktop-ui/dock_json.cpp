@@ -231,7 +231,9 @@ Read<void> read_record_object(const json::object_t& object,
                               std::initializer_list<FieldSpec> fields, std::vector<bool>& seen,
                               ReadField read_field) {
   seen.assign(fields.size(), false);
-  for (const auto& [name, member] : object) {
+  for (const auto& entry : object) {
+    const std::string& name = entry.first;
+    const json& member = entry.second;
     const std::size_t i = [&] {
       std::size_t k = 0;
       for (const auto& f : fields) {
