@@ -120,6 +120,47 @@ std::uint8_t paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
   return c;
 }
 
+// Undoes one PNG row filter. `prev` is the row above; the first row has an
+// all-zero row above it, for which Up is None, Average halves the left byte
+// and Paeth picks the left byte. The filter type is chosen once per row.
+void unfilter_row(unsigned type, const std::uint8_t* in, std::uint8_t* cur, const std::uint8_t* prev,
+                  std::size_t length, std::size_t bpp) {
+  const std::size_t lead = std::min(bpp, length);  // bytes with no left neighbour
+  if (prev == nullptr) {
+    if (type == 2) type = 0;
+    if (type == 4) type = 1;
+  }
+  switch (type) {
+    case 1:  // Sub
+      std::copy(in, in + lead, cur);
+      for (std::size_t j = lead; j < length; ++j) cur[j] = static_cast<std::uint8_t>(in[j] + cur[j - bpp]);
+      return;
+    case 2:  // Up
+      for (std::size_t j = 0; j < length; ++j) cur[j] = static_cast<std::uint8_t>(in[j] + prev[j]);
+      return;
+    case 3:  // Average, summed in unsigned so the halving sees the carry
+      if (prev == nullptr) {
+        std::copy(in, in + lead, cur);
+        for (std::size_t j = lead; j < length; ++j) cur[j] = static_cast<std::uint8_t>(in[j] + cur[j - bpp] / 2);
+        return;
+      }
+      for (std::size_t j = 0; j < lead; ++j) cur[j] = static_cast<std::uint8_t>(in[j] + prev[j] / 2);
+      for (std::size_t j = lead; j < length; ++j) {
+        cur[j] = static_cast<std::uint8_t>(in[j] + (unsigned{cur[j - bpp]} + prev[j]) / 2);
+      }
+      return;
+    case 4:  // Paeth
+      for (std::size_t j = 0; j < lead; ++j) cur[j] = static_cast<std::uint8_t>(in[j] + prev[j]);
+      for (std::size_t j = lead; j < length; ++j) {
+        cur[j] = static_cast<std::uint8_t>(in[j] + paeth(cur[j - bpp], prev[j], prev[j - bpp]));
+      }
+      return;
+    default:  // None
+      std::copy(in, in + length, cur);
+      return;
+  }
+}
+
 // Rows are a filter-type byte followed by up to a row length of bytes. The
 // previous row is read back from the output itself, so no row buffer exists.
 StepResult undo_png(const Geometry& g, std::span<const std::uint8_t> data, std::size_t limit) {
@@ -143,20 +184,7 @@ StepResult undo_png(const Geometry& g, std::span<const std::uint8_t> data, std::
     const std::uint8_t* in = data.data() + pos;
     std::uint8_t* cur = out.data() + start;
     const std::uint8_t* prev = have_prev ? out.data() + prev_start : nullptr;
-    for (std::size_t j = 0; j < length; ++j) {
-      const std::uint8_t a = j >= bpp ? cur[j - bpp] : 0;
-      const std::uint8_t b = prev ? prev[j] : 0;
-      const std::uint8_t c = prev && j >= bpp ? prev[j - bpp] : 0;
-      std::uint8_t predicted = 0;
-      switch (type) {
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = static_cast<std::uint8_t>((unsigned{a} + unsigned{b}) / 2); break;
-        case 4: predicted = paeth(a, b, c); break;
-        default: break;
-      }
-      cur[j] = static_cast<std::uint8_t>(in[j] + predicted);
-    }
+    unfilter_row(type, in, cur, prev, length, bpp);
     pos += length;
     prev_start = start;
     have_prev = true;
