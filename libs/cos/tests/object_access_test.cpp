@@ -78,6 +78,23 @@ TEST(ObjectAccess, IndirectLengthsAndCycles) {
   EXPECT_TRUE(doc.get_object(10)->is_null());
 }
 
+// Each stream's /Length lives in the next stream's object: the nesting stops at
+// a fixed depth instead of exhausting the stack, and the body is found by search.
+TEST(ObjectAccess, LongChainsOfIndirectLengthsStayBounded) {
+  constexpr std::uint32_t kCount = 50000;
+  std::string text = "%PDF-1.7\n";
+  XrefIndex index;
+  for (std::uint32_t n = 1; n <= kCount; ++n) {
+    index.emplace(n, XrefEntry::in_file(text.size(), 0));
+    text += std::to_string(n) + " 0 obj << /Length " + std::to_string(n + 1) +
+            " 0 R >> stream\nx\nendstream endobj\n";
+  }
+  Document doc = document_over(text, index);
+  auto first = doc.get_object(1);
+  ASSERT_NE(first->as_stream(), nullptr);
+  EXPECT_EQ(first->as_stream()->bytes.size(), 1u);
+}
+
 TEST(ObjectAccess, ObjectStreamEntries) {
   // Header: two valid pairs, then a name; /N claims 3.
   const std::string header = "8 0 7 8 /X\n";
