@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fonts/embed.h"
+#include "fonts/loaded_font.h"
 #include "font_fixtures.h"
 
 namespace fonts {
@@ -126,6 +127,33 @@ TEST_F(Type0Writer, RefusesBadMappingsWithoutChangingTheDocument) {
     EXPECT_EQ(doc.object_numbers().size(), before);
     EXPECT_TRUE(resources.empty());
   }
+}
+
+}  // namespace
+}  // namespace fonts
+
+namespace fonts {
+namespace {
+
+// What the writer embeds reads back as extractable text with the same widths.
+TEST(Type0RoundTrip, WrittenFontReadsBack) {
+  const auto sans = testing::read_font("LiberationSans-Regular.ttf");
+  cos::Document doc;
+  cos::Dictionary resources;
+  auto name = write_cmap(doc, resources, sans, "Liberation Sans",
+                         {{"A", 36}, {"fi", 36}, {"\xF0\x9F\x98\x80", 37}});
+  ASSERT_TRUE(name);
+  const auto type0 = doc.get_object(resources.get(*name)->as_reference()->number);
+  const LoadedFont font = LoadedFont::from_pdf(doc, *type0->as_dictionary());
+  EXPECT_TRUE(font.composite);
+  EXPECT_EQ(font.code_length, 2u);
+  EXPECT_EQ(font.base_font, "LiberationSans");
+  EXPECT_EQ(font.to_unicode.lookup_text(1), "A");
+  EXPECT_EQ(font.to_unicode.lookup_text(2), "fi");
+  EXPECT_EQ(font.to_unicode.lookup_text(3), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(font.code_for_char.at(U'A'), 1u);
+  EXPECT_EQ(font.code_for_char.at(U'\U0001F600'), 3u);
+  EXPECT_NEAR(font.advance(1), 0.667, 0.001);
 }
 
 }  // namespace
