@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
   std::size_t count = 0;
   std::size_t pos = 0;
   while (pos + 3 <= data.size()) {
-    const auto hit = std::search(data.begin() + static_cast<std::ptrdiff_t>(pos), data.end(), "obj", "obj" + 3);
+    static constexpr std::string_view kKeyword = "obj";
+    const auto hit =
+        std::search(data.begin() + static_cast<std::ptrdiff_t>(pos), data.end(), kKeyword.begin(), kKeyword.end(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
     if (hit == data.end()) break;
     const auto kw = static_cast<std::size_t>(hit - data.begin());
     pos = kw + 3;
@@ -99,7 +102,10 @@ int main(int argc, char** argv) {
     ++count;
     std::string line = fmt::format("{} {} {}", obj->number, obj->generation, kv::cos::kind_name(obj->object.kind()));
     if (const auto* dict = obj->object.dict_of()) {
-      if (auto type = dict->get_name("Type")) line += " " + show_name(*type);
+      if (auto type = dict->get_name("Type")) {
+        line += ' ';
+        line += show_name(*type);
+      }
     }
     std::puts(line.c_str());
     // Stream bodies are not searched for headers: binary data can look like anything.

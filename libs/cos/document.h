@@ -24,6 +24,7 @@
 #include "cos/error.h"
 #include "cos/limits.h"
 #include "cos/object.h"
+#include "cos/save_options.h"
 #include "crypt/records.h"
 
 namespace kv::cos {
@@ -141,6 +142,11 @@ struct HeaderIndex {
   std::once_flag built;
   // (object number, offset of its first digit), sorted by number, then offset.
   std::vector<std::pair<std::uint32_t, std::uint64_t>> headers;
+  // Where the scan found each number it was asked for (none: nowhere), so a
+  // number is scanned for at most once. The outcome depends on the file bytes
+  // alone; decryption happens after it.
+  std::mutex found_mutex;
+  std::unordered_map<std::uint32_t, std::optional<std::uint64_t>> found;
 };
 
 // An identity marker without content; compared by address.
@@ -256,6 +262,21 @@ struct Document {
   // Whole-document passes.
   BoundedLoader with_fresh_caches() const;
   ObjectWalk object_walk() const;
+
+  // Saving (save.cpp): the bytes of a whole new file; the document itself
+  // is never changed.
+  tl::expected<Bytes, CosError> save(const SaveOptions& options) const;
+  tl::expected<Bytes, CosError> write_full(const SaveOptions& options) const;
+  void set_mod_date(const std::string& date);
+
+  // Document-level operations (document_ops.cpp).
+  // An empty document: a catalog and an empty page tree, and a file
+  // identifier of its own.
+  static Document create();
+  tl::expected<void, CosError> authenticate(std::string_view password);
+  ObjectWalk unedited_object_walk(std::vector<std::uint32_t> numbers) const;
+  std::vector<std::uint32_t> edited_object_numbers() const;
+  bool xref_entry_matches(std::uint32_t number) const;
 };
 
 // Reads the cross-reference section whose first token is at `offset` into

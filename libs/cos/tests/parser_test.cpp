@@ -94,6 +94,21 @@ TEST(Parser, Dictionaries) {
   EXPECT_EQ(keys, (std::vector<std::string>{"Z", "Y", "X"}));
 }
 
+TEST(Parser, LargeDictionaryKeepsFirstPositionOfRepeatedKey) {
+  std::string text = "<<";
+  for (int i = 0; i < 200000; ++i) text += " /K" + std::to_string(i) + " " + std::to_string(i);
+  text += " /K3 (again) /K100 (late) >>";
+  auto d = parse(text);
+  ASSERT_TRUE(d);
+  const Dictionary& dict = *d->as_dictionary();
+  ASSERT_EQ(dict.size(), 200000u);
+  EXPECT_EQ(dict.entries()[3].first, "K3");
+  EXPECT_EQ(*dict.get("K3"), Object::string(PdfString::literal("again")));
+  EXPECT_EQ(dict.entries()[100].first, "K100");
+  EXPECT_EQ(*dict.get("K100"), Object::string(PdfString::literal("late")));
+  EXPECT_EQ(dict.entries()[199999].first, "K199999");
+}
+
 TEST(Parser, Errors) {
   struct Case {
     std::string input;
