@@ -217,7 +217,8 @@ std::optional<Bytes> read_picture(const json* v) {
 // A one-member object {"Drawn": …}, {"Typed": …} or {"Image": …}.
 std::optional<SignatureGraphic> read_signature_graphic(const json& v) {
     if (!v.is_object() || v.size() != 1) return std::nullopt;
-    const auto& [key, data] = *v.items().begin();
+    const std::string& key = v.begin().key();
+    const json& data = v.begin().value();
     SignatureGraphic g;
     if (key == "Drawn") {
         auto strokes = read_strokes(data, false);
@@ -247,7 +248,8 @@ std::optional<SignGraphic> read_sign_graphic(const json* v) {
         return std::nullopt;
     }
     if (!v->is_object() || v->size() != 1) return std::nullopt;
-    const auto& [key, data] = *v->items().begin();
+    const std::string& key = v->begin().key();
+    const json& data = v->begin().value();
     if (key == "Name" && data.is_null()) return SignGraphic{};
     if (key == "FillSign" && data.is_null()) return SignGraphic{SignGraphic::Kind::FillSign, {}};
     if (key != "Image") return std::nullopt;
@@ -470,7 +472,9 @@ void read_authoring(PersistedSettings& s, const json& root) {
             it->opacity = std::clamp(*o, kMinOpacity, kMaxOpacity);
         }
         if (auto w = as_f64(member(element, "width")); w && std::isfinite(*w)) {
-            it->width = std::clamp(*w, kMinLineWidth, kMaxLineWidth);
+            // Width 0 is "no border" (the text box's default); clamping it
+            // would draw a border the user never chose after every restart.
+            it->width = *w == 0 ? 0.0 : std::clamp(*w, kMinLineWidth, kMaxLineWidth);
         }
         if (const json* fill = member(element, "fill")) {
             if (fill->is_null()) {
