@@ -241,4 +241,9 @@ void remove_recovery_snapshot(const RecoveryStore& store, std::string_view key) 
     std::filesystem::remove(snapshot_path(store, key), ec);
 }
 
+StartupRecovery startup_recovery(const std::optional<std::filesystem::path>& dir) {
+    if (!dir) return {};
+    return StartupRecovery{RecoveryStore{*dir}, scan_recovery_snapshots(*dir)};
+}
+
 }  // namespace desktop_ui

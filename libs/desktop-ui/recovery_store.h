@@ -76,4 +76,12 @@ tl::expected<std::vector<std::uint8_t>, std::error_code> read_recovery_snapshot(
 // of another running instance are left alone.
 void remove_recovery_snapshot(const RecoveryStore& store, std::string_view key);
 
+// What start-up learns of the store: the store when there is a folder, and
+// the snapshots to offer (the recovery prompt opens when there are any).
+struct StartupRecovery {
+    std::optional<RecoveryStore> store;
+    std::vector<RecoveryMeta> snapshots;
+};
+StartupRecovery startup_recovery(const std::optional<std::filesystem::path>& dir = recovery_dir());
+
 }  // namespace desktop_ui

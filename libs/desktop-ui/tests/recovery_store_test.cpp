@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop-ui/recovery_store.h"
+#include "platform/environment.h"
 
 namespace desktop_ui {
 namespace {
@@ -182,6 +183,26 @@ TEST_F(RecoveryStoreTest, SnapshotsOfAnotherRunningInstanceAreLeftAlone) {
     EXPECT_EQ(scan_recovery_snapshots(store_.dir).size(), 3U);
     remove_recovery_snapshot(store_, live_key);
     EXPECT_FALSE(fs::exists(store_.dir / (live_key + ".pdf")));
+}
+
+TEST(RecoveryDir, FollowsTheDataFolderAndIsNotCreated) {
+    const auto saved_data = platform::env_text("XDG_DATA_HOME");
+    const auto saved_home = platform::env_text("HOME");
+    const auto base = fs::path(::testing::TempDir()) / ("recovery_dir_" + std::to_string(::getpid()));
+    ::setenv("XDG_DATA_HOME", base.c_str(), 1);
+    EXPECT_EQ(recovery_dir(), base / "KelvoraPDF" / "Recovery");
+    EXPECT_FALSE(fs::exists(base));
+    const auto startup = startup_recovery();
+    ASSERT_TRUE(startup.store);
+    EXPECT_TRUE(startup.snapshots.empty());
+
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("HOME");
+    EXPECT_EQ(recovery_dir(), std::nullopt);
+    EXPECT_FALSE(startup_recovery().store);
+
+    if (saved_data) ::setenv("XDG_DATA_HOME", saved_data->c_str(), 1);
+    if (saved_home) ::setenv("HOME", saved_home->c_str(), 1);
 }
 
 }  // namespace

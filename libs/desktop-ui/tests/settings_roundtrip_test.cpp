@@ -13,6 +13,7 @@
 
 #include "desktop-ui/settings_codec.h"
 #include "desktop-ui/settings_load.h"
+#include "desktop-ui/settings_paths.h"
 #include "desktop-ui/settings_write.h"
 
 namespace desktop_ui {
@@ -199,6 +200,14 @@ TEST(SettingsCodec, CertificatesAsPemAndDer) {
     EXPECT_EQ(certificates_from_text(pem + "junk" + pem).size(), 2U);
     EXPECT_EQ(certificates_from_text(std::string(der.begin(), der.end())), std::vector<Bytes>{der});
     EXPECT_TRUE(certificates_from_text("not a certificate").empty());
+}
+
+TEST(SettingsPaths, AbsolutePathText) {
+    EXPECT_EQ(absolute_path_text(""), "");
+    EXPECT_EQ(absolute_path_text("/a/./b/../c.pdf"), "/a/c.pdf");
+    EXPECT_EQ(absolute_path_text("rel.pdf"), (std::filesystem::current_path() / "rel.pdf").string());
+    const std::string with_nul("a\0b", 3);
+    EXPECT_EQ(absolute_path_text(with_nul), with_nul);
 }
 
 TEST(SettingsCodec, Base64IsStrict) {
