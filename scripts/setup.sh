@@ -35,3 +35,9 @@ if ((${#missing[@]})); then
 else
   echo "setup: all packages present"
 fi
+
+# Data and extras that are not plain Debian packages (fonts from the npm registry, ...).
+for extra in "$(dirname "$0")"/setup.d/*.sh; do
+  [ -e "$extra" ] || continue
+  bash "$extra"
+done

@@ -143,9 +143,7 @@ std::string_view BidiAnalysis::text() const { return impl_->text; }
 
 size_t BidiAnalysis::paragraph_count() const {
     if (!impl_->ok) return 0;
-    UErrorCode err = U_ZERO_ERROR;
     const int32_t n = ubidi_countParagraphs(impl_->para);
-    (void)err;
     return n < 0 ? 0 : static_cast<size_t>(n);
 }
 
@@ -184,19 +182,21 @@ std::vector<std::pair<size_t, size_t>> word_ranges(std::string_view text, size_t
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     auto i = static_cast<int32_t>(start);
     const auto limit = static_cast<int32_t>(end);
-    std::optional<size_t> word_start;
+    bool in_word = false;
+    size_t word_start = 0;
     while (i < limit) {
         const auto at = static_cast<size_t>(i);
         UChar32 c = 0;
         U8_NEXT(bytes, i, limit, c);
         if (is_white(c)) {
-            if (word_start) words.emplace_back(*word_start, at);
-            word_start.reset();
-        } else if (!word_start) {
+            if (in_word) words.emplace_back(word_start, at);
+            in_word = false;
+        } else if (!in_word) {
+            in_word = true;
             word_start = at;
         }
     }
-    if (word_start) words.emplace_back(*word_start, end);
+    if (in_word) words.emplace_back(word_start, end);
     return words;
 }
 

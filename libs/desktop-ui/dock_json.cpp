@@ -231,7 +231,9 @@ Read<void> read_record_object(const json::object_t& object,
                               std::initializer_list<FieldSpec> fields, std::vector<bool>& seen,
                               ReadField read_field) {
   seen.assign(fields.size(), false);
-  for (const auto& [name, member] : object) {
+  for (const auto& entry : object) {
+    const std::string& name = entry.first;
+    const json& member = entry.second;
     const std::size_t i = [&] {
       std::size_t k = 0;
       for (const auto& f : fields) {
@@ -703,29 +705,8 @@ tl::expected<std::vector<bool>, std::string> read_split_path(const nlohmann::jso
 
 tl::expected<nlohmann::json, std::string> parse_json_bounded(std::string_view text,
                                                              std::size_t max_depth) {
-  std::size_t depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > max_depth)
-        return Fail(fmt::format("JSON nesting exceeds {} levels", max_depth));
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
+  if (!nesting_within(text, max_depth))
+    return Fail(fmt::format("JSON nesting exceeds {} levels", max_depth));
   try {
     return json::parse(text.begin(), text.end());
   } catch (const json::exception& e) {

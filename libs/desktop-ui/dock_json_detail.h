@@ -66,6 +66,11 @@ Read<const json*> read_newtype_data(const Variant& v);
 // A variant with fields requires an object.
 Read<const json::object_t*> read_struct_data(const Variant& v);
 
+// True when no array or object in the JSON text nests deeper than
+// `max_depth`; brackets inside strings do not count. Run before parsing, so
+// that hostile text never becomes a deeply nested value.
+bool nesting_within(std::string_view text, std::size_t max_depth);
+
 // A 32-bit float written widened; a value that is not finite becomes null.
 json write_f32(float value);
 

@@ -2,6 +2,15 @@
 
 namespace desktop_ui {
 
+std::string_view panel_title_source(PanelId panel) {
+  switch (panel) {
+    case PanelId::canvas: return "Document";
+    case PanelId::tools: return "Tools";
+    case PanelId::inspector: return "Inspector";
+  }
+  return "Document";
+}
+
 PanelPolicy application_panel_policy(PanelId panel) {
   if (panel == PanelId::canvas) return PanelPolicy{};
   return PanelPolicy{true, true, true, true};

@@ -2,6 +2,7 @@
 // The program's dockable panels and its instance of the docking model.
 
 #include <cstdint>
+#include <string_view>
 
 #include "mardel-ui/dock_operations.h"
 
@@ -30,6 +31,10 @@ using Floating = mardel_ui::Floating<PanelId>;
 using PanelPlacement = mardel_ui::PanelPlacement<PanelId>;
 using Location = mardel_ui::Location<PanelId>;
 using DockOperation = mardel_ui::DockOperation<PanelId>;
+
+// The English title shown on a panel's tab and header ("Document", "Tools",
+// "Inspector"); the interface shows its translation.
+std::string_view panel_title_source(PanelId panel);
 
 // The canvas grants nothing; every other panel grants everything. So the
 // canvas can never be moved, floated or closed, and nothing joins its group.

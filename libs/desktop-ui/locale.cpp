@@ -284,6 +284,12 @@ const LocaleInfo& resolve_interface_locale(std::string_view language_setting) {
     return environment_locale();
 }
 
+const LocaleInfo& apply_interface_language(std::string_view language_setting) {
+    const auto& locale = resolve_interface_locale(language_setting);
+    set_current_locale(locale);
+    return locale;
+}
+
 const LocaleInfo& current_locale() { return *t_current_locale; }
 
 void set_current_locale(const LocaleInfo& locale) { t_current_locale = &locale; }

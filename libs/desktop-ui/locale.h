@@ -84,6 +84,11 @@ std::string language_setting_refusal();
 // environment's ("auto" or an unknown value).
 const LocaleInfo& resolve_interface_locale(std::string_view language_setting);
 
+// Makes the setting's locale the calling thread's current one (done by the
+// interface thread at the start of each frame pass and after a language
+// change) and returns it, so the caller can pass on its right-to-left flag.
+const LocaleInfo& apply_interface_language(std::string_view language_setting);
+
 // The calling thread's interface locale; English until the thread sets it.
 const LocaleInfo& current_locale();
 void set_current_locale(const LocaleInfo& locale);

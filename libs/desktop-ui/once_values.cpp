@@ -84,6 +84,18 @@ double seconds_since_clock_origin() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
 }
 
+std::map<std::string, std::pair<std::string, std::string>> ocr_language_names_from(
+    std::span<const OcrNameRecord> languages, std::span<const OcrNameRecord> scripts) {
+    std::map<std::string, std::pair<std::string, std::string>> names;
+    for (const auto& language : languages) names[language.code] = {language.name_en, language.name_ar};
+    for (const auto& script : scripts) names["script/" + script.code] = {script.name_en, script.name_ar};
+    return names;
+}
+
+std::string font_credit_line(std::string_view first, std::string_view second, std::string_view third) {
+    return std::string(second) + " \xE2\x80\x94 " + std::string(first) + " (" + std::string(third) + ")";
+}
+
 std::optional<std::string> portable_mode_notice(const PortableMode& mode) {
     if (!mode.reason) return std::nullopt;
     const std::string folder = mode.reason->data_folder.string();

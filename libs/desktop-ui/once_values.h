@@ -5,7 +5,9 @@
 
 #include <array>
 #include <chrono>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +48,23 @@ const std::vector<UpdateNotice>& arabic_update_notices();
 // The monotonic instant of first use; frame times are seconds since it.
 std::chrono::steady_clock::time_point clock_origin();
 double seconds_since_clock_origin();
+
+// One language or script of the pinned OCR language catalogue, as far as
+// its display names go.
+struct OcrNameRecord {
+    std::string code;
+    std::string name_en;
+    std::string name_ar;
+};
+
+// Code -> (English name, Arabic name); scripts under "script/" + code. A
+// key given twice keeps the later entry.
+std::map<std::string, std::pair<std::string, std::string>> ocr_language_names_from(
+    std::span<const OcrNameRecord> languages, std::span<const OcrNameRecord> scripts);
+
+// The credit line of an installed font face from its first three
+// descriptive fields: "second — first (third)".
+std::string font_credit_line(std::string_view first, std::string_view second, std::string_view third);
 
 // The message shown at start-up when portable mode was refused, translated
 // in the calling thread's locale; none otherwise.

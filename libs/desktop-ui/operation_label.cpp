@@ -129,10 +129,10 @@ std::string undo_redo_label(const Translator& t, std::string_view label) {
         return std::string(t.tr(label));
     }
     const std::string action = translate_operation_label(t, label.substr(5));
+    (void)t.tr(templ);  // lets a text collector see the template
     if (const auto translated = catalog_lookup(t.catalog(), templ)) {
         return t.fill_placeholders(*translated, {{"action", action}});
     }
-    (void)t.tr(templ);  // records the template for translators
     return std::string(t.tr(verb)) + " " + action;
 }
 
@@ -162,9 +162,14 @@ std::string lowercase_unless_german(std::string_view text) {
 
 NamedFile read_named_file(const std::filesystem::path& path) {
     NamedFile result{"file.pdf", tl::make_unexpected(std::string())};
-    const auto file_name = path.filename();
-    if (!file_name.empty() && file_name != "." && file_name != "..") {
-        const std::string raw = file_name.string();
+    // The last named component: "a/b/" and "a/b/." name "b"; a root or a
+    // path ending in ".." names nothing.
+    std::filesystem::path last;
+    for (const auto& part : path.relative_path()) {
+        if (!part.empty() && part != ".") last = part;
+    }
+    if (!last.empty() && last != "..") {
+        const std::string raw = last.string();
         icu::UnicodeString u = icu::UnicodeString::fromUTF8(raw);  // invalid bytes become U+FFFD
         result.name.clear();
         u.toUTF8String(result.name);

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <set>
 #include <unistd.h>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
-#include "desktop-ui/dock_json.h"
 #include "desktop-ui/portable.h"
 #include "logging/log.h"
 #include "platform/environment.h"
@@ -19,14 +16,10 @@ namespace desktop_ui {
 
 namespace {
 
-using json = nlohmann::json;
 
 // The largest document a snapshot may hold: far beyond any document the
 // program edits, so only a damaged file meets it.
 constexpr std::size_t kMaxSnapshotBytes = std::size_t{16} << 30;
-
-// Metadata nests no deeper than its one object.
-constexpr std::size_t kMaxRecoveryMetaDepth = 4;
 
 // A key names two files in the folder, so it must be a plain stem.
 bool is_plain_stem(std::string_view key) {
@@ -41,8 +34,6 @@ std::filesystem::path snapshot_path(const RecoveryStore& store, std::string_view
 std::filesystem::path meta_path(const RecoveryStore& store, std::string_view key) {
     return store.dir / (std::string(key) + ".json");
 }
-
-std::string fail_missing(std::string_view name) { return fmt::format("missing field `{}`", name); }
 
 // The target of a /proc exe link, without the mark of a replaced file.
 std::optional<std::string> exe_of(const std::string& link) {
@@ -93,78 +84,6 @@ bool snapshot_of_live_instance(std::string_view key) {
     return other && self && *other == *self;
 }
 
-std::string recovery_meta_text(const RecoveryMeta& meta) {
-    nlohmann::ordered_json out;
-    out["key"] = meta.key;
-    out["name"] = meta.name;
-    out["path"] = meta.path ? nlohmann::ordered_json(*meta.path) : nlohmann::ordered_json(nullptr);
-    out["saved_at"] = meta.saved_at;
-    out["encrypted"] = meta.encrypted;
-    return out.dump(2, ' ', false, json::error_handler_t::replace);
-}
-
-tl::expected<RecoveryMeta, std::string> parse_recovery_meta(std::string_view text) {
-    if (auto bounded = parse_json_bounded(text, kMaxRecoveryMetaDepth); !bounded) {
-        return tl::unexpected(bounded.error());
-    }
-    // Parsed once more to see every key: a member given twice is refused
-    // rather than silently resolved.
-    std::vector<std::set<std::string>> seen;
-    std::optional<std::string> duplicate;
-    json root;
-    try {
-        root = json::parse(text, [&](int, json::parse_event_t event, json& value) {
-            if (event == json::parse_event_t::object_start) {
-                seen.emplace_back();
-            } else if (event == json::parse_event_t::key && !seen.empty()) {
-                if (!seen.back().insert(value.get<std::string>()).second && !duplicate) {
-                    duplicate = value.get<std::string>();
-                }
-            } else if (event == json::parse_event_t::object_end && !seen.empty()) {
-                seen.pop_back();
-            }
-            return true;
-        });
-    } catch (const json::exception& e) {
-        return tl::unexpected(std::string(e.what()));
-    }
-    if (duplicate) return tl::unexpected(fmt::format("duplicate field `{}`", *duplicate));
-
-    constexpr std::string_view kMembers[] = {"key", "name", "path", "saved_at", "encrypted"};
-    std::array<const json*, 5> values{};
-    if (root.is_array()) {
-        if (root.size() != 5) return tl::unexpected(fmt::format("invalid length {}, expected 5 values", root.size()));
-        for (std::size_t i = 0; i < 5; ++i) values[i] = &root[i];
-    } else if (root.is_object()) {
-        for (std::size_t i = 0; i < 5; ++i) {
-            const auto it = root.find(kMembers[i]);
-            values[i] = it == root.end() ? nullptr : &*it;
-        }
-    } else {
-        return tl::unexpected(std::string("expected a metadata object"));
-    }
-
-    RecoveryMeta meta;
-    for (std::size_t i : {0U, 1U, 3U, 4U}) {
-        if (values[i] == nullptr) return tl::unexpected(fail_missing(kMembers[i]));
-    }
-    if (!values[0]->is_string()) return tl::unexpected(std::string("`key` must be a string"));
-    if (!values[1]->is_string()) return tl::unexpected(std::string("`name` must be a string"));
-    if (!values[3]->is_number_unsigned() && !(values[3]->is_number_integer() && values[3]->get<std::int64_t>() >= 0)) {
-        return tl::unexpected(std::string("`saved_at` must be a non-negative integer"));
-    }
-    if (!values[4]->is_boolean()) return tl::unexpected(std::string("`encrypted` must be a boolean"));
-    meta.key = values[0]->get<std::string>();
-    meta.name = values[1]->get<std::string>();
-    meta.saved_at = values[3]->get<std::uint64_t>();
-    meta.encrypted = values[4]->get<bool>();
-    if (values[2] != nullptr && !values[2]->is_null()) {
-        if (!values[2]->is_string()) return tl::unexpected(std::string("`path` must be a string or null"));
-        meta.path = values[2]->get<std::string>();
-    }
-    return meta;
-}
-
 tl::expected<void, FileError> write_recovery_snapshot(const RecoveryStore& store, const RecoveryMeta& meta,
                                                       std::span<const std::uint8_t> bytes) {
     if (!is_plain_stem(meta.key)) return tl::unexpected(FileError{std::make_error_code(std::errc::invalid_argument)});
@@ -173,16 +92,16 @@ tl::expected<void, FileError> write_recovery_snapshot(const RecoveryStore& store
     if (auto ok = write_file_atomic(snapshot_path(store, meta.key), data); !ok) return ok;
     // The metadata follows the document, so it never describes a snapshot
     // that is not there.
-    return write_file_atomic(meta_path(store, meta.key), recovery_meta_text(meta));
+    return write_file_atomic(meta_path(store, meta.key), recovery_meta_write(meta));
 }
 
 void ensure_recovery_meta(const RecoveryStore& store, const RecoveryMeta& meta) {
     if (!is_plain_stem(meta.key)) return;
     const auto path = meta_path(store, meta.key);
     if (auto text = read_file_bounded(path, kMaxRecoveryMetaBytes)) {
-        if (auto existing = parse_recovery_meta(*text); existing && existing->key == meta.key) return;
+        if (auto existing = recovery_meta_read(*text); existing && existing->key == meta.key) return;
     }
-    if (auto ok = write_file_atomic(path, recovery_meta_text(meta)); !ok) {
+    if (auto ok = write_file_atomic(path, recovery_meta_write(meta)); !ok) {
         logging::warn(kLogRecovery, "couldn't replace recovery metadata {}: {}", path.string(), ok.error().message());
     }
 }
@@ -212,7 +131,7 @@ std::vector<RecoveryMeta> scan_recovery_snapshots(const std::filesystem::path& d
         std::string reason;
         if (auto text = read_file_bounded(meta_file, kMaxRecoveryMetaBytes); !text) {
             reason = text.error().message();
-        } else if (auto meta = parse_recovery_meta(*text); !meta) {
+        } else if (auto meta = recovery_meta_read(*text); !meta) {
             reason = meta.error();
         } else if (meta->key != stem) {
             reason = "snapshot key mismatch";

@@ -15,6 +15,7 @@
 #include <tl/expected.hpp>
 
 #include "desktop-ui/settings_file_io.h"
+#include "desktop-ui/workspace_recovery_meta.h"
 
 namespace desktop_ui {
 
@@ -24,14 +25,6 @@ inline constexpr std::string_view kRecoveryFolderName = "Recovery";
 // Metadata files are a few hundred bytes; anything near this is not ours.
 inline constexpr std::size_t kMaxRecoveryMetaBytes = std::size_t{1} << 20;
 
-struct RecoveryMeta {
-    std::string key;  // equals the stem of both file names
-    std::string name;  // the document's display name
-    std::optional<std::string> path;  // none for a document never saved to a file
-    std::uint64_t saved_at = 0;  // Unix seconds
-    bool encrypted = false;
-    bool operator==(const RecoveryMeta&) const = default;
-};
 
 struct RecoveryStore {
     std::filesystem::path dir;
@@ -48,14 +41,6 @@ std::string recovery_snapshot_key(std::uint64_t unix_seconds, std::int64_t pid, 
 // Whether the key names a snapshot of another instance of this program that
 // is running right now; that instance still owns and updates it.
 bool snapshot_of_live_instance(std::string_view key);
-
-// The metadata as written: two-space indented JSON, members in the order
-// key, name, path, saved_at, encrypted, no line feed after the last brace.
-std::string recovery_meta_text(const RecoveryMeta& meta);
-
-// An object (or an array of the five values in member order); "path" may be
-// missing or null, unknown members are ignored, a member given twice fails.
-tl::expected<RecoveryMeta, std::string> parse_recovery_meta(std::string_view text);
 
 // Creates the folder (0700), writes the bytes, then the metadata (0600).
 // A key that is not a plain file-name stem is refused.

@@ -13,6 +13,7 @@
 #include "desktop-ui/locale.h"
 #include "desktop-ui/settings_checks.h"
 #include "desktop-ui/settings_codec.h"
+#include "desktop-ui/workspace_signature_image.h"
 
 namespace desktop_ui {
 
@@ -89,15 +90,16 @@ std::optional<E> as_enum(const json* v, const std::array<std::string_view, N>& n
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 11> kSidePanelNames = {
-    "Comments", "Bookmarks", "Pages", "Fields", "Layers", "Attachments", "Signatures", "Accessibility",
-    "Tags", "Search", "Compare"};
-constexpr std::array<std::string_view, 3> kThemeNames = {"System", "Light", "Dark"};
-constexpr std::array<std::string_view, 3> kScrollNames = {"slow", "normal", "fast"};
-constexpr std::array<std::string_view, 3> kAnimationNames = {"system", "on", "off"};
-constexpr std::array<std::string_view, 5> kModeNames = {"all", "read", "edit", "convert", "sign"};
+// A value through its shared reader; its failure text is never shown.
+template <class T>
+std::optional<T> read_value(const json* v) {
+    if (v == nullptr) return std::nullopt;
+    auto read = from_setting_value<T>(*v);
+    if (!read) return std::nullopt;
+    return std::move(*read);
+}
+
 constexpr std::array<std::string_view, 4> kUnitNames = {"inches", "millimetres", "centimetres", "points"};
-constexpr std::array<std::string_view, 5> kColumnNames = {"name", "pages", "size", "modified", "warnings"};
 constexpr std::array<std::string_view, 12> kStepNames = {
     "recognize_text", "reduce_file_size", "remove_hidden_information", "sanitize", "flatten_comments",
     "flatten_fields", "add_watermark", "add_footer", "add_header", "set_title", "detect_form_fields",
@@ -110,37 +112,6 @@ const json* field(const json& v, std::size_t index, std::string_view key) {
     return nullptr;
 }
 
-std::optional<DirectionState> read_direction(const json& v) {
-    if (v.is_array()) {
-        if (v.size() != 3) return std::nullopt;
-        const auto rtl = as_bool(&v[0]);
-        const auto customized = as_bool(&v[2]);
-        if (!rtl || !customized) return std::nullopt;
-        DirectionState d{*rtl, std::nullopt, *customized};
-        if (!v[1].is_null()) {
-            const auto side = as_bool(&v[1]);
-            if (!side) return std::nullopt;
-            d.tools_side = *side;
-        }
-        return d;
-    }
-    if (!v.is_object()) return std::nullopt;
-    DirectionState d;
-    for (auto [key, out] : {std::pair<std::string_view, bool*>{"rtl", &d.rtl}, {"customized", &d.customized}}) {
-        if (const json* m = member(v, key)) {
-            const auto b = as_bool(m);
-            if (!b) return std::nullopt;
-            *out = *b;
-        }
-    }
-    if (const json* side = member(v, "tools_side"); side != nullptr && !side->is_null()) {
-        const auto b = as_bool(side);
-        if (!b) return std::nullopt;
-        d.tools_side = *b;
-    }
-    return d;
-}
-
 std::optional<RecentFile> read_recent_file(const json& v) {
     const std::string* name = as_string(field(v, 0, "name"));
     const std::string* path = as_string(field(v, 1, "path"));
@@ -151,7 +122,7 @@ std::optional<RecentFile> read_recent_file(const json& v) {
     return RecentFile{*name, *path, *pages, *size};
 }
 
-std::optional<Rgb> colour_from_json(const json* v) {
+std::optional<CommentColor> colour_from_json(const json* v) {
     if (v == nullptr || !v->is_array() || v->size() != 3) return std::nullopt;
     std::array<double, 3> c{};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -159,103 +130,7 @@ std::optional<Rgb> colour_from_json(const json* v) {
         if (!d || !std::isfinite(*d)) return std::nullopt;
         c[i] = std::clamp(*d, 0.0, 1.0);
     }
-    return Rgb{c[0], c[1], c[2]};
-}
-
-std::optional<Rgb8> read_rgb8(const json* v) {
-    if (v == nullptr || !v->is_array() || v->size() != 3) return std::nullopt;
-    std::array<std::uint8_t, 3> c{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const auto n = as_u64(&(*v)[i]);
-        if (!n || *n > 255) return std::nullopt;
-        c[i] = static_cast<std::uint8_t>(*n);
-    }
-    return Rgb8{c[0], c[1], c[2]};
-}
-
-std::optional<ReadingColors> read_reading_colors(const json& v) {
-    const json* params = member(v, "params");
-    if (params == nullptr) return std::nullopt;
-    if (params->is_null()) return ReadingColors{};
-    const auto text = read_rgb8(member(*params, "text"));
-    const auto background = read_rgb8(member(*params, "background"));
-    const auto only_black = as_bool(member(*params, "only_black"));
-    const auto line_art = as_bool(member(*params, "line_art"));
-    if (!text || !background || !only_black || !line_art) return std::nullopt;
-    return ReadingColors{ReadingParams{*text, *background, *only_black, *line_art}};
-}
-
-// Strokes; with `require_finite` every coordinate must be finite as a float.
-std::optional<Strokes> read_strokes(const json& v, bool require_finite) {
-    if (!v.is_array()) return std::nullopt;
-    Strokes strokes;
-    for (const auto& s : v) {
-        if (!s.is_array()) return std::nullopt;
-        Stroke stroke;
-        for (const auto& p : s) {
-            if (!p.is_array() || p.size() != 2) return std::nullopt;
-            const auto x = as_f32(&p[0]);
-            const auto y = as_f32(&p[1]);
-            if (!x || !y) return std::nullopt;
-            if (require_finite && (!std::isfinite(*x) || !std::isfinite(*y))) return std::nullopt;
-            stroke.push_back({*x, *y});
-        }
-        strokes.push_back(std::move(stroke));
-    }
-    return strokes;
-}
-
-// The picture of an Image form: bounded Base64 that decodes to a picture.
-std::optional<Bytes> read_picture(const json* v) {
-    const std::string* text = as_string(v);
-    if (text == nullptr || text->size() > kMaxSignatureImageBase64) return std::nullopt;
-    auto bytes = decode_base64_text(*text);
-    if (!bytes || !looks_like_picture(*bytes)) return std::nullopt;
-    return bytes;
-}
-
-// A one-member object {"Drawn": …}, {"Typed": …} or {"Image": …}.
-std::optional<SignatureGraphic> read_signature_graphic(const json& v) {
-    if (!v.is_object() || v.size() != 1) return std::nullopt;
-    const std::string& key = v.begin().key();
-    const json& data = v.begin().value();
-    SignatureGraphic g;
-    if (key == "Drawn") {
-        auto strokes = read_strokes(data, false);
-        if (!strokes) return std::nullopt;
-        g.kind = SignatureGraphic::Kind::Drawn;
-        g.strokes = std::move(*strokes);
-    } else if (key == "Typed") {
-        if (!data.is_string()) return std::nullopt;
-        g.kind = SignatureGraphic::Kind::Typed;
-        g.text = data.get<std::string>();
-    } else if (key == "Image") {
-        auto picture = read_picture(&data);
-        if (!picture) return std::nullopt;
-        g.kind = SignatureGraphic::Kind::Image;
-        g.image = std::move(*picture);
-    } else {
-        return std::nullopt;
-    }
-    return g;
-}
-
-std::optional<SignGraphic> read_sign_graphic(const json* v) {
-    if (v == nullptr) return std::nullopt;
-    if (v->is_string()) {
-        if (*v == "Name") return SignGraphic{};
-        if (*v == "FillSign") return SignGraphic{SignGraphic::Kind::FillSign, {}};
-        return std::nullopt;
-    }
-    if (!v->is_object() || v->size() != 1) return std::nullopt;
-    const std::string& key = v->begin().key();
-    const json& data = v->begin().value();
-    if (key == "Name" && data.is_null()) return SignGraphic{};
-    if (key == "FillSign" && data.is_null()) return SignGraphic{SignGraphic::Kind::FillSign, {}};
-    if (key != "Image") return std::nullopt;
-    auto picture = read_picture(&data);
-    if (!picture) return std::nullopt;
-    return SignGraphic{SignGraphic::Kind::Image, std::move(*picture)};
+    return c;
 }
 
 std::optional<DigitalIdEntry> read_digital_id(const json& v) {
@@ -284,7 +159,7 @@ std::optional<CustomStamp> read_custom_stamp(const json& v) {
     const auto page = as_u64(field(v, 3, "page"));
     const std::string* data = as_string(field(v, 4, "data"));
     if (category == nullptr || name == nullptr || file == nullptr || !page || data == nullptr) return std::nullopt;
-    auto bytes = decode_base64_text(*data);
+    auto bytes = base64_decode(*data);
     if (!bytes) return std::nullopt;
     return CustomStamp{*category, *name, *file, *page, std::move(*bytes)};
 }
@@ -314,14 +189,11 @@ void read_docking(PersistedSettings& s, const json& root) {
     if (!workspace || !validate_dock_layout(*workspace)) return;
     s.docking = std::move(*workspace);
 
-    const json* rtl = member(root, "rtl_docking");
-    const auto direction = rtl != nullptr ? read_direction(*rtl) : std::nullopt;
-    // A stored layout without its direction record was arranged by the user.
-    s.rtl_docking = direction.value_or(DirectionState{false, std::nullopt, true});
+    s.rtl_docking = direction_state_from_settings(member(root, "rtl_docking"));
 
     const auto left_open = as_bool(member(root, "docking_left_open"));
     s.docking_left_open = left_open ? *left_open : mardel_ui::layout_contains(s.docking.layout, PanelId::tools);
-    s.docking_right = as_enum<SidePanel>(member(root, "docking_right"), kSidePanelNames);
+    s.docking_right = read_value<SidePanel>(member(root, "docking_right"));
 }
 
 void read_preferences_size(PersistedSettings& s, const json& root) {
@@ -339,21 +211,7 @@ void read_combine_columns(PersistedSettings& s, const json& root) {
     s.combine_columns = CombineColumns{};
     const json* v = member(root, "combine_columns");
     if (v == nullptr) return;
-    if (const json* order = member(*v, "order"); order != nullptr && order->is_array() &&
-                                                 order->size() == kCombineColumnCount) {
-        std::array<CombineColumn, kCombineColumnCount> columns{};
-        std::array<bool, kCombineColumnCount> seen{};
-        bool ok = true;
-        for (std::size_t i = 0; i < kCombineColumnCount && ok; ++i) {
-            const auto column = as_enum<CombineColumn>(&(*order)[i], kColumnNames);
-            ok = column && !seen[static_cast<std::size_t>(*column)];
-            if (ok) {
-                seen[static_cast<std::size_t>(*column)] = true;
-                columns[i] = *column;
-            }
-        }
-        if (ok) s.combine_columns.order = columns;
-    }
+    s.combine_columns.order = combine_columns_from_settings(member(*v, "order"));
     if (const json* widths = member(*v, "widths"); widths != nullptr && widths->is_array() &&
                                                    widths->size() == kCombineColumnCount) {
         std::array<float, kCombineColumnCount> out{};
@@ -415,12 +273,10 @@ void read_pinned_folders(PersistedSettings& s, const json& root) {
 }
 
 void read_appearance(PersistedSettings& s, const json& root) {
-    if (auto v = as_enum<ThemeChoice>(member(root, "theme"), kThemeNames)) s.theme = *v;
-    if (auto v = as_enum<ScrollSpeed>(member(root, "scroll_speed"), kScrollNames)) s.scroll_speed = *v;
-    if (auto v = as_enum<AnimationEffects>(member(root, "animation_effects"), kAnimationNames)) {
-        s.animation_effects = *v;
-    }
-    if (auto v = as_enum<WorkspaceMode>(member(root, "default_mode"), kModeNames)) s.default_mode = *v;
+    if (auto v = read_value<ThemeChoice>(member(root, "theme"))) s.theme = *v;
+    if (auto v = read_value<ScrollSpeed>(member(root, "scroll_speed"))) s.scroll_speed = *v;
+    if (auto v = read_value<AnimationEffects>(member(root, "animation_effects"))) s.animation_effects = *v;
+    if (auto v = read_value<WorkspaceMode>(member(root, "default_mode"))) s.default_mode = *v;
     if (const std::string* text = as_string(member(root, "default_layout"))) {
         if (auto layout = parse_page_layout(*text)) s.default_layout = *layout;
     }
@@ -439,9 +295,7 @@ void read_appearance(PersistedSettings& s, const json& root) {
         v && std::isfinite(*v) && *v >= kMinFillTextSize && *v <= kMaxFillTextSize) {
         s.fill_text_size = *v;
     }
-    if (const json* v = member(root, "reading_colors")) {
-        if (auto colors = read_reading_colors(*v)) s.reading_colors = std::move(*colors);
-    }
+    if (auto colors = read_value<ReadingColors>(member(root, "reading_colors"))) s.reading_colors = *colors;
     s.ui_scale.reset();
     if (auto v = as_f32(member(root, "ui_scale")); v && std::isfinite(*v) && *v >= kMinUiScale && *v <= kMaxUiScale) {
         s.ui_scale = *v;
@@ -488,21 +342,10 @@ void read_authoring(PersistedSettings& s, const json& root) {
 
 void read_signatures(PersistedSettings& s, const json& root) {
     // The three signature members share one slot: the last one accepted wins.
-    if (const json* v = member(root, "signature")) {
-        if (auto strokes = read_strokes(*v, true)) {
-            s.signature = SignatureGraphic{SignatureGraphic::Kind::Drawn, std::move(*strokes), {}, {}};
-        }
-    }
-    if (const std::string* text = as_string(member(root, "signature_text")); text && !trim_blanks(*text).empty()) {
-        s.signature = SignatureGraphic{SignatureGraphic::Kind::Typed, {}, *text, {}};
-    }
-    if (const json* v = member(root, "signature_image")) {
-        if (auto g = read_signature_graphic(*v); g && g->kind == SignatureGraphic::Kind::Image) s.signature = *g;
-    }
-    if (const json* v = member(root, "initials")) {
-        if (auto g = read_signature_graphic(*v)) s.initials = std::move(*g);
-    }
-    s.sign_graphic = read_sign_graphic(member(root, "sign_graphic")).value_or(SignGraphic{});
+    s.signature = saved_signature_from_settings(std::move(s.signature), member(root, "signature"),
+                                                member(root, "signature_text"), member(root, "signature_image"));
+    if (auto initials = read_value<SignatureMark>(member(root, "initials"))) s.initials = std::move(*initials);
+    s.sign_graphic = read_value<SignGraphic>(member(root, "sign_graphic")).value_or(SignGraphic{});
 }
 
 void read_identities(PersistedSettings& s, const json& root) {

@@ -17,14 +17,14 @@ bool is_blank(std::string_view text) {
     return true;
 }
 
-constexpr Rgb kRed{0.89, 0.13, 0.13};
-constexpr Rgb kBlue{0.0, 0.47, 0.84};
-constexpr Rgb kInkBlue{0.0, 0.4, 0.87};
-constexpr Rgb kBlack{0.0, 0.0, 0.0};
+constexpr CommentColor kRed{0.89, 0.13, 0.13};
+constexpr CommentColor kBlue{0.0, 0.47, 0.84};
+constexpr CommentColor kInkBlue{0.0, 0.4, 0.87};
+constexpr CommentColor kBlack{0.0, 0.0, 0.0};
 
 struct StyleSeed {
     std::string_view tool;
-    Rgb color;
+    CommentColor color;
     double width;
 };
 
@@ -34,9 +34,9 @@ constexpr StyleSeed kDefaultStyles[] = {
     {"comment.attach", kBlue, 1.0},      {"comment.polygon", kRed, 2.0},
     {"comment.polyline", kRed, 2.0},     {"comment.cloud", kRed, 2.0},
     {"comment.callout", kBlack, 1.0},    {"comment.caret", kBlue, 1.0},
-    {"comment.note", {1.0, 0.82, 0.0}, 1.0}, {"comment.freetext", kBlack, 0.0},
-    {"comment.highlight", {1.0, 0.94, 0.0}, 1.0}, {"comment.underline", kBlue, 1.0},
-    {"comment.strikeout", kRed, 1.0},    {"comment.squiggly", {0.18, 0.62, 0.36}, 1.0},
+    {"comment.note", {{1.0, 0.82, 0.0}}, 1.0}, {"comment.freetext", kBlack, 0.0},
+    {"comment.highlight", {{1.0, 0.94, 0.0}}, 1.0}, {"comment.underline", kBlue, 1.0},
+    {"comment.strikeout", kRed, 1.0},    {"comment.squiggly", {{0.18, 0.62, 0.36}}, 1.0},
     {"comment.ink", kInkBlue, 2.0},      {"comment.line", kRed, 2.0},
     {"comment.arrow", kRed, 2.0},        {"comment.square", kRed, 2.0},
     {"comment.circle", kRed, 2.0},
@@ -68,39 +68,12 @@ PersistedSettings default_settings(const EnvLookup& env) {
     return settings;
 }
 
-std::string_view theme_choice_name(ThemeChoice value) {
-    constexpr std::string_view kNames[] = {"System", "Light", "Dark"};
-    return kNames[static_cast<std::size_t>(value)];
-}
-
-std::string_view scroll_speed_name(ScrollSpeed value) {
-    constexpr std::string_view kNames[] = {"slow", "normal", "fast"};
-    return kNames[static_cast<std::size_t>(value)];
-}
-
-std::string_view animation_effects_name(AnimationEffects value) {
-    constexpr std::string_view kNames[] = {"system", "on", "off"};
-    return kNames[static_cast<std::size_t>(value)];
-}
-
 std::string_view unit_choice_name(UnitChoice value) {
     constexpr std::string_view kNames[] = {"inches", "millimetres", "centimetres", "points"};
     return kNames[static_cast<std::size_t>(value)];
 }
 
-std::string_view side_panel_name(SidePanel value) {
-    constexpr std::string_view kNames[] = {"Comments", "Bookmarks",  "Pages",         "Fields",
-                                           "Layers",   "Attachments", "Signatures",   "Accessibility",
-                                           "Tags",     "Search",      "Compare"};
-    return kNames[static_cast<std::size_t>(value)];
-}
-
 std::string_view combine_view_name(CombineView value) { return value == CombineView::Grid ? "grid" : "list"; }
-
-std::string_view combine_column_name(CombineColumn value) {
-    constexpr std::string_view kNames[] = {"name", "pages", "size", "modified", "warnings"};
-    return kNames[static_cast<std::size_t>(value)];
-}
 
 std::string_view action_step_kind_name(ActionStepKind value) {
     constexpr std::string_view kNames[] = {

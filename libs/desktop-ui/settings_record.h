@@ -15,18 +15,15 @@
 #include "desktop-ui/environment.h"
 #include "desktop-ui/measurement.h"
 #include "desktop-ui/workspace_mode.h"
+#include "desktop-ui/workspace_setting_values.h"
 
 namespace desktop_ui {
 
 using Bytes = std::vector<std::uint8_t>;
 
-enum class ThemeChoice : std::uint8_t { System, Light, Dark };
-enum class ScrollSpeed : std::uint8_t { Slow, Normal, Fast };
-enum class AnimationEffects : std::uint8_t { System, On, Off };
-enum class CombineView : std::uint8_t { Grid, List };
-enum class CombineColumn : std::uint8_t { Name, Pages, Size, Modified, Warnings };
-
 inline constexpr std::size_t kCombineColumnCount = 5;
+
+enum class CombineView : std::uint8_t { Grid, List };
 
 // Two flags: two pages next to each other, and pages scrolling as one strip.
 struct PageLayout {
@@ -70,18 +67,15 @@ struct LastSession {
 // working set of documents.
 inline constexpr std::size_t kMaxSessionFiles = 64;
 
-// Colours of comment styles, each channel 0..1.
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
+// Colours of comment styles: red, green, blue, each 0..1.
+using CommentColor = std::array<double, 3>;
 
 struct CommentStyle {
     std::string tool;  // the comment tool's command id
-    Rgb color;
+    CommentColor color{};
     double opacity = 1.0;
     double width = 1.0;  // line width in points
-    std::optional<Rgb> fill;
+    std::optional<CommentColor> fill;
     bool operator==(const CommentStyle&) const = default;
 };
 
@@ -91,28 +85,6 @@ inline constexpr std::array<std::string_view, 19> kCommentToolIds = {
     "comment.squiggly",  "comment.ink",      "comment.line",      "comment.arrow",     "comment.square",
     "comment.circle",    "comment.polygon",  "comment.polyline",  "comment.cloud",     "comment.callout",
     "comment.caret",     "comment.replace",  "comment.attach",    "comment.eraser",
-};
-
-using StrokePoint = std::array<float, 2>;
-using Stroke = std::vector<StrokePoint>;
-using Strokes = std::vector<Stroke>;
-
-// A saved signature or initials.
-struct SignatureGraphic {
-    enum class Kind : std::uint8_t { Drawn, Typed, Image };
-    Kind kind = Kind::Typed;
-    Strokes strokes;  // Drawn
-    std::string text;  // Typed
-    Bytes image;       // Image: the picture file's bytes
-    bool operator==(const SignatureGraphic&) const = default;
-};
-
-// What the appearance of a digital signature shows.
-struct SignGraphic {
-    enum class Kind : std::uint8_t { Name, FillSign, Image };
-    Kind kind = Kind::Name;
-    Bytes image;  // Image only
-    bool operator==(const SignGraphic&) const = default;
 };
 
 struct DigitalIdEntry {
@@ -162,39 +134,11 @@ struct ActionEntry {
     bool operator==(const ActionEntry&) const = default;
 };
 
-struct Rgb8 {
-    std::uint8_t r = 0, g = 0, b = 0;
-    bool operator==(const Rgb8&) const = default;
-};
-
-struct ReadingParams {
-    Rgb8 text;
-    Rgb8 background;
-    bool only_black = false;
-    bool line_art = false;
-    bool operator==(const ReadingParams&) const = default;
-};
-
-struct ReadingColors {
-    std::optional<ReadingParams> params;  // none: reading colours off
-    bool operator==(const ReadingColors&) const = default;
-};
-
 struct CombineColumns {
-    std::array<CombineColumn, kCombineColumnCount> order = {CombineColumn::Name, CombineColumn::Pages,
-                                                            CombineColumn::Size, CombineColumn::Modified,
-                                                            CombineColumn::Warnings};
+    std::array<CombineColumn, kCombineColumnCount> order = kDefaultCombineColumns;
     // Widths of name, pages, size, modified, warnings; none: the list's own.
     std::optional<std::array<float, kCombineColumnCount>> widths;
     bool operator==(const CombineColumns&) const = default;
-};
-
-// The mirrored docking arrangement used with right-to-left languages.
-struct DirectionState {
-    bool rtl = false;
-    std::optional<bool> tools_side;
-    bool customized = false;
-    bool operator==(const DirectionState&) const = default;
 };
 
 // The part of the settings the document engine consults.
@@ -238,8 +182,8 @@ struct PersistedSettings {
     EngineOptions engine;  // date format, date language, trust list, JavaScript switch
     std::string author;
     std::vector<CommentStyle> comment_styles;
-    std::optional<SignatureGraphic> signature;
-    std::optional<SignatureGraphic> initials;
+    std::optional<SignatureMark> signature;
+    std::optional<SignatureMark> initials;
     SignGraphic sign_graphic;
     std::vector<DigitalIdEntry> digital_ids;
     std::vector<CustomStamp> custom_stamps;
@@ -266,13 +210,8 @@ std::vector<CommentStyle> default_comment_styles();
 PersistedSettings default_settings(const EnvLookup& env = process_env);
 
 // Names of the enumerations in their stored spelling.
-std::string_view theme_choice_name(ThemeChoice value);
-std::string_view scroll_speed_name(ScrollSpeed value);
-std::string_view animation_effects_name(AnimationEffects value);
 std::string_view unit_choice_name(UnitChoice value);
-std::string_view side_panel_name(SidePanel value);
 std::string_view combine_view_name(CombineView value);
-std::string_view combine_column_name(CombineColumn value);
 std::string_view action_step_kind_name(ActionStepKind value);
 std::string_view page_layout_name(PageLayout value);
 // Whether a step of this kind carries its parameter.

@@ -7,6 +7,7 @@
 #include "desktop-ui/dock_json.h"
 #include "desktop-ui/settings_codec.h"
 #include "desktop-ui/settings_paths.h"
+#include "desktop-ui/workspace_signature_image.h"
 
 namespace desktop_ui {
 
@@ -20,62 +21,6 @@ json number(float value) { return json(static_cast<double>(value)); }
 json number(double value) { return json(value); }
 
 json optional_string(const std::optional<std::string>& value) { return value ? json(*value) : json(nullptr); }
-
-json rgb_json(const Rgb& c) { return json::array({number(c.r), number(c.g), number(c.b)}); }
-
-json rgb8_json(const Rgb8& c) { return json::array({c.r, c.g, c.b}); }
-
-json strokes_json(const Strokes& strokes) {
-    json out = json::array();
-    for (const auto& stroke : strokes) {
-        json points = json::array();
-        for (const auto& p : stroke) points.push_back(json::array({number(p[0]), number(p[1])}));
-        out.push_back(std::move(points));
-    }
-    return out;
-}
-
-json image_json(const Bytes& image) { return json{{"Image", encode_base64_text(image)}}; }
-
-json signature_graphic_json(const SignatureGraphic& g) {
-    switch (g.kind) {
-        case SignatureGraphic::Kind::Drawn:
-            return json{{"Drawn", strokes_json(g.strokes)}};
-        case SignatureGraphic::Kind::Typed:
-            return json{{"Typed", g.text}};
-        case SignatureGraphic::Kind::Image:
-            break;
-    }
-    return image_json(g.image);
-}
-
-json sign_graphic_json(const SignGraphic& g) {
-    switch (g.kind) {
-        case SignGraphic::Kind::Name:
-            return "Name";
-        case SignGraphic::Kind::FillSign:
-            return "FillSign";
-        case SignGraphic::Kind::Image:
-            break;
-    }
-    return image_json(g.image);
-}
-
-json direction_json(const DirectionState& d) {
-    return json{{"rtl", d.rtl},
-                {"customized", d.customized},
-                {"tools_side", d.tools_side ? json(*d.tools_side) : json(nullptr)}};
-}
-
-json reading_colors_json(const ReadingColors& rc) {
-    if (!rc.params) return json{{"params", nullptr}};
-    const auto& p = *rc.params;
-    return json{{"params",
-                 {{"text", rgb8_json(p.text)},
-                  {"background", rgb8_json(p.background)},
-                  {"only_black", p.only_black},
-                  {"line_art", p.line_art}}}};
-}
 
 json session_json(const LastSession& session) {
     json files = json::array();
@@ -133,8 +78,7 @@ json actions_json(const std::vector<ActionEntry>& actions) {
 }
 
 json combine_columns_json(const CombineColumns& c) {
-    json order = json::array();
-    for (auto column : c.order) order.push_back(combine_column_name(column));
+    json order = to_setting_value(std::vector<CombineColumn>(c.order.begin(), c.order.end()));
     json widths = nullptr;
     if (c.widths) {
         widths = json::array();
@@ -160,7 +104,7 @@ std::string settings_to_json(const PersistedSettings& s, const SettingsSaveConte
     json out = json::object();
     out["docking"] = write_workspace(s.docking);
     out["docking_left_open"] = s.docking_left_open;
-    out["docking_right"] = s.docking_right ? json(side_panel_name(*s.docking_right)) : json(nullptr);
+    out["docking_right"] = to_setting_value(s.docking_right);
 
     json recent = json::array();
     for (const auto& r : s.recent) {
@@ -172,16 +116,16 @@ std::string settings_to_json(const PersistedSettings& s, const SettingsSaveConte
     out["reload_changed_files"] = s.reload_changed_files;
     out["system_title_bar"] = s.system_title_bar;
     out["pinned_folders"] = s.pinned_folders;
-    out["theme"] = theme_choice_name(s.theme);
-    out["scroll_speed"] = scroll_speed_name(s.scroll_speed);
-    out["animation_effects"] = animation_effects_name(s.animation_effects);
-    out["default_mode"] = workspace_mode_name(s.default_mode);
+    out["theme"] = to_setting_value(s.theme);
+    out["scroll_speed"] = to_setting_value(s.scroll_speed);
+    out["animation_effects"] = to_setting_value(s.animation_effects);
+    out["default_mode"] = to_setting_value(s.default_mode);
     out["default_layout"] = page_layout_name(s.default_layout);
     out["default_zoom"] = zoom_choice_text(s.default_zoom);
     out["highlight_fields"] = s.highlight_fields;
     out["units"] = unit_choice_name(s.units);
     out["language"] = s.language;
-    out["reading_colors"] = reading_colors_json(s.reading_colors);
+    out["reading_colors"] = to_setting_value(s.reading_colors);
     out["ui_scale"] = s.ui_scale ? number(*s.ui_scale) : json(nullptr);
     out["flatten_fill_sign"] = s.flatten_fill_sign;
     out["fill_text_size"] = number(s.fill_text_size);
@@ -192,22 +136,24 @@ std::string settings_to_json(const PersistedSettings& s, const SettingsSaveConte
     json styles = json::array();
     for (const auto& style : s.comment_styles) {
         styles.push_back(json{{"tool", style.tool},
-                              {"color", rgb_json(style.color)},
+                              {"color", to_setting_value(style.color)},
                               {"opacity", number(style.opacity)},
                               {"width", number(style.width)},
-                              {"fill", style.fill ? rgb_json(*style.fill) : json(nullptr)}});
+                              {"fill", style.fill ? to_setting_value(*style.fill) : json(nullptr)}});
     }
     out["comment_styles"] = std::move(styles);
 
     // The saved signature is spread over three members; the two that do not
     // apply are null.
-    using Kind = SignatureGraphic::Kind;
-    const auto* sig = s.signature ? &*s.signature : nullptr;
-    out["signature"] = sig && sig->kind == Kind::Drawn ? strokes_json(sig->strokes) : json(nullptr);
-    out["signature_text"] = sig && sig->kind == Kind::Typed ? json(sig->text) : json(nullptr);
-    out["signature_image"] = sig && sig->kind == Kind::Image ? image_json(sig->image) : json(nullptr);
-    out["initials"] = s.initials ? signature_graphic_json(*s.initials) : json(nullptr);
-    out["sign_graphic"] = sign_graphic_json(s.sign_graphic);
+    const auto* sig = s.signature ? &s.signature->value : nullptr;
+    const auto* strokes = sig ? std::get_if<Strokes>(sig) : nullptr;
+    const auto* typed = sig ? std::get_if<std::string>(sig) : nullptr;
+    const bool image = sig && std::holds_alternative<SignatureImage>(*sig);
+    out["signature"] = strokes ? to_setting_value(*strokes) : json(nullptr);
+    out["signature_text"] = typed ? json(*typed) : json(nullptr);
+    out["signature_image"] = image ? to_setting_value(*s.signature) : json(nullptr);
+    out["initials"] = s.initials ? to_setting_value(*s.initials) : json(nullptr);
+    out["sign_graphic"] = to_setting_value(s.sign_graphic);
     out["digital_ids"] = digital_ids_json(s.digital_ids);
 
     json trusted = json::array();
@@ -220,7 +166,7 @@ std::string settings_to_json(const PersistedSettings& s, const SettingsSaveConte
                               {"name", stamp.name},
                               {"file", stamp.file},
                               {"page", stamp.page},
-                              {"data", encode_base64_text(stamp.data)}});
+                              {"data", base64_encode(stamp.data)}});
     }
     out["custom_stamps"] = std::move(stamps);
     out["javascript"] = !s.engine.javascript_disabled;
@@ -230,8 +176,8 @@ std::string settings_to_json(const PersistedSettings& s, const SettingsSaveConte
     out["combine_zoom"] = number(s.combine_zoom);
     out["comments_panel_closed"] = s.comments_panel_closed;
     out["right_panel_closed"] = s.right_panel_closed;
-    out["preferences_size"] = json::array({number(s.preferences_size[0]), number(s.preferences_size[1])});
-    out["rtl_docking"] = direction_json(s.rtl_docking);
+    out["preferences_size"] = to_setting_value(s.preferences_size);
+    out["rtl_docking"] = to_setting_value(s.rtl_docking);
 
     if (context.preferences_draft != nullptr && context.preferences_draft->is_object()) {
         const auto& draft = *context.preferences_draft;

@@ -354,35 +354,28 @@ bool insert_beside_anchor(DockNode<P>& root, StackEntry<P> entry, const P& ancho
                                         SplitSize::ratio(0.5f));
     return true;
   }
-  auto index_in = [&](const auto& list, auto project) -> std::optional<std::size_t> {
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (project(list[i]) == anchor) return i;
-    return std::nullopt;
+  // Split Center: right after the anchor. Tab: in front of `before` when it is
+  // in this group, else at the end.
+  auto insertion_index = [&](const std::vector<P>& members) {
+    if (placement.is_split()) {
+      return static_cast<std::size_t>(std::find(members.begin(), members.end(), anchor) -
+                                      members.begin()) +
+             1;
+    }
+    if (placement.before) {
+      auto it = std::find(members.begin(), members.end(), *placement.before);
+      if (it != members.end()) return static_cast<std::size_t>(it - members.begin());
+    }
+    return members.size();
   };
   if (auto* t = leaf->tabs()) {
-    std::size_t at = t->panels.size();
-    if (placement.is_split()) {
-      at = *index_in(t->panels, [](const P& p) { return p; }) + 1;
-    } else if (placement.before) {
-      auto it = std::find(t->panels.begin(), t->panels.end(), *placement.before);
-      if (it != t->panels.end()) at = static_cast<std::size_t>(it - t->panels.begin());
-    }
+    const std::size_t at = insertion_index(t->panels);
     t->panels.insert(t->panels.begin() + static_cast<std::ptrdiff_t>(at), entry.panel);
     t->active = at;
     return true;
   }
   auto& entries = leaf->stack()->entries;
-  auto panel_of = [](const StackEntry<P>& e) { return e.panel; };
-  std::size_t at = entries.size();
-  if (placement.is_split()) {
-    at = *index_in(entries, panel_of) + 1;
-  } else if (placement.before) {
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      if (entries[i].panel == *placement.before) {
-        at = i;
-        break;
-      }
-  }
+  const std::size_t at = insertion_index(collect_subtree_panels(*leaf));
   entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
   return true;
 }

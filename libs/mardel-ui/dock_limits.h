@@ -6,8 +6,8 @@
 
 namespace mardel_ui {
 
-// Coordinates and sizes in points; far beyond any screen, small enough that
-// sums of a few of them stay exact in 32-bit floats' range of interest.
+// Coordinates and sizes in points: far beyond any arrangement of screens, yet
+// small enough that layout arithmetic on them stays finite and precise.
 inline constexpr float kMaxCoordinate = 1'000'000.0f;
 // Largest fixed split extent and stack entry height, in points.
 inline constexpr float kMaxExtent = 1'000'000.0f;

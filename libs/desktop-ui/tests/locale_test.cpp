@@ -124,6 +124,13 @@ TEST(Locale, LanguageSetting) {
     EXPECT_EQ(&resolve_interface_locale("auto"), &environment_locale());
 }
 
+TEST(Locale, ApplyInterfaceLanguage) {
+    EXPECT_TRUE(apply_interface_language("ar").right_to_left);
+    EXPECT_EQ(current_locale().code, "ar");
+    EXPECT_EQ(&apply_interface_language("auto"), &environment_locale());
+    set_current_locale(english_locale());
+}
+
 TEST(Locale, CurrentLocaleIsPerThread) {
     set_current_locale(*locale_by_code("de"));
     std::string other_thread;

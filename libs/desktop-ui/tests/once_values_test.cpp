@@ -40,6 +40,18 @@ TEST(OnceValues, PortableNoticeAndLanguageChoice) {
     EXPECT_EQ(language_choice_label("ar"), "العربية");
 }
 
+TEST(OnceValues, OcrNamesAndFontCredits) {
+    const OcrNameRecord languages[] = {{"eng", "English", "الإنجليزية"}, {"ara", "Arabic", "العربية"},
+                                       {"eng", "English (later)", "إنجليزي"}};
+    const OcrNameRecord scripts[] = {{"Latin", "Latin", "اللاتينية"}};
+    const auto names = ocr_language_names_from(languages, scripts);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names.begin()->first, "ara");
+    EXPECT_EQ(names.at("eng").first, "English (later)");
+    EXPECT_EQ(names.at("script/Latin").second, "اللاتينية");
+    EXPECT_EQ(font_credit_line("Noto Sans Tamil", "Tamil", "OFL"), "Tamil — Noto Sans Tamil (OFL)");
+}
+
 TEST(OnceValues, ClockOriginIsFixed) {
     const auto origin = clock_origin();
     EXPECT_EQ(origin, clock_origin());

@@ -122,6 +122,8 @@ TEST(OperationLabel, ReadNamedFile) {
     EXPECT_EQ(root.name, "file.pdf");
     EXPECT_FALSE(root.content);
     EXPECT_EQ(read_named_file("a/\xff.pdf").name, "\xEF\xBF\xBD.pdf");
+    EXPECT_EQ(read_named_file("a/b/").name, "b");
+    EXPECT_EQ(read_named_file("a/b/..").name, "file.pdf");
     std::filesystem::remove_all(dir);
 }
 

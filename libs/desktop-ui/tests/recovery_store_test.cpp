@@ -67,38 +67,12 @@ TEST_F(RecoveryStoreTest, SnapshotWrittenListedReadAndRemoved) {
     EXPECT_FALSE(read_recovery_snapshot(store_, meta.key));
 }
 
-TEST_F(RecoveryStoreTest, MetadataTextAndItsReader) {
-    const RecoveryMeta meta{"1-2-3", "a\nb", std::nullopt, 5, false};
-    EXPECT_EQ(recovery_meta_text(meta),
-              "{\n  \"key\": \"1-2-3\",\n  \"name\": \"a\\nb\",\n  \"path\": null,\n  \"saved_at\": 5,\n"
-              "  \"encrypted\": false\n}");
-    EXPECT_EQ(parse_recovery_meta(recovery_meta_text(meta)).value(), meta);
-    EXPECT_EQ(parse_recovery_meta(R"(["1-2-3","a\nb",null,5,false])").value(), meta);
-    EXPECT_EQ(parse_recovery_meta(R"({"key":"1-2-3","name":"a\nb","saved_at":5,"encrypted":false,"x":1})").value(),
-              meta);
-
-    const struct {
-        const char* text;
-        const char* error;
-    } refused[] = {
-        {R"({"name":"n","saved_at":5,"encrypted":false})", "missing field `key`"},
-        {R"({"key":"k","name":"n","encrypted":false})", "missing field `saved_at`"},
-        {R"({"key":"k","key":"k","name":"n","saved_at":5,"encrypted":false})", "duplicate field `key`"},
-        {R"({"key":"k","name":"n","saved_at":-5,"encrypted":false})", "`saved_at` must be a non-negative integer"},
-    };
-    for (const auto& c : refused) {
-        const auto parsed = parse_recovery_meta(c.text);
-        ASSERT_FALSE(parsed) << c.text;
-        EXPECT_EQ(parsed.error(), c.error);
-    }
-}
-
 TEST_F(RecoveryStoreTest, ScanSkipsWhatIsNoSnapshotAndFallsBackOnBadMetadata) {
     fs::create_directories(store_.dir / "c.pdf");
     write_text(store_.dir / "a.PDF", "x");
     write_text(store_.dir / ".pdf", "x");
     write_text(store_.dir / "b.txt", "x");
-    write_text(store_.dir / "only.json", recovery_meta_text({"only", "n", std::nullopt, 1, false}));
+    write_text(store_.dir / "only.json", recovery_meta_write({"only", "n", std::nullopt, 1, false}));
     fs::create_symlink(store_.dir / "b.txt", store_.dir / "link.pdf");
     EXPECT_TRUE(scan_recovery_snapshots(store_.dir).empty());
     EXPECT_TRUE(fs::exists(store_.dir / "only.json"));
@@ -106,7 +80,7 @@ TEST_F(RecoveryStoreTest, ScanSkipsWhatIsNoSnapshotAndFallsBackOnBadMetadata) {
     write_text(store_.dir / "x.pdf", "%PDF");
     fs::last_write_time(store_.dir / "x.pdf", fs::file_time_type::clock::now() - std::chrono::hours(1));
     write_text(store_.dir / "y.pdf", "%PDF");
-    write_text(store_.dir / "y.json", recovery_meta_text({"other", "n", std::nullopt, 1, false}));
+    write_text(store_.dir / "y.json", recovery_meta_write({"other", "n", std::nullopt, 1, false}));
     const auto found = scan_recovery_snapshots(store_.dir);
     ASSERT_EQ(found.size(), 2U);
     for (const auto& meta : found) {

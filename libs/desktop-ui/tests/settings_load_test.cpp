@@ -9,6 +9,7 @@
 
 #include "desktop-ui/settings_checks.h"
 #include "desktop-ui/settings_codec.h"
+#include "desktop-ui/workspace_signature_image.h"
 #include "desktop-ui/settings_load.h"
 #include "desktop-ui/settings_write.h"
 
@@ -252,29 +253,25 @@ TEST(SettingsLoad, CommentStylesUpdateMemberByMember) {
     EXPECT_EQ(ink.opacity, 0.1);
     EXPECT_EQ(ink.color, find(defaults, "comment.ink").color);
     const auto note = find(s.comment_styles, "comment.note");
-    EXPECT_EQ(note.color, (Rgb{1, 0, 0.5}));
-    EXPECT_EQ(note.fill, (Rgb{0, 0, 1}));
+    EXPECT_EQ(note.color, (CommentColor{1, 0, 0.5}));
+    EXPECT_EQ(note.fill, (CommentColor{0, 0, 1}));
     EXPECT_EQ(note.opacity, 0.5);
     EXPECT_EQ(find(s.comment_styles, "comment.line"), find(defaults, "comment.line"));
 }
 
 TEST(SettingsLoad, SignaturesShareOneSlot) {
-    const std::string png = encode_base64_text({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
+    const std::string png =
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
     const json strokes = {{{1, 2}, {3, 4}}};
-    auto s = loaded_from({{"signature", strokes}, {"signature_text", "Ada"}});
-    ASSERT_TRUE(s.signature);
-    EXPECT_EQ(s.signature->kind, SignatureGraphic::Kind::Typed);
-    s = loaded_from({{"signature", strokes}, {"signature_text", "  "}});
-    EXPECT_EQ(s.signature->kind, SignatureGraphic::Kind::Drawn);
-    s = loaded_from({{"signature_text", "Ada"}, {"signature_image", {{"Image", png}}}});
-    EXPECT_EQ(s.signature->kind, SignatureGraphic::Kind::Image);
-    s = loaded_from({{"signature_text", "Ada"}, {"signature_image", {{"Typed", "Bob"}}}});
-    EXPECT_EQ(s.signature->text, "Ada");
-    EXPECT_EQ(loaded_from({{"signature", {{{1, 1e300}}}}}).signature, std::nullopt);
-    EXPECT_EQ(loaded_from({{"initials", {{"Drawn", {{{1, 1e300}}}}}}}).initials->kind, SignatureGraphic::Kind::Drawn);
+    const auto kind = [](const PersistedSettings& s) { return s.signature ? int(s.signature->value.index()) : -1; };
+    EXPECT_EQ(kind(loaded_from({{"signature", strokes}, {"signature_text", "Ada"}})), 1);
+    EXPECT_EQ(kind(loaded_from({{"signature", strokes}, {"signature_text", "  "}})), 0);
+    EXPECT_EQ(kind(loaded_from({{"signature_text", "Ada"}, {"signature_image", {{"Image", png}}}})), 2);
+    EXPECT_EQ(kind(loaded_from({{"signature_text", "Ada"}, {"signature_image", {{"Typed", "Bob"}}}})), 1);
+    EXPECT_EQ(kind(loaded_from({{"signature", {{{1, 1e300}}}}})), -1);
 
     for (const json& bad : {json(nullptr), json(3), json("Portrait"), json{{"Image", "AAAA"}},
-                            json{{"Image", std::string(kMaxSignatureImageBase64 + 4, 'A')}}}) {
+                            json{{"Image", std::string(kMaxSignatureImageText + 4, 'A')}}}) {
         PersistedSettings t = fresh();
         t.sign_graphic.kind = SignGraphic::Kind::FillSign;
         load_settings(t, json{{"sign_graphic", bad}}.dump(), always_present);

@@ -15,6 +15,7 @@
 #include "desktop-ui/settings_load.h"
 #include "desktop-ui/settings_paths.h"
 #include "desktop-ui/settings_write.h"
+#include "desktop-ui/workspace_signature_image.h"
 
 namespace desktop_ui {
 namespace {
@@ -49,7 +50,13 @@ Bytes make_certificate_der() {
     return out;
 }
 
-const Bytes kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+// A 1 × 1 PNG.
+SignatureImage pixel_image() {
+    return decode_signature_image(nlohmann::json(
+                                      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5E"
+                                      "rkJggg=="))
+        .value();
+}
 
 TEST(SettingsRoundTrip, DefaultsComeBackUnchanged) {
     const auto env = env_of({{"USER", "ada"}});
@@ -106,11 +113,11 @@ TEST(SettingsRoundTrip, EveryMemberAwayFromItsDefaultComesBack) {
     s.engine.date_language = "de";
     s.engine.trusted_certificates = {make_certificate_der()};
     s.engine.javascript_disabled = true;
-    s.comment_styles[3].fill = Rgb{0.25, 0.5, 1.0};
+    s.comment_styles[3].fill = CommentColor{0.25, 0.5, 1.0};
     s.comment_styles[3].opacity = 0.5;
-    s.signature = SignatureGraphic{SignatureGraphic::Kind::Image, {}, {}, kPng};
-    s.initials = SignatureGraphic{SignatureGraphic::Kind::Drawn, {{{1.5F, 2.0F}, {3.0F, 4.25F}}}, {}, {}};
-    s.sign_graphic = SignGraphic{SignGraphic::Kind::Image, kPng};
+    s.signature = SignatureMark{pixel_image()};
+    s.initials = SignatureMark{Strokes{{{1.5F, 2.0F}, {3.0F, 4.25F}}}};
+    s.sign_graphic = SignGraphic{SignGraphic::Kind::Image, pixel_image()};
     s.digital_ids = {{"/ids/me.p12", "Ada", "CA", "ada@example.org", "2030-01-01", "expired"},
                      {"/ids/you.p12", "Bob", "CA", "", "2031-01-01", std::nullopt}};
     s.custom_stamps = {{"Mine", "Approved", "/stamps/a.pdf", 2, {1, 2, 3, 250}}};
@@ -208,14 +215,6 @@ TEST(SettingsPaths, AbsolutePathText) {
     EXPECT_EQ(absolute_path_text("rel.pdf"), (std::filesystem::current_path() / "rel.pdf").string());
     const std::string with_nul("a\0b", 3);
     EXPECT_EQ(absolute_path_text(with_nul), with_nul);
-}
-
-TEST(SettingsCodec, Base64IsStrict) {
-    EXPECT_EQ(encode_base64_text({'f', 'o', 'o', 'b'}), "Zm9vYg==");
-    EXPECT_EQ(decode_base64_text("Zm9vYg=="), (Bytes{'f', 'o', 'o', 'b'}));
-    for (const char* bad : {"Zm9vYg=", "Zm9v*g==", "Zg==Zm9v", "Z==="}) {
-        EXPECT_FALSE(decode_base64_text(bad)) << bad;
-    }
 }
 
 }  // namespace

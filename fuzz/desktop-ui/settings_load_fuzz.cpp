@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     desktop_ui::load_settings(settings, text, [](const std::string&) { return desktop_ui::PathPresence::Present; });
     const std::string written = desktop_ui::settings_to_json(settings);
     if (!nlohmann::json::accept(written)) __builtin_trap();
-    (void)desktop_ui::parse_recovery_meta(text);
+    (void)desktop_ui::recovery_meta_read(text);
     return 0;
 }

@@ -1,0 +1,12 @@
+// The six PDF white-space bytes, which the ASCII decoders skip.
+#pragma once
+
+#include <cstdint>
+
+namespace filters {
+
+constexpr bool is_pdf_whitespace(std::uint8_t b) {
+  return b == 0 || b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' ';
+}
+
+}  // namespace filters
