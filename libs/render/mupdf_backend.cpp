@@ -34,9 +34,18 @@ bool is_decode_limit_warning(const char* message) {
   return false;
 }
 
+// Tiles whose place fits this bound keep the full page's device coordinates
+// (the pixmap sits at the tile's place), so a tile's pixels equal the same
+// pixels of the whole page; farther tiles are shifted by the matrix instead.
+constexpr std::uint32_t kMaxPixmapOrigin = 1u << 24;
+
+bool origin_in_pixmap(const DrawParams& params) {
+  return params.origin_x <= kMaxPixmapOrigin && params.origin_y <= kMaxPixmapOrigin;
+}
+
 // The transform from the page's user space to device pixels: the visible box
 // with its origin at the top left, the user unit, the page rotation, the
-// scale, and the tile's offset.
+// scale, and the tile's offset unless the pixmap carries it.
 fz_matrix page_to_pixels(const PageGeometry& page, const DrawParams& params) {
   const auto box = visible_box(page);
   const float u = page.user_unit;
@@ -52,6 +61,7 @@ fz_matrix page_to_pixels(const PageGeometry& page, const DrawParams& params) {
     default: break;
   }
   m = fz_concat(m, fz_scale(params.scale, params.scale));
+  if (origin_in_pixmap(params)) return m;
   return fz_concat(m, fz_translate(-static_cast<float>(params.origin_x), -static_cast<float>(params.origin_y)));
 }
 
@@ -163,10 +173,13 @@ class MupdfDrawer final : public PageDrawer {
       pdf_page_transform(ctx_, page, &mediabox, &page_ctm);
       // MuPDF applies its own page transform first; undo it so ours governs.
       const fz_matrix ctm = fz_concat(fz_invert_matrix(page_ctm), ours);
-      pix = fz_new_pixmap_with_bbox_and_data(ctx_, fz_device_rgb(ctx_),
-                                             fz_make_irect(0, 0, static_cast<int>(params.width),
-                                                           static_cast<int>(params.height)),
-                                             nullptr, 1, out);
+      const bool placed = origin_in_pixmap(params);
+      const int x0 = placed ? static_cast<int>(params.origin_x) : 0;
+      const int y0 = placed ? static_cast<int>(params.origin_y) : 0;
+      pix = fz_new_pixmap_with_bbox_and_data(
+          ctx_, fz_device_rgb(ctx_),
+          fz_make_irect(x0, y0, x0 + static_cast<int>(params.width), y0 + static_cast<int>(params.height)),
+          nullptr, 1, out);
       draw = fz_new_draw_device(ctx_, fz_identity, pix);
       dev = mupdf::new_filter_device(ctx_, draw, filter);
       pdf_run_page_contents(ctx_, page, dev, ctm, cookie);
