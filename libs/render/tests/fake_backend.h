@@ -4,6 +4,7 @@
 // asks. Shared state is guarded so pool tests can drive it from the owner.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -53,9 +54,10 @@ class FakeDrawer final : public PageDrawer {
       if (control_->throwing.count(page)) throw std::runtime_error("fake interpreter failure");
       if (control_->blocking.count(page)) {
         ++control_->blocked_now;
-        control_->changed.wait(lock, [&] {
-          return !control_->blocking.count(page) || (control_->cancel_unblocks && cancel && cancel->cancelled());
-        });
+        // Cancelling does not notify the fake, so it looks again now and then.
+        while (control_->blocking.count(page) && !(control_->cancel_unblocks && cancel && cancel->cancelled())) {
+          control_->changed.wait_for(lock, std::chrono::milliseconds(2));
+        }
         --control_->blocked_now;
       }
     }
