@@ -100,6 +100,9 @@ class MupdfDrawer final : public PageDrawer {
     filter.cookie = &cookie;
     if (cancel) cancel->attach(&cookie.abort);
     const char* failure = run_draw(index, ours, params, settings.hide_comments, filter, &cookie, out);
+    // MuPDF holds back repeated warnings; hand them over while the job's
+    // notes are still attached.
+    fz_flush_warnings(ctx_);
     if (cancel) cancel->detach();
     notes_ = nullptr;
     if (failure) return tl::unexpected(BackendFailure{failure, true});
