@@ -24,10 +24,11 @@ namespace {
 // The object layer's decode limit for render parses.
 constexpr std::uint64_t kRenderDecodeLimit = cos::kMaxDecodeLimit;
 
-// Warnings MuPDF gives when it stopped decoding data at a limit. MuPDF only
-// reports text, so these are recognised by their wording.
+// Warnings MuPDF gives when it stopped decoding data at a limit ("compression
+// bomb detected", "RLE bomb defused"). MuPDF only reports text, so these are
+// recognised by their wording.
 bool is_decode_limit_warning(const char* message) {
-  static constexpr const char* kMarkers[] = {"bomb", "limit", "too large", "too much data"};
+  static constexpr const char* kMarkers[] = {"bomb"};
   for (const char* marker : kMarkers) {
     if (std::strstr(message, marker)) return true;
   }
