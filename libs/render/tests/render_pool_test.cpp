@@ -172,6 +172,17 @@ TEST(RenderPool, OverrunsAreRetriedThenSkippedThenWorkersRunOut) {
             "all render workers exceeded their time limits; close and reopen the document to try again");
 }
 
+TEST(RenderPool, OverrunOnTheSharedParseIsRetriedOnAnOwnParse) {
+  PoolFixture f(1, 2);
+  set_render_time_limit(*f.pool, 100ms);
+  f.control->blocking_once.insert(0);
+  submit_render_requests(*f.pool, {page_request(0)});
+  auto result = f.poll();
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->error) << *result->error;
+  EXPECT_EQ(result->width, 10u);
+}
+
 TEST(RenderPool, StuckWorkerDoesNotHoldUpShutdown) {
   auto control = std::make_shared<FakeControl>();
   control->blocking.insert(0);
