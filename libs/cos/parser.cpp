@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "cos/limits.h"
 #include "cos/number.h"
@@ -34,7 +35,7 @@ bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 // After the opening parenthesis.
 Result parse_literal_string(Lexer& lx) {
   Bytes out;
-  int depth = 1;
+  std::uint64_t depth = 1;  // parentheses open inside the string
   while (true) {
     auto b = lx.peek();
     if (!b) return fail(lx.size(), "unterminated string");
@@ -216,8 +217,29 @@ Result parse_array(Lexer& lx, std::uint32_t depth) {
   }
 }
 
+// Dictionaries above this size get a key index while they are parsed: set() scans linearly,
+// and a hostile dictionary with a million distinct keys would otherwise take quadratic time.
+constexpr std::size_t kIndexedDictionarySize = 32;
+
 Result parse_dictionary(Lexer& lx, std::uint32_t depth) {
   Dictionary dict;
+  std::unordered_map<std::string, std::size_t> index;  // key -> entry position
+  // Same effect as dict.set(): a repeated key keeps its first position, takes the new value.
+  auto store = [&](std::string key, Object value) {
+    if (dict.size() < kIndexedDictionarySize) {
+      dict.set(key, std::move(value));
+      return;
+    }
+    if (index.empty()) {
+      for (std::size_t i = dict.size(); i-- > 0;) index[dict.entries()[i].first] = i;
+    }
+    auto [it, inserted] = index.try_emplace(key, dict.size());
+    if (inserted) {
+      dict.push_back(std::move(key), std::move(value));
+    } else {
+      dict.entries_mut()[it->second].second = std::move(value);
+    }
+  };
   while (true) {
     lx.skip_whitespace();
     auto b = lx.peek();
@@ -237,12 +259,12 @@ Result parse_dictionary(Lexer& lx, std::uint32_t depth) {
     std::string key = parse_name_bytes(lx);
     lx.skip_whitespace();
     if (lx.peek() == '>' && lx.peek(1) == '>') {
-      dict.set(key, Object::null());
+      store(std::move(key), Object::null());
       continue;
     }
     auto value = parse_object(lx, depth + 1);
     if (!value) return value;
-    dict.set(key, std::move(*value));
+    store(std::move(key), std::move(*value));
   }
 }
 

@@ -94,6 +94,21 @@ TEST(Parser, Dictionaries) {
   EXPECT_EQ(keys, (std::vector<std::string>{"Z", "Y", "X"}));
 }
 
+TEST(Parser, LargeDictionaryKeepsFirstPositionOfRepeatedKey) {
+  std::string text = "<<";
+  for (int i = 0; i < 200000; ++i) text += " /K" + std::to_string(i) + " " + std::to_string(i);
+  text += " /K3 (again) /K100 (late) >>";
+  auto d = parse(text);
+  ASSERT_TRUE(d);
+  const Dictionary& dict = *d->as_dictionary();
+  ASSERT_EQ(dict.size(), 200000u);
+  EXPECT_EQ(dict.entries()[3].first, "K3");
+  EXPECT_EQ(*dict.get("K3"), Object::string(PdfString::literal("again")));
+  EXPECT_EQ(dict.entries()[100].first, "K100");
+  EXPECT_EQ(*dict.get("K100"), Object::string(PdfString::literal("late")));
+  EXPECT_EQ(dict.entries()[199999].first, "K199999");
+}
+
 TEST(Parser, Errors) {
   struct Case {
     std::string input;
@@ -270,6 +285,40 @@ TEST(IndirectObject, Errors) {
     EXPECT_EQ(p.result.error().detail(), c.message) << c.text;
     EXPECT_EQ(p.result.error().offset(), c.offset) << c.text;
   }
+}
+
+TEST(IndirectObject, EndstreamSearchesInAnyOrderOverOneBuffer) {
+  // Streams without a usable /Length are found by searching; the searches over one file
+  // buffer share what earlier ones learnt, which must never change the answer.
+  const std::string text =
+      "1 0 obj <<>> stream\naaa\nendstream endobj\n"
+      "2 0 obj <<>> stream\nbbbbendstream endobj\n"
+      "3 0 obj <<>> stream\nccc\r\nendstream endobj\n"
+      "4 0 obj <<>> stream\nno end here";
+  auto file = std::make_shared<const Bytes>(text.begin(), text.end());
+  const std::vector<std::pair<std::size_t, std::string>> objects = {
+      {text.find("1 0 obj"), "aaa"}, {text.find("2 0 obj"), "bbbb"}, {text.find("3 0 obj"), "ccc"}};
+  const std::size_t last = text.find("4 0 obj");
+  for (const auto& order : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{3, 2, 1, 0},
+                            std::vector<int>{1, 3, 0, 2}, std::vector<int>{2, 0, 3, 1}}) {
+    for (int i : order) {
+      if (i == 3) {
+        auto r = parse_indirect_object(file, last, no_length);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().detail(), "stream without endstream");
+        continue;
+      }
+      auto r = parse_indirect_object(file, objects[i].first, no_length);
+      ASSERT_TRUE(r) << i;
+      EXPECT_EQ(body_of(r->object), objects[i].second) << "object " << i;
+    }
+  }
+  // A different buffer with the same bytes gets its own answers.
+  const std::string other = "1 0 obj <<>> stream\nxyz\nendstream";
+  auto second = std::make_shared<const Bytes>(other.begin(), other.end());
+  auto r = parse_indirect_object(second, 0, no_length);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(body_of(r->object), "xyz");
 }
 
 TEST(IndirectObject, BodyBeyondSharedBufferIsRefused) {
