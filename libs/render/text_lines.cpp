@@ -9,7 +9,7 @@
 
 #include "render/text_unicode.h"
 
-namespace render {
+namespace kv::render {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -669,4 +669,4 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
   return out;
 }
 
-}  // namespace render
+}  // namespace kv::render

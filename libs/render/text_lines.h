@@ -10,7 +10,7 @@
 #include "render/text_order.h"
 #include "render/text_types.h"
 
-namespace render {
+namespace kv::render {
 
 struct SpaceMetrics {
   float space_width = 0;    // width of a space in the glyph's font, page units
@@ -66,4 +66,4 @@ std::uint64_t run_text_hash(const std::vector<const TextChar*>& chars, std::uint
 std::int32_t saturating_cell(double value);
 std::int32_t saturating_add(std::int32_t a, std::int32_t b);
 
-}  // namespace render
+}  // namespace kv::render

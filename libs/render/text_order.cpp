@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace render {
+namespace kv::render {
 
 void sort_line_tops(const std::vector<AssembledLine>& lines, std::vector<std::uint64_t>& order) {
   std::stable_sort(order.begin(), order.end(), [&](std::uint64_t a, std::uint64_t b) {
@@ -54,4 +54,4 @@ void sort_pieces_left(std::vector<LinePiece>& pieces) {
   });
 }
 
-}  // namespace render
+}  // namespace kv::render

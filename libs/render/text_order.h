@@ -9,7 +9,7 @@
 
 #include "render/text_types.h"
 
-namespace render {
+namespace kv::render {
 
 inline std::int32_t float_total_key(float value) {
   auto bits = std::bit_cast<std::int32_t>(value);
@@ -57,4 +57,4 @@ void sort_tagged_char_left(const CharRefs& refs,
 void sort_spans_left(std::vector<SegmentSpan>& spans);
 void sort_pieces_left(std::vector<LinePiece>& pieces);
 
-}  // namespace render
+}  // namespace kv::render

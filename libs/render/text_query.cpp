@@ -6,7 +6,7 @@
 #include "render/text_order.h"
 #include "render/text_unicode.h"
 
-namespace render {
+namespace kv::render {
 
 std::string char_range_text(const PageText& page, std::size_t start, std::size_t end) {
   std::string out;
@@ -149,4 +149,4 @@ std::optional<std::size_t> nearest_char_at_point(const PageText& page, float px,
   return best;
 }
 
-}  // namespace render
+}  // namespace kv::render

@@ -11,7 +11,7 @@
 
 #include "render/text_types.h"
 
-namespace render {
+namespace kv::render {
 
 std::string char_range_text(const PageText& page, std::size_t start, std::size_t end);
 std::string char_list_text(const PageText& page, const std::vector<std::size_t>& indices);
@@ -23,4 +23,4 @@ std::optional<std::pair<std::size_t, std::size_t>> word_range_at(const PageText&
 std::vector<std::size_t> chars_in_rect(const PageText& page, float ax, float ay, float bx, float by);
 std::optional<std::size_t> nearest_char_at_point(const PageText& page, float px, float py);
 
-}  // namespace render
+}  // namespace kv::render

@@ -11,7 +11,7 @@
 
 #include "render/text_unicode.h"
 
-namespace render {
+namespace kv::render {
 
 PageText::PageText() : fold_cache(std::make_shared<FoldCache>()) {}
 
@@ -311,4 +311,4 @@ std::vector<CharRange> find_text_matches(const PageText& page, std::string_view 
   return result;
 }
 
-}  // namespace render
+}  // namespace kv::render

@@ -14,7 +14,7 @@
 
 #include "render/text_types.h"
 
-namespace render {
+namespace kv::render {
 
 using CharRange = std::pair<std::size_t, std::size_t>;  // [start, end)
 
@@ -53,4 +53,4 @@ std::vector<CharRange> find_text_matches(const PageText& page, std::string_view 
                                          const SearchOptions& options);
 std::uint64_t page_text_content_hash(const PageText& page);
 
-}  // namespace render
+}  // namespace kv::render

@@ -9,7 +9,7 @@
 #include "cos/object.h"
 #include "render/text_unicode.h"
 
-namespace render {
+namespace kv::render {
 
 std::string decode_pdf_text_string(std::span<const std::uint8_t> bytes) {
   std::vector<std::uint8_t> own(bytes.begin(), bytes.end());
@@ -54,4 +54,4 @@ std::string fold_for_search(std::string_view text) {
   return out;
 }
 
-}  // namespace render
+}  // namespace kv::render

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace render {
+namespace kv::render {
 
 // UTF-16BE with FE FF, UTF-8 with EF BB BF, otherwise PDFDocEncoding.
 std::string decode_pdf_text_string(std::span<const std::uint8_t> bytes);
@@ -15,4 +15,4 @@ std::string display_pdf_date(std::string_view date);
 // Case folding for search boxes (dotted and dotless i fold to i, sigmas to σ).
 std::string fold_for_search(std::string_view text);
 
-}  // namespace render
+}  // namespace kv::render

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace render {
+namespace kv::render {
 
 struct TextBox {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -53,4 +53,4 @@ inline std::uint64_t orientation_of(double dx, double dy) {
   return dy <= 0 ? 3 : 1;
 }
 
-}  // namespace render
+}  // namespace kv::render

@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-namespace render {
+namespace kv::render {
 
 std::vector<char32_t> utf8_code_points(std::string_view s) {
   std::vector<char32_t> out;
@@ -113,4 +113,4 @@ StrongDir strong_direction(char32_t c) {
   }
 }
 
-}  // namespace render
+}  // namespace kv::render

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace render {
+namespace kv::render {
 
 // Decodes UTF-8; a malformed sequence yields U+FFFD and resynchronises.
 std::vector<char32_t> utf8_code_points(std::string_view text);
@@ -27,4 +27,4 @@ bool is_blank_text(std::string_view text);  // empty or only white space
 enum class StrongDir { None, Ltr, Rtl };
 StrongDir strong_direction(char32_t c);
 
-}  // namespace render
+}  // namespace kv::render

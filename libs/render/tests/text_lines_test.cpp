@@ -9,7 +9,7 @@
 #include "render/text_order.h"
 #include "text_test_util.h"
 
-namespace render {
+namespace kv::render {
 namespace {
 
 using test::glyph;
@@ -166,4 +166,4 @@ TEST(DuplicateRunProbe, ToleranceBudgetAndSaturation) {
 }
 
 }  // namespace
-}  // namespace render
+}  // namespace kv::render

@@ -4,7 +4,7 @@
 
 #include "text_test_util.h"
 
-namespace render {
+namespace kv::render {
 namespace {
 
 using test::glyph;
@@ -56,4 +56,4 @@ TEST(CharQueries, WordRectAndNearest) {
 }
 
 }  // namespace
-}  // namespace render
+}  // namespace kv::render

@@ -5,7 +5,7 @@
 #include "render/text_strings.h"
 #include "text_test_util.h"
 
-namespace render {
+namespace kv::render {
 namespace {
 
 // One character per code point, words separated by space flags.
@@ -98,4 +98,4 @@ TEST(TextStrings, DatesAndFolding) {
 }
 
 }  // namespace
-}  // namespace render
+}  // namespace kv::render

@@ -6,7 +6,7 @@
 
 #include "render/text_types.h"
 
-namespace render::test {
+namespace kv::render::test {
 
 inline TextChar glyph(std::string text, float x0, float y0, float x1, float y1) {
   TextChar c;
@@ -46,4 +46,4 @@ inline PageText page_of(std::vector<TextChar> chars, std::vector<std::uint32_t> 
   return p;
 }
 
-}  // namespace render::test
+}  // namespace kv::render::test
