@@ -161,27 +161,26 @@ void hook_Q(fz_context* ctx, pdf_processor* proc) {
 std::string debug_number(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  std::string s = fmt::format("{}", v);
-  auto e = s.find('e');
-  if (e != std::string::npos) {
-    std::string mant = s.substr(0, e);
-    std::string exp = s.substr(e + 1);
-    bool neg = !exp.empty() && exp[0] == '-';
-    if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) exp.erase(0, 1);
-    while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
-    return mant + "e" + (neg ? "-" : "") + exp;
+  const std::string s = fmt::format("{}", v);
+  const auto e = s.find('e');
+  if (e == std::string::npos) {
+    return s.find('.') == std::string::npos ? fmt::format("{}.0", s) : s;
   }
-  if (s.find('.') == std::string::npos) s += ".0";
-  return s;
+  std::size_t i = e + 1;
+  const bool negative = i < s.size() && s[i] == '-';
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  while (i + 1 < s.size() && s[i] == '0') ++i;
+  return fmt::format("{}e{}{}", std::string_view(s).substr(0, e), negative ? "-" : "",
+                     std::string_view(s).substr(i));
 }
 
 std::string debug_matrix(const fz_matrix& m) {
-  return "[" + debug_number(m.a) + ", " + debug_number(m.b) + ", " + debug_number(m.c) + ", " +
-         debug_number(m.d) + ", " + debug_number(m.e) + ", " + debug_number(m.f) + "]";
+  return fmt::format("[{}, {}, {}, {}, {}, {}]", debug_number(m.a), debug_number(m.b), debug_number(m.c),
+                     debug_number(m.d), debug_number(m.e), debug_number(m.f));
 }
 
 std::string debug_quoted(const std::string& text) {
-  std::string out = "\"";
+  std::string out(1, '"');
   for (char32_t c : utf8_code_points(text)) {
     switch (c) {
       case U'"': out += "\\\""; break;
@@ -197,7 +196,8 @@ std::string debug_quoted(const std::string& text) {
           append_utf8(out, c);
     }
   }
-  return out + "\"";
+  out.push_back('"');
+  return out;
 }
 
 // ---------------------------------------------------------------- TextHooks
@@ -361,7 +361,7 @@ void TextHooks::take_glyph(fz_font* font, fz_matrix trm, const fz_text_item& ite
     if (text.empty()) {
       if (type3) {
         sink_.glyph_text_missing = true;
-        if (debug_enabled()) write_debug("NOUNICODE t3 " + debug_matrix(fz_concat(fz_scale(0.001f, 0.001f), full)) + "\n");
+        if (debug_enabled()) write_debug(fmt::format("NOUNICODE t3 {}\n", debug_matrix(fz_concat(fz_scale(0.001f, 0.001f), full))));
         last_ = Last::None;
         return;
       }
@@ -374,9 +374,8 @@ void TextHooks::take_glyph(fz_font* font, fz_matrix trm, const fz_text_item& ite
   }
   rec.text = std::move(text);
   if (debug_enabled()) {
-    write_debug(std::string(type3 ? "t3" : "ol") + " " + debug_quoted(rec.text) + " transform=" +
-                debug_matrix(ctm) + " glyph_transform=" + debug_matrix(fz_concat(fz_scale(0.001f, 0.001f), trm)) +
-                "\n");
+    write_debug(fmt::format("{} {} transform={} glyph_transform={}\n", type3 ? "t3" : "ol", debug_quoted(rec.text),
+                            debug_matrix(ctm), debug_matrix(fz_concat(fz_scale(0.001f, 0.001f), trm))));
   }
   if (!vertical) {
     float s = rec.text == " " && adv > 0 ? adv : (font ? font_space_width(font) : -1);
