@@ -10,7 +10,10 @@
 #include <fstream>
 #include <thread>
 
+#include <random>
+
 #include "render/render_pool.h"
+#include "render/text_lines.h"
 
 namespace {
 
@@ -97,6 +100,29 @@ void BM_Pdftotext(benchmark::State& state) {
   }
 }
 
+// Line assembly of one group of scattered glyphs, each far from the others,
+// and of the same number of glyphs set as dense lines.
+void BM_AssembleLines(benchmark::State& state) {
+  const bool scattered = state.range(1) != 0;
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<float> pos(0, 5000);
+  std::vector<kv::render::TextChar> chars(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    float x = scattered ? pos(rng) : 10.0f + 6.0f * static_cast<float>(i % 100);
+    float y = scattered ? pos(rng) : 12.0f * static_cast<float>(i / 100);
+    chars[i].text = std::string(1, static_cast<char>('a' + i % 26));
+    chars[i].box = {x, y, x + 5, y + 10};
+  }
+  std::vector<const kv::render::TextChar*> refs;
+  for (const auto& c : chars) refs.push_back(&c);
+  for (auto _ : state) {
+    auto lines = kv::render::assemble_text_lines(refs, {});
+    benchmark::DoNotOptimize(lines);
+  }
+}
+
+BENCHMARK(BM_AssembleLines)->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextThroughPool)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Pdftotext)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
