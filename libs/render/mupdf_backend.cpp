@@ -13,6 +13,7 @@
 #include "render/filter_device.h"
 #include "render/mupdf_context.h"
 #include "render/page_job.h"
+#include "render/text_extract.h"
 
 extern "C" {
 #include <mupdf/pdf.h>
@@ -110,9 +111,19 @@ class MupdfDrawer final : public PageDrawer {
     return {};
   }
 
-  tl::expected<SharedPageText, BackendFailure> extract_text(std::size_t, const PageGeometry&,
-                                                            const InterpreterSettings&, CancelToken*) override {
-    return tl::unexpected(BackendFailure{"text extraction is not available in this build", false});
+  tl::expected<SharedPageText, BackendFailure> extract_text(std::size_t page, const PageGeometry& geometry,
+                                                            const InterpreterSettings& settings,
+                                                            CancelToken* cancel) override {
+    const int index = page_number(page, geometry);
+    notes_ = settings.notes.get();
+    fz_cookie cookie{};
+    if (cancel) cancel->attach(&cookie.abort);
+    auto text = extract_page_text(ctx_, doc_, index, geometry, settings.hide_comments, &cookie);
+    fz_flush_warnings(ctx_);
+    if (cancel) cancel->detach();
+    notes_ = nullptr;
+    if (!text) return tl::unexpected(BackendFailure{std::move(text.error()), true});
+    return SharedPageText(std::move(*text));
   }
 
   static tl::expected<std::unique_ptr<PageDrawer>, std::string> open(const SharedBytes& bytes,
