@@ -1,0 +1,125 @@
+#include "cos/document.h"
+
+#include <algorithm>
+
+#include "cos/file_scan.h"
+
+namespace kv::cos {
+
+std::uint16_t XrefEntry::generation() const {
+  if (const auto* f = std::get_if<Free>(&value)) return f->generation;
+  if (const auto* i = std::get_if<InFile>(&value)) return i->generation;
+  return 0;
+}
+
+std::uint16_t EditedEntry::generation() const {
+  if (const auto* r = std::get_if<Replaced>(&value)) return r->generation;
+  return std::get<Deleted>(value).generation;
+}
+
+Document::Document(std::string version_text,
+                   std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                   std::uint64_t limit)
+    : version(std::move(version_text)),
+      file_bytes(bytes ? std::move(bytes) : std::make_shared<const std::vector<std::uint8_t>>()),
+      cache_token(std::make_shared<const CacheToken>()),
+      xref_index(std::make_shared<const XrefIndex>()),
+      xref_sections(std::make_shared<const std::vector<XrefSection>>()),
+      displaced_entries(std::make_shared<const std::vector<DisplacedEntry>>()),
+      warnings(std::make_shared<const std::vector<std::string>>()),
+      object_cache(std::make_shared<ObjectCache>()),
+      object_stream_cache(std::make_shared<ObjectStreamCache>()),
+      decode_limit(std::min(limit, kMaxDecodeLimit)),
+      header_index(std::make_shared<HeaderIndex>()) {}
+
+std::vector<std::uint64_t> Document::revision_ends() const {
+  std::vector<std::uint64_t> ends;
+  const std::span<const std::uint8_t> bytes(*file_bytes);
+  const std::uint64_t size = bytes.size();
+  for (const XrefSection& section : *xref_sections) {
+    std::uint64_t start = section.offset + header_offset;
+    if (start < section.offset) start = UINT64_MAX;
+    start = std::min(start, size);
+    if (size - start < 5) continue;
+    auto eof = scan::find(bytes, "%%EOF", static_cast<std::size_t>(start));
+    if (!eof) continue;
+    std::size_t end = *eof + 5;
+    for (int i = 0; i < 2 && end < bytes.size() && (bytes[end] == '\r' || bytes[end] == '\n'); ++i) {
+      ++end;
+    }
+    if (ends.empty() || end > ends.back()) ends.push_back(end);
+  }
+  return ends;
+}
+
+std::vector<std::uint32_t> Document::object_numbers() const {
+  std::vector<std::uint32_t> numbers;
+  auto edit = edited_objects.begin();
+  auto entry = xref_index->begin();
+  // Both maps are ordered: merge them in one pass.
+  while (edit != edited_objects.end() || entry != xref_index->end()) {
+    const bool take_edit =
+        entry == xref_index->end() || (edit != edited_objects.end() && edit->first <= entry->first);
+    if (take_edit) {
+      if (entry != xref_index->end() && entry->first == edit->first) ++entry;
+      if (edit->second.replaced()) numbers.push_back(edit->first);
+      ++edit;
+    } else {
+      if (!entry->second.is_free()) numbers.push_back(entry->first);
+      ++entry;
+    }
+  }
+  return numbers;
+}
+
+ObjectId Document::add_object(Dictionary dictionary) {
+  return add_object(Object(std::move(dictionary)));
+}
+
+ObjectId Document::add_object(Object object) {
+  const std::uint32_t number = next_object_number;
+  set_object(number, 0, std::move(object));
+  return ObjectId{number, 0};
+}
+
+void Document::set_object(std::uint32_t number, std::uint16_t generation, Object object) {
+  auto shared = std::make_shared<const Object>(detach_data(std::move(object)));
+  edited_objects.insert_or_assign(number,
+                                  EditedEntry{EditedEntry::Replaced{generation, std::move(shared)}});
+  if (number >= next_object_number) {
+    next_object_number = number == UINT32_MAX ? UINT32_MAX : number + 1;
+  }
+}
+
+std::uint16_t Document::generation_of(std::uint32_t number) const {
+  if (auto it = edited_objects.find(number); it != edited_objects.end()) {
+    return it->second.generation();
+  }
+  if (auto it = xref_index->find(number); it != xref_index->end()) {
+    return it->second.generation();
+  }
+  return 0;
+}
+
+std::size_t Document::add_warning(std::string message) {
+  auto list = std::make_shared<std::vector<std::string>>(*warnings);
+  list->push_back(std::move(message));
+  const std::size_t count = list->size();
+  warnings = std::move(list);
+  return count;
+}
+
+Matrix Matrix::multiply(const Matrix& o) const {
+  return Matrix{a * o.a + b * o.c,       a * o.b + b * o.d,       c * o.a + d * o.c,
+                c * o.b + d * o.d,       e * o.a + f * o.c + o.e, e * o.b + f * o.d + o.f};
+}
+
+std::vector<double> number_array(const Array& items) {
+  std::vector<double> numbers;
+  for (const Object& item : items) {
+    if (auto n = item.as_number()) numbers.push_back(*n);
+  }
+  return numbers;
+}
+
+}  // namespace kv::cos

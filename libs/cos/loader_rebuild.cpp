@@ -1,0 +1,167 @@
+// The repair path of loading: when the cross-reference chain is unreadable or
+// leads nowhere, the index is rebuilt from the object headers found in the
+// file, object streams are opened to index what they hold, and a trailer is
+// found or made.
+#include <fmt/format.h>
+
+#include <unordered_set>
+
+#include "cos/document.h"
+#include "cos/document_internal.h"
+#include "cos/file_scan.h"
+#include "cos/loader_internal.h"
+#include "cos/parser.h"
+
+namespace kv::cos::detail {
+
+namespace {
+
+tl::expected<void, CosError> empty_object_cache(Document& doc) {
+  std::lock_guard lock(doc.object_cache->mutex);
+  if (doc.object_cache->poisoned) return tl::unexpected(CosError::lock_poisoned());
+  doc.object_cache->map.clear();
+  return {};
+}
+
+tl::expected<void, CosError> install_index(Document& doc, const XrefIndex& index) {
+  doc.xref_index = std::make_shared<const XrefIndex>(index);
+  return empty_object_cache(doc);
+}
+
+// Loads every object that has a header and indexes the contents of the object
+// streams among them: an object with a header of its own wins over a copy
+// inside a stream. Also collects the dictionaries of cross-reference streams,
+// in file order. Errors are ignored: a stream that cannot be read adds nothing.
+XrefIndex index_object_streams(const Document& doc, const std::vector<scan::FoundHeader>& headers,
+                               const XrefIndex& found, std::vector<Dictionary>* xref_dicts) {
+  XrefIndex index = found;
+  std::unordered_set<std::uint32_t> visited;
+  for (const scan::FoundHeader& header : headers) {
+    if (!visited.insert(header.number).second) continue;
+    auto loaded = doc.load_object(header.number);
+    if (!loaded) continue;
+    const Stream* stream = (*loaded)->as_stream();
+    if (stream == nullptr) continue;
+    if (xref_dicts != nullptr && name_is(stream->dict, "Type", "XRef")) {
+      xref_dicts->push_back(stream->dict);
+    }
+    if (!name_is(stream->dict, "Type", "ObjStm")) continue;
+    auto object_stream = doc.object_stream(header.number);
+    if (!object_stream) continue;
+    const auto& entries = (*object_stream)->entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      index.try_emplace(entries[i].number,
+                        XrefEntry::compressed(header.number, static_cast<std::uint32_t>(i)));
+    }
+  }
+  return index;
+}
+
+bool root_loads_as_dictionary(const Document& doc, const Dictionary& trailer) {
+  auto root = trailer.get_reference("Root");
+  if (!root) return false;
+  auto loaded = doc.load_object(root->number);
+  return loaded && (*loaded)->as_dictionary() != nullptr;
+}
+
+std::optional<Dictionary> find_trailer_keyword(const Document& doc) {
+  const std::span<const std::uint8_t> data(*doc.file_bytes);
+  std::optional<Dictionary> candidate;
+  std::size_t from = 0;
+  while (auto at = scan::find(data, "trailer", from)) {
+    from = *at + 7;
+    Lexer lexer(data);
+    lexer.set_position(from);
+    auto parsed = parse_object(lexer, 0);
+    if (!parsed) continue;
+    const Dictionary* dict = parsed->as_dictionary();
+    if (dict != nullptr && root_loads_as_dictionary(doc, *dict)) candidate = *dict;
+  }
+  return candidate;
+}
+
+// A file that used cross-reference streams has no "trailer" keyword; its
+// trailer entries live in the stream dictionaries. Taking the newest one whose
+// /Root is usable keeps /Encrypt, /ID and /Info, which a trailer made from the
+// catalog alone would lose. With /Encrypt present the root may sit in an
+// object stream that cannot be read before decryption is set up, so there a
+// /Root naming an indexed object is enough.
+std::optional<Dictionary> find_xref_stream_trailer(const Document& doc,
+                                                   const std::vector<Dictionary>& xref_dicts) {
+  std::optional<Dictionary> candidate;
+  for (const Dictionary& dict : xref_dicts) {
+    auto root = dict.get_reference("Root");
+    if (!root) continue;
+    const bool usable = root_loads_as_dictionary(doc, dict) ||
+                        (dict.contains_key("Encrypt") && doc.xref_index->contains(root->number));
+    if (!usable) continue;
+    Dictionary trailer = dict;
+    clean_trailer(trailer);
+    candidate = std::move(trailer);
+  }
+  return candidate;
+}
+
+std::optional<Dictionary> trailer_from_catalog(const Document& doc) {
+  for (const auto& [number, entry] : *doc.xref_index) {
+    auto loaded = doc.load_object(number);
+    if (!loaded) continue;
+    const Dictionary* dict = (*loaded)->as_dictionary();
+    if (dict == nullptr || !name_is(*dict, "Type", "Catalog")) continue;
+    Dictionary trailer;
+    trailer.set("Root", Object::reference(number, entry.generation()));
+    return trailer;
+  }
+  return std::nullopt;
+}
+
+std::string rebuilt_message(std::size_t count) {
+  return fmt::format("rebuilt cross-reference index from {} object headers", count);
+}
+
+}  // namespace
+
+tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& password) {
+  const auto headers = scan::find_object_headers(std::span<const std::uint8_t>(*doc.file_bytes));
+  if (headers.empty()) return tl::unexpected(CosError::syntax(0, "no objects found"));
+  XrefIndex found;
+  for (const auto& header : headers) {
+    found.insert_or_assign(header.number, XrefEntry::in_file(header.offset, header.generation));
+  }
+  if (auto ok = install_index(doc, found); !ok) return ok;
+
+  const auto security_during_scan = doc.read_security;
+  std::vector<Dictionary> xref_dicts;
+  if (auto ok = install_index(doc, index_object_streams(doc, headers, found, &xref_dicts)); !ok) {
+    return ok;
+  }
+
+  std::optional<Dictionary> trailer = find_trailer_keyword(doc);
+  if (!trailer) trailer = find_xref_stream_trailer(doc, xref_dicts);
+  if (!trailer) trailer = trailer_from_catalog(doc);
+  if (!trailer) return tl::unexpected(CosError::syntax(0, "no document catalog found"));
+  trailer->remove("Prev");
+  trailer->remove("XRefStm");
+  doc.trailer = std::move(*trailer);
+  doc.xref_sections = std::make_shared<const std::vector<XrefSection>>();
+
+  const std::size_t message_at = doc.add_warning(rebuilt_message(doc.xref_index->size())) - 1;
+  if (const Object* encrypt = doc.trailer.get("Encrypt")) {
+    const Object value = encrypt->clone();
+    if (auto installed = doc.read_encryption(value, password); !installed) return installed;
+  }
+  // Object streams of an encrypted file cannot be decoded before its handler
+  // is installed; index them again now that it is, so that the objects they
+  // hold are found.
+  if (!security_during_scan && doc.read_security) {
+    if (auto ok = install_index(doc, index_object_streams(doc, headers, found, nullptr)); !ok) {
+      return ok;
+    }
+    auto list = std::make_shared<std::vector<std::string>>(*doc.warnings);
+    (*list)[message_at] = rebuilt_message(doc.xref_index->size());
+    doc.warnings = std::move(list);
+  }
+  return {};
+}
+
+}  // namespace kv::cos::detail

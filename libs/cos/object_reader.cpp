@@ -1,0 +1,77 @@
+// Reading one indirect object out of the file bytes: at its recorded offset,
+// at that offset shifted by the header offset, or wherever a scan of the file
+// finds its header. Every failure reads as none; the caller decides.
+#include <algorithm>
+
+#include "cos/document.h"
+#include "cos/document_internal.h"
+#include "cos/file_scan.h"
+#include "cos/parser.h"
+
+namespace kv::cos {
+
+namespace {
+
+// Decrypts an object just read from the file unless it is the encryption
+// dictionary itself.
+Object decrypt_read(const Document& document, Object object, const IndirectObject& header) {
+  if (!document.read_security || document.encrypt_object == header.number) return object;
+  return detail::decrypt_object(object, *document.read_security, header.number,
+                                header.generation);
+}
+
+}  // namespace
+
+std::optional<Object> Document::read_object_at(std::uint64_t offset,
+                                               std::uint32_t expected) const {
+  const LengthResolver resolver = [this](ObjectId id) { return resolve_length(id); };
+  auto parsed =
+      parse_indirect_object(std::span<const std::uint8_t>(*file_bytes), file_bytes, offset, resolver);
+  if (!parsed || parsed->number != expected) return std::nullopt;
+  return decrypt_read(*this, std::move(parsed->object), *parsed);
+}
+
+std::optional<Object> Document::retry_at_header_offset(std::optional<Object> earlier,
+                                                       std::uint64_t offset,
+                                                       std::uint32_t expected) const {
+  if (earlier) return earlier;
+  if (header_offset == 0) return std::nullopt;
+  std::uint64_t shifted = offset + header_offset;
+  if (shifted < offset) shifted = UINT64_MAX;
+  return read_object_at(shifted, expected);
+}
+
+std::optional<Object> Document::scan_for_object(std::optional<Object> earlier,
+                                                std::uint32_t expected) const {
+  if (earlier) return earlier;
+  // The header positions are indexed once per file and reused by every later
+  // miss, instead of searching the whole file again for each missing object.
+  std::call_once(header_index->built, [&] {
+    header_index->headers = scan::index_object_headers(std::span<const std::uint8_t>(*file_bytes));
+  });
+  const auto& headers = header_index->headers;
+  auto [first, last] = std::equal_range(
+      headers.begin(), headers.end(), std::pair<std::uint32_t, std::uint64_t>{expected, 0},
+      [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The last definition in the file wins: try candidates from the end.
+  for (auto it = last; it != first;) {
+    --it;
+    auto parsed = parse_indirect_object(std::span<const std::uint8_t>(*file_bytes), file_bytes,
+                                        it->second, LengthResolver{});
+    if (parsed && parsed->number == expected) {
+      return decrypt_read(*this, std::move(parsed->object), *parsed);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> Document::resolve_length(ObjectId id) const {
+  if (auto cached = detail::cached_length(id.number)) return *cached;
+  std::optional<std::int64_t> answer;
+  if (auto loaded = load_object(id.number)) answer = detail::whole_number_of(**loaded);
+  // Outside a load nothing would empty the cache again, so only loads fill it.
+  if (detail::LoadGuard::active()) detail::store_length(id.number, answer);
+  return answer;
+}
+
+}  // namespace kv::cos
