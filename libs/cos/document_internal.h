@@ -19,10 +19,6 @@ bool name_is(const Dictionary& dict, std::string_view key, std::string_view name
 
 SharedObject make_null();
 
-// Decrypts every string and stream of an object read from the file.
-Object decrypt_object(const Object& object, const crypt::SecurityHandler& handler,
-                      std::uint32_t number, std::uint16_t generation);
-
 // Nested loads on one thread (a stream whose /Length lives in another stream
 // whose /Length lives in another...) stop at this depth, so a hostile chain
 // of indirect lengths cannot exhaust the stack. Real files nest two or three.

@@ -6,6 +6,7 @@
 #include "cos/document.h"
 #include "cos/document_internal.h"
 #include "cos/file_scan.h"
+#include "cos/object_crypt.h"
 #include "cos/parser.h"
 
 namespace kv::cos {
@@ -16,8 +17,8 @@ namespace {
 // dictionary itself.
 Object decrypt_read(const Document& document, Object object, const IndirectObject& header) {
   if (!document.read_security || document.encrypt_object == header.number) return object;
-  return detail::decrypt_object(object, *document.read_security, header.number,
-                                header.generation);
+  return crypt_object(object, *document.read_security, header.number, header.generation,
+                      crypt::Direction::Decrypt);
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "cos/document.h"
+
+namespace kv::cos {
+namespace {
+
+std::shared_ptr<const Bytes> shared(const std::string& text) {
+  return std::make_shared<const Bytes>(text.begin(), text.end());
+}
+
+// A document over `text` with an index set by hand.
+Document document_over(const std::string& text, XrefIndex index, std::uint64_t header_offset = 0) {
+  Document doc("1.7", shared(text), kMaxDecodeLimit);
+  doc.xref_index = std::make_shared<const XrefIndex>(std::move(index));
+  doc.header_offset = header_offset;
+  return doc;
+}
+
+std::size_t cached_objects(const Document& doc) {
+  std::lock_guard lock(doc.object_cache->mutex);
+  return doc.object_cache->map.size();
+}
+
+TEST(ObjectAccess, ReadersFallBackToHeaderOffsetAndScan) {
+  const std::string text =
+      "%PDF-1.7\n12 0 obj (first) endobj\nxx 112 0 obj (other) endobj\n12 0 obj (second) endobj\n"
+      "   7 0 obj (seven) endobj\n";
+  const std::uint64_t seven = text.find("7 0 obj (seven)");
+  // Five bytes early, with only whitespace in between: read where it is.
+  Document doc = document_over(text, {{7, XrefEntry::in_file(seven - 3, 0)},
+                                      {12, XrefEntry::in_file(2, 0)},
+                                      {112, XrefEntry::in_file(0, 0)},
+                                      {13, XrefEntry::in_file(4, 0)}});
+  EXPECT_EQ(doc.get_object(7)->as_string()->view(), "seven");
+  // A broken offset: the scan takes the last definition in the file.
+  EXPECT_EQ(doc.get_object(12)->as_string()->view(), "second");
+  // "xx 112" is not after whitespace-then-digits for 12; 112 itself is found.
+  EXPECT_EQ(doc.get_object(112)->as_string()->view(), "other");
+  auto missing = doc.load_object(13);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message(), "object 13 is missing");
+  // The scan built its header index once; a second miss reuses it.
+  EXPECT_FALSE(doc.header_index->headers.empty());
+  EXPECT_FALSE(doc.load_object(13));
+
+  // With junk before the header, offsets counted from the header are retried.
+  const std::string junk(100, ' ');
+  Document shifted = document_over(junk + text, {{7, XrefEntry::in_file(seven, 0)}}, 100);
+  EXPECT_EQ(shifted.get_object(7)->as_string()->view(), "seven");
+}
+
+TEST(ObjectAccess, IndirectLengthsAndCycles) {
+  const std::string text =
+      "%PDF-1.7\n5 0 obj << /Length 8 0 R >> stream\nhello endstream\nendstream endobj\n"
+      "6 0 obj << /Length 6 0 R >> stream\nabc\nendstream endobj\n"
+      "8 0 obj 15 endobj\n";
+  Document doc = document_over(text, {{5, XrefEntry::in_file(text.find("5 0 obj"), 0)},
+                                      {6, XrefEntry::in_file(text.find("6 0 obj"), 0)},
+                                      {8, XrefEntry::in_file(text.find("8 0 obj"), 0)},
+                                      {10, XrefEntry::compressed(10, 0)}});
+  // The resolved length is trusted when endstream follows it.
+  auto five = doc.get_object(5);
+  ASSERT_NE(five->as_stream(), nullptr);
+  EXPECT_EQ(five->as_stream()->bytes.size(), 15u);
+  // A length that refers to its own stream is a cycle: the body is found by search.
+  auto six = doc.get_object(6);
+  ASSERT_NE(six->as_stream(), nullptr);
+  EXPECT_EQ(six->as_stream()->bytes.size(), 3u);
+  // An object stream that holds itself.
+  auto ten = doc.load_object(10);
+  ASSERT_FALSE(ten);
+  EXPECT_EQ(ten.error().message(), "syntax error at byte 0: reference cycle while loading object 10");
+  EXPECT_TRUE(doc.get_object(10)->is_null());
+}
+
+TEST(ObjectAccess, ObjectStreamEntries) {
+  // Header: two valid pairs, then a name; /N claims 3.
+  const std::string header = "8 0 7 8 /X\n";
+  const std::string data = header + "(eight) (seven)";
+  const std::string text = "%PDF-1.7\n10 0 obj << /Type /ObjStm /N 3 /First " + std::to_string(header.size()) +
+                           " /Length " + std::to_string(data.size()) + " >> stream\n" + data +
+                           "\nendstream endobj\n11 0 obj << /Type /ObjStm /N 11 0 R /First 0 >> stream\n"
+                           "1 0 (x)\nendstream endobj\n";
+  Document doc = document_over(text, {{10, XrefEntry::in_file(text.find("10 0 obj"), 0)},
+                                      {11, XrefEntry::in_file(text.find("11 0 obj"), 0)},
+                                      {7, XrefEntry::compressed(10, 0)},
+                                      {9, XrefEntry::compressed(10, 2)},
+                                      {1, XrefEntry::compressed(11, 0)}});
+  auto stream = doc.object_stream(10);
+  ASSERT_TRUE(stream) << stream.error().message();
+  ASSERT_EQ((*stream)->entries.size(), 2u);
+  // Position 0 lists 8, so 7 is found by its number.
+  EXPECT_EQ(doc.get_object(7)->as_string()->view(), "seven");
+  auto nine = doc.load_object(9);
+  ASSERT_FALSE(nine);
+  EXPECT_EQ(nine.error().message(), "object 9 is missing");
+  // An indirect /N lists nothing.
+  EXPECT_EQ(doc.load_object(1).error().message(), "object 1 is missing");
+}
+
+TEST(ObjectAccess, EditsComeFirstAndDeletedReadsNull) {
+  const std::string text = "%PDF-1.7\n3 0 obj (file) endobj\n";
+  Document doc = document_over(text, {{3, XrefEntry::in_file(9, 2)}});
+  EXPECT_EQ(doc.get_object(3)->as_string()->view(), "file");
+  doc.edited_objects.insert_or_assign(3, EditedEntry{EditedEntry::Deleted{3}});
+  EXPECT_TRUE(doc.get_object(3)->is_null());
+  doc.next_object_number = 5;
+  EXPECT_EQ(doc.add_object(Dictionary()), (ObjectId{5, 0}));
+  EXPECT_EQ(doc.add_object(Object::integer(1)), (ObjectId{6, 0}));
+  doc.set_object(3, 7, Object::integer(33));
+  EXPECT_EQ(doc.get_object(3)->as_integer(), 33);
+  EXPECT_EQ(doc.generation_of(3), 7);
+  doc.set_object(40, 0, Object());
+  EXPECT_EQ(doc.next_object_number, 41u);
+  doc.set_object(4, 0, Object());
+  EXPECT_EQ(doc.next_object_number, 41u);
+
+  // A stream cut out of a foreign buffer is stored with a private copy of its range.
+  auto big = std::make_shared<const Bytes>(Bytes{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
+  doc.set_object(8, 0, Object(Stream(Dictionary(), SharedBytes(big, 2, 5))));
+  const Stream* stored = doc.get_object(8)->as_stream();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_NE(stored->bytes.buffer, big);
+  EXPECT_EQ(stored->bytes.buffer->size(), 3u);
+
+  // A copy made before a warning keeps the old list.
+  Document before = doc;
+  EXPECT_EQ(doc.add_warning("note"), 1u);
+  EXPECT_TRUE(before.warnings->empty());
+}
+
+TEST(ObjectAccess, CacheFlushesPastItsBounds) {
+  std::string text = "%PDF-1.7\n";
+  XrefIndex index;
+  for (std::uint32_t n = 1; n <= 1025; ++n) {
+    index.emplace(n, XrefEntry::in_file(text.size(), 0));
+    text += std::to_string(n) + " 0 obj " + std::to_string(n) + " endobj\n";
+  }
+  Document doc = document_over(text, index);
+  for (std::uint32_t n = 1; n <= 1024; ++n) doc.get_object(n);
+  EXPECT_EQ(cached_objects(doc), 1024u);
+  doc.get_object(1025);
+  EXPECT_EQ(cached_objects(doc), 1u);
+  // Missing numbers read as a cached Null.
+  doc.get_object(5000);
+  EXPECT_EQ(cached_objects(doc), 2u);
+}
+
+TEST(ObjectAccess, ObjectWalkKeepsASmallWorkingSet) {
+  std::string data;
+  std::string header;
+  for (std::uint32_t n = 1; n <= 200; ++n) {
+    header += std::to_string(n) + " " + std::to_string(data.size()) + " ";
+    data += "(" + std::string(10, 'a') + ") ";
+  }
+  const std::string body = header + data;
+  const std::string text = "%PDF-1.7\n300 0 obj << /Type /ObjStm /N 200 /First " +
+                           std::to_string(header.size()) + " >> stream\n" + body +
+                           "\nendstream endobj\n";
+  XrefIndex index{{300, XrefEntry::in_file(9, 0)}};
+  for (std::uint32_t n = 1; n <= 200; ++n) index.emplace(n, XrefEntry::compressed(300, n - 1));
+  Document doc = document_over(text, index);
+  ObjectWalk walk = doc.object_walk();
+  std::size_t visited = 0;
+  while (auto next = walk.next()) {
+    ++visited;
+    if (next->first <= 200) {
+      EXPECT_EQ(next->second->as_string()->view(), std::string(10, 'a'));
+    }
+    EXPECT_LE(cached_objects(*walk.loader.document), 127u);
+  }
+  EXPECT_EQ(visited, 201u);
+  EXPECT_EQ(cached_objects(doc), 0u);
+}
+
+// Many threads read one document at once; run under the sanitizers.
+TEST(ObjectAccess, ConcurrentReaders) {
+  std::string data;
+  std::string header;
+  for (std::uint32_t n = 1; n <= 600; ++n) {
+    header += std::to_string(n) + " " + std::to_string(data.size()) + " ";
+    data += "[" + std::to_string(n) + "] ";
+  }
+  std::string text = "%PDF-1.7\n2000 0 obj << /Type /ObjStm /N 600 /First " + std::to_string(header.size()) +
+                     " >> stream\n" + header + data + "\nendstream endobj\n";
+  XrefIndex index{{2000, XrefEntry::in_file(9, 0)}};
+  for (std::uint32_t n = 1; n <= 600; ++n) index.emplace(n, XrefEntry::compressed(2000, n - 1));
+  for (std::uint32_t n = 601; n <= 1500; ++n) {
+    index.emplace(n, XrefEntry::in_file(text.size(), 0));
+    text += std::to_string(n) + " 0 obj [" + std::to_string(n) + "] endobj\n";
+  }
+  const Document doc = document_over(text, index);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 3; ++round) {
+        for (std::uint32_t n = 1; n <= 1500; ++n) {
+          const std::uint32_t k = (n * 7 + static_cast<std::uint32_t>(t) * 131) % 1500 + 1;
+          const SharedObject object = doc.get_object(k);
+          const Array* items = object->as_array();
+          if (items == nullptr || items->size() != 1 || (*items)[0].as_integer() != k) ++wrong;
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+}  // namespace kv::cos
