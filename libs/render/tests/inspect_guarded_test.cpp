@@ -132,7 +132,10 @@ TEST(InspectGuarded, AgreesWithPopplerOnRealFiles) {
   }
   std::sort(files.begin(), files.end());
   std::size_t compared = 0;
-  for (std::size_t i = 0; i < files.size(); i += 25) {
+  // Every 25th file by default; KV_INSPECT_PEER_STRIDE=1 compares them all.
+  std::size_t stride = 25;
+  if (const char* env = std::getenv("KV_INSPECT_PEER_STRIDE")) stride = std::max<std::size_t>(1, std::strtoul(env, nullptr, 10));
+  for (std::size_t i = 0; i < files.size(); i += stride) {
     const auto& path = files[i];
     std::string info = run("pdfinfo -box -f 1 -l 1 " + quoted(path) + " 2>/dev/null");
     if (info.find("Pages:") == std::string::npos) continue;
@@ -153,11 +156,16 @@ TEST(InspectGuarded, AgreesWithPopplerOnRealFiles) {
       if (line.rfind("Encrypted:", 0) == 0) {
         EXPECT_EQ(s->encrypted, value(10).rfind("yes", 0) == 0) << path;
       }
-      if (line.rfind("Title:", 0) == 0 && s->title) {
-        EXPECT_EQ(*s->title, value(6)) << path;
+      // We trim texts and decode PDF 2.0's UTF-8 strings; poppler does neither.
+      auto comparable = [](std::string v) {
+        while (!v.empty() && v.back() == ' ') v.pop_back();
+        return v.rfind("\xC3\xAF\xC2\xBB\xC2\xBF", 0) == 0 ? std::optional<std::string>() : std::optional(v);
+      };
+      if (line.rfind("Title:", 0) == 0 && s->title && comparable(value(6))) {
+        EXPECT_EQ(*s->title, *comparable(value(6))) << path;
       }
-      if (line.rfind("Author:", 0) == 0 && s->author) {
-        EXPECT_EQ(*s->author, value(7)) << path;
+      if (line.rfind("Author:", 0) == 0 && s->author && comparable(value(7))) {
+        EXPECT_EQ(*s->author, *comparable(value(7))) << path;
       }
       if (line.rfind("Page    1 CropBox:", 0) == 0) {
         std::istringstream nums(line.substr(18));
