@@ -1,8 +1,8 @@
 // cos-demo IN.pdf [OUT.pdf]
 //
-// Scans a PDF file for indirect objects with the object parser and lists each one with its
-// number, generation, kind and /Type, then the count. Objects are found by their headers
-// anywhere in the file, so damaged cross-reference tables do not matter here.
+// Loads a PDF file (repairing it when it is damaged), lists its warnings and each object
+// with its number, generation, kind and /Type, then the count; with OUT, writes the
+// document back as a full rewrite.
 
 #include <fmt/format.h>
 
@@ -14,7 +14,9 @@
 #include <string>
 
 #include "cos/object.h"
+#include "cos/document.h"
 #include "cos/parser.h"
+#include "cos/save_options.h"
 
 namespace {
 
@@ -22,8 +24,6 @@ using kv::cos::Bytes;
 
 // Largest file the demo reads whole into memory.
 constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{4} << 30;
-
-bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 // A name as PDF syntax would show it, with bytes outside printable ASCII escaped.
 std::string show_name(std::string_view name) {
@@ -36,24 +36,6 @@ std::string show_name(std::string_view name) {
     }
   }
   return out;
-}
-
-// Start of the "N G" header in front of the "obj" keyword at `kw`, if there is one.
-std::optional<std::size_t> header_start(const Bytes& data, std::size_t kw) {
-  std::size_t i = kw;
-  auto skip_space = [&] {
-    const std::size_t before = i;
-    while (i > 0 && kv::cos::is_whitespace(data[i - 1])) --i;
-    return i < before;
-  };
-  auto skip_digits = [&] {
-    const std::size_t before = i;
-    while (i > 0 && is_digit(data[i - 1])) --i;
-    return i < before;
-  };
-  if (!skip_space() || !skip_digits() || !skip_space() || !skip_digits()) return std::nullopt;
-  if (i > 0 && kv::cos::is_regular(data[i - 1])) return std::nullopt;
-  return i;
 }
 
 std::optional<std::shared_ptr<const Bytes>> read_file(const char* path) {
@@ -70,6 +52,27 @@ std::optional<std::shared_ptr<const Bytes>> read_file(const char* path) {
   return std::make_shared<const Bytes>(std::move(data));
 }
 
+// Writes `bytes` to `path` through a temporary sibling, so a failed write never leaves
+// a half-written file where the output should be.
+bool write_atomically(const std::string& path, const Bytes& bytes) {
+  const std::string temp = path + ".tmp-cos-demo";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,39 +85,43 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cos-demo: cannot read %s\n", argv[1]);
     return 1;
   }
-  const Bytes& data = **file;
+
+  auto document = kv::cos::Document::load(*file, std::nullopt, kv::cos::kMaxDecodeLimit);
+  if (!document) {
+    std::fprintf(stderr, "cos-demo: %s: %s\n", argv[1], document.error().message().c_str());
+    return 1;
+  }
+  std::printf("PDF %s, %zu bytes\n", document->version.c_str(), (*file)->size());
+  for (const auto& warning : *document->warnings) std::printf("warning: %s\n", warning.c_str());
 
   std::size_t count = 0;
-  std::size_t pos = 0;
-  while (pos + 3 <= data.size()) {
-    static constexpr std::string_view kKeyword = "obj";
-    const auto hit =
-        std::search(data.begin() + static_cast<std::ptrdiff_t>(pos), data.end(), kKeyword.begin(), kKeyword.end(),
-                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
-    if (hit == data.end()) break;
-    const auto kw = static_cast<std::size_t>(hit - data.begin());
-    pos = kw + 3;
-    if (pos < data.size() && kv::cos::is_regular(data[pos])) continue;
-    auto start = header_start(data, kw);
-    if (!start) continue;
-    auto obj = kv::cos::parse_indirect_object(*file, *start, kv::cos::no_length);
-    if (!obj) continue;
+  for (const std::uint32_t number : document->object_numbers()) {
+    const auto object = document->get_object(number);
+    if (!object || object->is_null()) continue;
     ++count;
-    std::string line = fmt::format("{} {} {}", obj->number, obj->generation, kv::cos::kind_name(obj->object.kind()));
-    if (const auto* dict = obj->object.dict_of()) {
+    std::string line = fmt::format("{} {} {}", number, document->generation_of(number),
+                                   kv::cos::kind_name(object->kind()));
+    if (const auto* dict = object->dict_of()) {
       if (auto type = dict->get_name("Type")) {
         line += ' ';
         line += show_name(*type);
       }
     }
     std::puts(line.c_str());
-    // Stream bodies are not searched for headers: binary data can look like anything.
-    if (const auto* stream = obj->object.as_stream()) pos = std::max<std::size_t>(pos, stream->bytes.end);
   }
-  std::printf("%zu indirect objects\n", count);
+  std::printf("%zu objects\n", count);
 
   if (argc == 3) {
-    std::printf("writing %s is not available yet; nothing was written\n", argv[2]);
+    auto rewritten = document->write_full(kv::cos::SaveOptions{});
+    if (!rewritten) {
+      std::fprintf(stderr, "cos-demo: cannot rewrite %s: %s\n", argv[1], rewritten.error().message().c_str());
+      return 1;
+    }
+    if (!write_atomically(argv[2], *rewritten)) {
+      std::fprintf(stderr, "cos-demo: cannot write %s\n", argv[2]);
+      return 1;
+    }
+    std::printf("rewrote the document into %s (%zu bytes)\n", argv[2], rewritten->size());
   }
   return 0;
 }

@@ -142,6 +142,11 @@ struct HeaderIndex {
   std::once_flag built;
   // (object number, offset of its first digit), sorted by number, then offset.
   std::vector<std::pair<std::uint32_t, std::uint64_t>> headers;
+  // Where the scan found each number it was asked for (none: nowhere), so a
+  // number is scanned for at most once. The outcome depends on the file bytes
+  // alone; decryption happens after it.
+  std::mutex found_mutex;
+  std::unordered_map<std::uint32_t, std::optional<std::uint64_t>> found;
 };
 
 // An identity marker without content; compared by address.

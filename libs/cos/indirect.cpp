@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 #include "cos/number.h"
@@ -33,16 +34,64 @@ std::optional<std::int64_t> stated_length(const Dictionary& dict, const LengthRe
   return std::nullopt;
 }
 
-// Where the body ends, found by the first "endstream" at or after `body_start`, less the
-// end-of-line in front of it.
-std::optional<std::size_t> search_body_end(std::span<const std::uint8_t> bytes, std::size_t body_start) {
-  if (bytes.size() - body_start < kEndstream.size()) return std::nullopt;
-  const auto* begin = bytes.data() + body_start;
-  const auto* end = bytes.data() + bytes.size();
+constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
+
+std::size_t plain_search(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to) {
+  const auto* begin = bytes.data() + from;
+  const auto* end = bytes.data() + to;
   const auto* hit = std::search(begin, end, kEndstream.begin(), kEndstream.end(),
                                 [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
-  if (hit == end) return std::nullopt;
-  std::size_t body_end = static_cast<std::size_t>(hit - bytes.data());
+  return hit == end ? kNotFound : static_cast<std::size_t>(hit - bytes.data());
+}
+
+// The last search over a shared file buffer, per thread. A hostile file with thousands of
+// stream headers and no endstream after them would otherwise cost a search to the end of
+// the file for every object: the scan over its objects would turn quadratic. Knowing that
+// the first "endstream" at or after `from` is at `hit` answers every later start up to
+// `hit` at once, and an earlier start needs only the gap before `from` searched. The weak
+// pointer keeps the buffer's identity, so a new buffer at a reused address never matches.
+struct EndstreamMemo {
+  std::weak_ptr<const Bytes> buffer;
+  std::size_t from = 0;
+  std::size_t hit = kNotFound;
+};
+thread_local EndstreamMemo t_memo;
+
+bool same_buffer(const std::weak_ptr<const Bytes>& a, const std::shared_ptr<const Bytes>& b) {
+  return !a.expired() && !a.owner_before(b) && !b.owner_before(a);
+}
+
+std::size_t find_endstream(std::span<const std::uint8_t> bytes,
+                           const std::shared_ptr<const Bytes>& shared, std::size_t start) {
+  const bool memo_usable = shared && shared->data() == bytes.data() && shared->size() == bytes.size();
+  if (!memo_usable) return plain_search(bytes, start, bytes.size());
+  EndstreamMemo& memo = t_memo;
+  if (same_buffer(memo.buffer, shared)) {
+    if (start >= memo.from && (memo.hit == kNotFound || start <= memo.hit)) return memo.hit;
+    if (start < memo.from) {
+      // Only the gap before the last start is new; an occurrence may straddle its end.
+      const std::size_t gap_end = std::min(bytes.size(), memo.from + kEndstream.size() - 1);
+      std::size_t hit = plain_search(bytes, start, gap_end);
+      if (hit == kNotFound) hit = memo.hit;
+      memo.from = start;
+      memo.hit = hit;
+      return hit;
+    }
+  }
+  const std::size_t hit = plain_search(bytes, start, bytes.size());
+  memo = EndstreamMemo{shared, start, hit};
+  return hit;
+}
+
+// Where the body ends, found by the first "endstream" at or after `body_start`, less the
+// end-of-line in front of it.
+std::optional<std::size_t> search_body_end(std::span<const std::uint8_t> bytes,
+                                           const std::shared_ptr<const Bytes>& shared,
+                                           std::size_t body_start) {
+  if (bytes.size() - body_start < kEndstream.size()) return std::nullopt;
+  const std::size_t hit = find_endstream(bytes, shared, body_start);
+  if (hit == kNotFound) return std::nullopt;
+  std::size_t body_end = hit;
   if (body_end > body_start && bytes[body_end - 1] == '\n') --body_end;
   if (body_end > body_start && bytes[body_end - 1] == '\r') --body_end;
   return body_end;
@@ -70,7 +119,7 @@ tl::expected<Object, CosError> read_stream_body(Lexer& lx, Dictionary dict,
       if (probe.match_keyword(kEndstream)) body_end = body_start + static_cast<std::size_t>(len);
     }
   }
-  if (!body_end) body_end = search_body_end(bytes, body_start);
+  if (!body_end) body_end = search_body_end(bytes, shared, body_start);
   if (!body_end) return fail(body_start, "stream without endstream");
 
   SharedBytes body;

@@ -47,23 +47,39 @@ std::optional<Object> Document::scan_for_object(std::optional<Object> earlier,
   if (earlier) return earlier;
   // The header positions are indexed once per file and reused by every later
   // miss, instead of searching the whole file again for each missing object.
-  std::call_once(header_index->built, [&] {
-    header_index->headers = scan::index_object_headers(std::span<const std::uint8_t>(*file_bytes));
+  HeaderIndex& index = *header_index;
+  std::call_once(index.built, [&] {
+    index.headers = scan::index_object_headers(std::span<const std::uint8_t>(*file_bytes));
   });
-  const auto& headers = header_index->headers;
-  auto [first, last] = std::equal_range(
-      headers.begin(), headers.end(), std::pair<std::uint32_t, std::uint64_t>{expected, 0},
-      [](const auto& a, const auto& b) { return a.first < b.first; });
-  // The last definition in the file wins: try candidates from the end.
-  for (auto it = last; it != first;) {
-    --it;
-    auto parsed = parse_indirect_object(std::span<const std::uint8_t>(*file_bytes), file_bytes,
-                                        it->second, LengthResolver{});
-    if (parsed && parsed->number == expected) {
-      return decrypt_read(*this, std::move(parsed->object), *parsed);
-    }
+  std::optional<std::optional<std::uint64_t>> known;
+  {
+    std::lock_guard lock(index.found_mutex);
+    if (auto it = index.found.find(expected); it != index.found.end()) known = it->second;
   }
-  return std::nullopt;
+  std::optional<std::uint64_t> position;
+  tl::expected<IndirectObject, CosError> parsed = tl::unexpected(CosError::missing_object(expected));
+  if (known) {
+    position = *known;
+    if (position) {
+      parsed = parse_indirect_object(std::span<const std::uint8_t>(*file_bytes), file_bytes, *position,
+                                     LengthResolver{});
+    }
+  } else {
+    auto [first, last] = std::equal_range(
+        index.headers.begin(), index.headers.end(), std::pair<std::uint32_t, std::uint64_t>{expected, 0},
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The last definition in the file wins: try candidates from the end.
+    for (auto it = last; it != first && !position;) {
+      --it;
+      parsed = parse_indirect_object(std::span<const std::uint8_t>(*file_bytes), file_bytes,
+                                     it->second, LengthResolver{});
+      if (parsed && parsed->number == expected) position = it->second;
+    }
+    std::lock_guard lock(index.found_mutex);
+    index.found.insert_or_assign(expected, position);
+  }
+  if (!position || !parsed || parsed->number != expected) return std::nullopt;
+  return decrypt_read(*this, std::move(parsed->object), *parsed);
 }
 
 std::optional<std::int64_t> Document::resolve_length(ObjectId id) const {

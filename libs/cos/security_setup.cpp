@@ -76,7 +76,19 @@ Dictionary encryption_dictionary_object(const crypt::SecurityHandler& handler) {
 }
 
 tl::expected<void, CosError> set_encryption(Document& document,
-                                            const crypt::EncryptionSettings& settings) {
+                                            const crypt::EncryptionSettings& requested) {
+    // A caller that left the seed empty would otherwise get a file key and salts
+    // anyone can recompute; draw fresh unpredictable bytes instead.
+    crypt::EncryptionSettings settings = requested;
+    const bool seed_unset = std::all_of(settings.seed.begin(), settings.seed.end(),
+                                        [](std::uint8_t b) { return b == 0; });
+    if (seed_unset) {
+        auto fresh = crypt::random_seed();
+        if (!fresh)
+            return tl::make_unexpected(
+                CosError::unsupported_security("no random bytes for the encryption keys"));
+        settings.seed = *fresh;
+    }
     const crypt::Bytes first_id = first_file_id(document, settings.seed);
     auto handler = crypt::SecurityHandler::create(settings, first_id);
     if (!handler)

@@ -5,13 +5,10 @@
 #include <string_view>
 #include <vector>
 
-// <unistd.h>, which the C++20 standard headers pull in, declares a global
-// function named crypt(); a global namespace of that name cannot coexist with
-// it. The library therefore lives in kv::crypt and is reached as crypt:: through
-// this using-directive (qualified lookup of crypt:: only considers namespaces).
-namespace kv::crypt {}
-using namespace kv;
-
+// The library lives in kv::crypt, not in a top-level `crypt`: <unistd.h>, which
+// the C++20 standard headers pull in, declares the global function ::crypt, and
+// a namespace of the same name at global scope does not compile. Code inside
+// namespace kv (or after `using namespace kv;`) still writes crypt::rc4.
 namespace kv::crypt {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -1,14 +1,13 @@
 #include "render/japanese_fallback.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <mutex>
 
+#include "fonts/face.h"
+
 namespace kv::render {
 namespace {
-
-std::atomic<JapaneseFaceSource> g_source{nullptr};
 
 // Weights from this one up count as bold.
 constexpr std::uint32_t kBoldWeight = 600;
@@ -47,8 +46,7 @@ fz_font* font_from_program(fz_context* ctx, const char* name, const unsigned cha
 // MuPDF's hook for fonts of the CJK collections. Runs inside MuPDF frames:
 // nothing may throw out of it.
 fz_font* load_cjk_font(fz_context* ctx, const char* name, int ordering, int serif) {
-  JapaneseFaceSource source = g_source.load();
-  if (!source || ordering != FZ_ADOBE_JAPAN) return nullptr;
+  if (ordering != FZ_ADOBE_JAPAN) return nullptr;
   std::optional<std::size_t> chosen;
   std::shared_ptr<const std::vector<std::uint8_t>> program;
   try {
@@ -59,7 +57,7 @@ fz_font* load_cjk_font(fz_context* ctx, const char* name, int ordering, int seri
     request.serif = serif != 0;
     // The hook carries no weight: a bold face announces itself in its name.
     request.bold = name && contains(ascii_lower(name), "bold");
-    const JapaneseFaceList list = source();
+    const JapaneseFaceList list = catalogue_japanese_faces();
     chosen = japanese_font_fallback(request, list);
     if (chosen) program = list.faces[*chosen].program;
   } catch (...) {
@@ -107,7 +105,16 @@ std::optional<std::size_t> japanese_font_fallback(const FontRequest& request, co
   return std::nullopt;
 }
 
-void set_japanese_face_source(JapaneseFaceSource source) { g_source.store(source); }
+JapaneseFaceList catalogue_japanese_faces() {
+  JapaneseFaceList list;
+  const fonts::FaceList faces = fonts::japanese_faces();
+  const fonts::FontFace* first = fonts::first_japanese_face();
+  for (const fonts::FontFace* face : faces) {
+    if (face == first) list.first_japanese = list.faces.size();
+    list.faces.push_back(JapaneseFace{face->family, face->style, face->data});
+  }
+  return list;
+}
 
 void install_font_hooks(fz_context* ctx) { fz_install_load_system_font_funcs(ctx, nullptr, load_cjk_font, nullptr); }
 

@@ -45,10 +45,8 @@ struct FontRequest {
 std::optional<std::size_t> japanese_font_fallback(const FontRequest& request,
                                                   const JapaneseFaceList& list);
 
-// Where the faces come from; read on every request, from any thread. Until a
-// source is set every request goes to the interpreter's own resolver.
-using JapaneseFaceSource = JapaneseFaceList (*)();
-void set_japanese_face_source(JapaneseFaceSource source);
+// The Japanese faces of the face catalogue.
+JapaneseFaceList catalogue_japanese_faces();
 
 // Installs the non-embedded-font hooks on a MuPDF base context.
 void install_font_hooks(fz_context* ctx);

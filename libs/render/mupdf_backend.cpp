@@ -24,10 +24,11 @@ namespace {
 // The object layer's decode limit for render parses.
 constexpr std::uint64_t kRenderDecodeLimit = cos::kMaxDecodeLimit;
 
-// Warnings MuPDF gives when it stopped decoding data at a limit. MuPDF only
-// reports text, so these are recognised by their wording.
+// Warnings MuPDF gives when it stopped decoding data at a limit ("compression
+// bomb detected", "RLE bomb defused"). MuPDF only reports text, so these are
+// recognised by their wording.
 bool is_decode_limit_warning(const char* message) {
-  static constexpr const char* kMarkers[] = {"bomb", "limit", "too large", "too much data"};
+  static constexpr const char* kMarkers[] = {"bomb"};
   for (const char* marker : kMarkers) {
     if (std::strstr(message, marker)) return true;
   }
@@ -100,6 +101,9 @@ class MupdfDrawer final : public PageDrawer {
     filter.cookie = &cookie;
     if (cancel) cancel->attach(&cookie.abort);
     const char* failure = run_draw(index, ours, params, settings.hide_comments, filter, &cookie, out);
+    // MuPDF holds back repeated warnings; hand them over while the job's
+    // notes are still attached.
+    fz_flush_warnings(ctx_);
     if (cancel) cancel->detach();
     notes_ = nullptr;
     if (failure) return tl::unexpected(BackendFailure{failure, true});
@@ -143,8 +147,17 @@ class MupdfDrawer final : public PageDrawer {
       pdf_obj* ref = nullptr;
       fz_var(ref);
       fz_try(ctx_) {
-        ref = pdf_new_indirect(ctx_, doc_, static_cast<int>(geometry.object_number), geometry.generation);
-        index = pdf_lookup_page_number(ctx_, doc_, ref);
+        // Usually both walks agree on the index; the reverse search walks
+        // the whole tree, so it runs only when they do not.
+        pdf_obj* same = page < static_cast<std::size_t>(pdf_count_pages(ctx_, doc_))
+                            ? pdf_lookup_page_obj(ctx_, doc_, static_cast<int>(page))
+                            : nullptr;
+        if (same && pdf_to_num(ctx_, same) == static_cast<int>(geometry.object_number)) {
+          index = static_cast<int>(page);
+        } else {
+          ref = pdf_new_indirect(ctx_, doc_, static_cast<int>(geometry.object_number), geometry.generation);
+          index = pdf_lookup_page_number(ctx_, doc_, ref);
+        }
       }
       fz_always(ctx_) { pdf_drop_obj(ctx_, ref); }
       fz_catch(ctx_) { index = -1; }

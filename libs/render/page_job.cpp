@@ -118,8 +118,7 @@ std::array<double, 4> visible_box(const PageGeometry& page) {
       std::fabs(static_cast<float>(height)) <= kDegenerateBoxSide) {
     return {0, 0, kA4Width, kA4Height};
   }
-  return {left, bottom, std::max(static_cast<double>(static_cast<float>(width)), 1.0),
-          std::max(static_cast<double>(static_cast<float>(height)), 1.0)};
+  return {left, bottom, nan_max(static_cast<float>(width), 1.0), nan_max(static_cast<float>(height), 1.0)};
 }
 
 std::uint64_t job_colour_setting(const RenderRequest& request, const RenderOptions& options) {

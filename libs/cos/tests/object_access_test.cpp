@@ -78,6 +78,23 @@ TEST(ObjectAccess, IndirectLengthsAndCycles) {
   EXPECT_TRUE(doc.get_object(10)->is_null());
 }
 
+// Each stream's /Length lives in the next stream's object: the nesting stops at
+// a fixed depth instead of exhausting the stack, and the body is found by search.
+TEST(ObjectAccess, LongChainsOfIndirectLengthsStayBounded) {
+  constexpr std::uint32_t kCount = 50000;
+  std::string text = "%PDF-1.7\n";
+  XrefIndex index;
+  for (std::uint32_t n = 1; n <= kCount; ++n) {
+    index.emplace(n, XrefEntry::in_file(text.size(), 0));
+    text += std::to_string(n) + " 0 obj << /Length " + std::to_string(n + 1) +
+            " 0 R >> stream\nx\nendstream endobj\n";
+  }
+  Document doc = document_over(text, index);
+  auto first = doc.get_object(1);
+  ASSERT_NE(first->as_stream(), nullptr);
+  EXPECT_EQ(first->as_stream()->bytes.size(), 1u);
+}
+
 TEST(ObjectAccess, ObjectStreamEntries) {
   // Header: two valid pairs, then a name; /N claims 3.
   const std::string header = "8 0 7 8 /X\n";
@@ -211,6 +228,22 @@ TEST(ObjectAccess, ConcurrentReaders) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+}  // namespace kv::cos
+
+namespace kv::cos {
+namespace {
+
+TEST(SharedUtilities, MatrixProductAndNumberArray) {
+  const Matrix translate{1, 0, 0, 1, 10, 20};
+  const Matrix scale{2, 0, 0, 2, 0, 0};
+  EXPECT_EQ(translate.multiply(scale), (Matrix{2, 0, 0, 2, 20, 40}));
+  EXPECT_EQ(scale.multiply(translate), (Matrix{2, 0, 0, 2, 10, 20}));
+  const Array items{Object::integer(1), Object::real(2.5), Object::name("X"),
+                    Object::string(PdfString::literal("s")), Object::integer(3)};
+  EXPECT_EQ(number_array(items), (std::vector<double>{1.0, 2.5, 3.0}));
 }
 
 }  // namespace

@@ -287,6 +287,40 @@ TEST(IndirectObject, Errors) {
   }
 }
 
+TEST(IndirectObject, EndstreamSearchesInAnyOrderOverOneBuffer) {
+  // Streams without a usable /Length are found by searching; the searches over one file
+  // buffer share what earlier ones learnt, which must never change the answer.
+  const std::string text =
+      "1 0 obj <<>> stream\naaa\nendstream endobj\n"
+      "2 0 obj <<>> stream\nbbbbendstream endobj\n"
+      "3 0 obj <<>> stream\nccc\r\nendstream endobj\n"
+      "4 0 obj <<>> stream\nno end here";
+  auto file = std::make_shared<const Bytes>(text.begin(), text.end());
+  const std::vector<std::pair<std::size_t, std::string>> objects = {
+      {text.find("1 0 obj"), "aaa"}, {text.find("2 0 obj"), "bbbb"}, {text.find("3 0 obj"), "ccc"}};
+  const std::size_t last = text.find("4 0 obj");
+  for (const auto& order : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{3, 2, 1, 0},
+                            std::vector<int>{1, 3, 0, 2}, std::vector<int>{2, 0, 3, 1}}) {
+    for (int i : order) {
+      if (i == 3) {
+        auto r = parse_indirect_object(file, last, no_length);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().detail(), "stream without endstream");
+        continue;
+      }
+      auto r = parse_indirect_object(file, objects[i].first, no_length);
+      ASSERT_TRUE(r) << i;
+      EXPECT_EQ(body_of(r->object), objects[i].second) << "object " << i;
+    }
+  }
+  // A different buffer with the same bytes gets its own answers.
+  const std::string other = "1 0 obj <<>> stream\nxyz\nendstream";
+  auto second = std::make_shared<const Bytes>(other.begin(), other.end());
+  auto r = parse_indirect_object(second, 0, no_length);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(body_of(r->object), "xyz");
+}
+
 TEST(IndirectObject, BodyBeyondSharedBufferIsRefused) {
   const std::string text = "1 0 obj <<>>stream\nabc\nendstream";
   auto shorter = std::make_shared<const Bytes>(text.begin(), text.begin() + 20);

@@ -170,3 +170,20 @@ TEST(RemoveEncryption, DropsEncryptAndWriteSecurityButKeepsId) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetEncryption, AnEmptySeedIsReplacedByRandomBytes) {
+    // Two documents protected with the same password and no seed must not share keys.
+    crypt::EncryptionSettings s = settings(crypt::EncryptionMethod::Aes256);
+    s.seed = {};
+    Document first;
+    Document second;
+    ASSERT_TRUE(cos::set_encryption(first, s));
+    ASSERT_TRUE(cos::set_encryption(second, s));
+    EXPECT_NE(first.write_security->file_key, second.write_security->file_key);
+    EXPECT_NE(new_encrypt_dictionary(first).get("U")->as_string()->bytes,
+              new_encrypt_dictionary(second).get("U")->as_string()->bytes);
+}
+
+}  // namespace

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace kv;
+
 using crypt::Bytes;
 using crypt::CryptError;
 using crypt::SecurityHandler;

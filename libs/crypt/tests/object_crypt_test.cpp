@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace kv;
+
 using crypt::Bytes;
 using crypt::CryptMethod;
 using crypt::Direction;
@@ -22,6 +24,15 @@ TEST(Rc4, KnownVectors) {
               (Bytes{0xBB, 0xF3, 0x16, 0xE8, 0xD9, 0x40, 0xAF, 0x0A, 0xD3}));
     EXPECT_EQ(crypt::rc4(bytes("Wiki"), bytes("pedia")), (Bytes{0x10, 0x21, 0xBF, 0x04, 0x20}));
     EXPECT_EQ(crypt::rc4({}, bytes("same")), bytes("same"));
+}
+
+TEST(Rc4, KeysBeyond256BytesUseOnlyTheirFirst256) {
+    // The key schedule reads 256 key bytes, so both keys give one stream; the
+    // longer one goes through the built-in cipher, the shorter through OpenSSL.
+    Bytes key(300);
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 31 + 7);
+    const Bytes data(64, 0);
+    EXPECT_EQ(crypt::rc4(key, data), crypt::rc4(crypt::ByteView(key).first(256), data));
 }
 
 struct MethodCase {

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace kv;
+
 using crypt::CryptError;
 using crypt::SecurityHandler;
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace kv;
+
 using crypt::Bytes;
 
 std::string text(const Bytes& b) {

@@ -17,6 +17,8 @@
 
 namespace crypt_test {
 
+using namespace kv;
+
 inline bool have_qpdf() {
     return std::system("qpdf --version >/dev/null 2>&1") == 0;
 }
@@ -138,6 +140,59 @@ inline std::uint32_t object_number_before(const std::string& file, std::size_t p
     return static_cast<std::uint32_t>(std::stoul(file.substr(line + 1, header - line - 1)));
 }
 
+// The bytes of the literal string whose "(" is at `pos` (qpdf writes an
+// encrypted string this way when it is mostly printable).
+inline crypt::Bytes literal_string(const std::string& file, std::size_t pos) {
+    crypt::Bytes out;
+    int depth = 0;
+    for (std::size_t i = pos; i < file.size(); ++i) {
+        const char c = file[i];
+        if (c == '\\' && i + 1 < file.size()) {
+            const char e = file[++i];
+            if (e >= '0' && e <= '7') {
+                int v = 0;
+                for (int k = 0; k < 3 && i < file.size() && file[i] >= '0' && file[i] <= '7';
+                     ++k, ++i) {
+                    v = v * 8 + (file[i] - '0');
+                }
+                --i;
+                out.push_back(static_cast<std::uint8_t>(v));
+                continue;
+            }
+            switch (e) {
+                case 'n':
+                    out.push_back('\n');
+                    break;
+                case 'r':
+                    out.push_back('\r');
+                    break;
+                case 't':
+                    out.push_back('\t');
+                    break;
+                case 'b':
+                    out.push_back('\b');
+                    break;
+                case 'f':
+                    out.push_back('\f');
+                    break;
+                case '\n':
+                    break;
+                case '\r':
+                    if (i + 1 < file.size() && file[i + 1] == '\n') ++i;
+                    break;
+                default:
+                    out.push_back(static_cast<std::uint8_t>(e));
+                    break;
+            }
+            continue;
+        }
+        if (c == '(' && depth++ == 0) continue;
+        if (c == ')' && --depth == 0) break;
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
+    return out;
+}
+
 inline ProtectedFile read_protected(const std::string& file) {
     ProtectedFile out;
     // The /Encrypt dictionary, written on one line by qpdf.
@@ -174,9 +229,13 @@ inline ProtectedFile read_protected(const std::string& file) {
     if (id.empty()) id = value_after(file, "/ID [<", kHexDigits).value_or("");
     out.first_id = from_hex(id);
 
-    if (std::size_t at = file.find("<< /Title <"); at != std::string::npos) {
+    if (std::size_t at = file.find("<< /Title "); at != std::string::npos) {
         out.title_object = object_number_before(file, at);
-        out.encrypted_title = from_hex(value_after(file, "<< /Title <", kHexDigits).value_or(""));
+        const std::size_t start = at + std::string("<< /Title ").size();
+        out.encrypted_title =
+            file[start] == '<'
+                ? from_hex(value_after(file.substr(start), "<", kHexDigits).value_or(""))
+                : literal_string(file, start);
     }
     if (std::size_t at = file.find("<< /Length "); at != std::string::npos) {
         const std::string len = value_after(file, "<< /Length ", kDecimal).value_or("0");

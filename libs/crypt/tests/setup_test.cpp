@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace kv;
+
 using crypt::Bytes;
 using crypt::EncryptionMethod;
 using crypt::SecurityHandler;
