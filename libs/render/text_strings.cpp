@@ -12,8 +12,7 @@
 namespace kv::render {
 
 std::string decode_pdf_text_string(std::span<const std::uint8_t> bytes) {
-  std::vector<std::uint8_t> own(bytes.begin(), bytes.end());
-  return kv::cos::decode_text_string(std::span<const std::uint8_t>(own));
+  return kv::cos::decode_text_string(bytes);
 }
 
 std::string display_pdf_date(std::string_view date) {

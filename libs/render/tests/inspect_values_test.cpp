@@ -80,7 +80,7 @@ TEST(InspectValues, DestinationViews) {
 }  // namespace
 }  // namespace kv::render
 
-#include "render/inspect_text.h"
+#include "render/text_strings.h"
 
 namespace kv::render {
 namespace {
