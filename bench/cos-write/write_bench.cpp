@@ -115,32 +115,58 @@ void LoadAndWriteFullBesideQpdf(benchmark::State& state) {
 }
 BENCHMARK(LoadAndWriteFullBesideQpdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The decoded content of the page with the most content bytes.
+// The decoded content of the page with the most operations in one document.
+std::size_t operation_count(const cos::Bytes& content) {
+  return content::parse_content(content).operations.size();
+}
+
+cos::Bytes heaviest_page_of(const std::shared_ptr<const cos::Bytes>& bytes) {
+  cos::Bytes best;
+  auto doc = cos::Document::load(bytes, std::nullopt, cos::kMaxDecodeLimit);
+  if (!doc) return best;
+  for (const cos::PageEntry& page : cos::walk_page_tree(*doc)) {
+    const cos::Object* contents = page.dictionary.get("Contents");
+    if (contents == nullptr) continue;
+    cos::Bytes joined;
+    auto append_stream = [&](const cos::Object& item) {
+      const cos::SharedObject object = doc->resolve(item);
+      if (const cos::Stream* stream = object->as_stream()) {
+        if (auto data = stream->decoded_data(cos::kMaxDecodeLimit)) {
+          joined.insert(joined.end(), data->begin(), data->end());
+          joined.push_back('\n');
+        }
+      }
+    };
+    const cos::SharedObject resolved = doc->resolve(*contents);
+    if (const cos::Array* items = resolved->as_array()) {
+      for (const cos::Object& item : *items) append_stream(item);
+    } else {
+      append_stream(*contents);
+    }
+    if (operation_count(joined) > operation_count(best)) best = std::move(joined);
+  }
+  return best;
+}
+
+// The heaviest page: of KV_BENCH_CONTENT_PDF when set, otherwise of every
+// file of the public test suite.
 const cos::Bytes& heaviest_page_content() {
   static const cos::Bytes content = [] {
-    cos::Bytes best;
-    auto doc = cos::Document::load(bench_bytes(), std::nullopt, cos::kMaxDecodeLimit);
-    if (!doc) return best;
-    for (const cos::PageEntry& page : cos::walk_page_tree(*doc)) {
-      const cos::Object* contents = page.dictionary.get("Contents");
-      if (contents == nullptr) continue;
-      cos::Bytes joined;
-      auto append_stream = [&](const cos::Object& item) {
-        const cos::SharedObject object = doc->resolve(item);
-        if (const cos::Stream* stream = object->as_stream()) {
-          if (auto data = stream->decoded_data(cos::kMaxDecodeLimit)) {
-            joined.insert(joined.end(), data->begin(), data->end());
-            joined.push_back('\n');
-          }
-        }
-      };
-      const cos::SharedObject resolved = doc->resolve(*contents);
-      if (const cos::Array* items = resolved->as_array()) {
-        for (const cos::Object& item : *items) append_stream(item);
-      } else {
-        append_stream(*contents);
+    std::vector<fs::path> files;
+    if (const char* given = std::getenv("KV_BENCH_CONTENT_PDF")) {
+      files.emplace_back(given);
+    } else if (const fs::path root(KV_TESTDATA_DIR); fs::exists(root)) {
+      for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() == ".pdf") files.push_back(entry.path());
       }
-      if (joined.size() > best.size()) best = std::move(joined);
+    }
+    cos::Bytes best;
+    for (const fs::path& file : files) {
+      std::ifstream in(file, std::ios::binary);
+      const auto bytes = std::make_shared<const cos::Bytes>(std::istreambuf_iterator<char>(in),
+                                                            std::istreambuf_iterator<char>());
+      cos::Bytes page = heaviest_page_of(bytes);
+      if (operation_count(page) > operation_count(best)) best = std::move(page);
     }
     return best;
   }();
@@ -161,6 +187,7 @@ void ParseHeavyPageContent(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * content.size()));
   state.counters["operations"] = static_cast<double>(operations);
+  state.counters["content_bytes"] = static_cast<double>(content.size());
 }
 BENCHMARK(ParseHeavyPageContent)->Unit(benchmark::kMillisecond);
 

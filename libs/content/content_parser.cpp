@@ -9,6 +9,14 @@ namespace kv::content {
 
 namespace {
 
+// A container left open ("[", "<<") makes its parse run to the end of the data
+// before failing, and parsing resumes one byte later: a stream of many open
+// brackets would cost a scan to the end for each of them. Once the failed
+// scans add up to this much, an operand that fails at the end of the data
+// ends the parse instead, keeping hostile input linear.
+constexpr std::uint64_t kFailedScanFactor = 4;
+constexpr std::uint64_t kFailedScanAllowance = 4u << 20;
+
 bool is_operand_start(std::uint8_t b) {
   return b == '(' || b == '+' || b == '-' || b == '.' || b == '/' || b == '<' || b == '[' ||
          (b >= '0' && b <= '9');
@@ -96,6 +104,8 @@ Content parse_content(std::span<const std::uint8_t> bytes) {
   cos::Lexer lexer(bytes);
   std::vector<cos::Object> pending;
   std::size_t operation_start = 0;
+  std::uint64_t failed_scan = 0;
+  const std::uint64_t failed_scan_budget = kFailedScanFactor * bytes.size() + kFailedScanAllowance;
 
   auto add_operand = [&](cos::Object operand, std::size_t start) {
     if (pending.empty()) operation_start = start;
@@ -120,8 +130,15 @@ Content parse_content(std::span<const std::uint8_t> bytes) {
         content.skipped += bytes.size() - start;
         lexer.set_position(bytes.size());
       } else {
-        content.skipped += 1;
-        lexer.set_position(start + 1);
+        const std::uint64_t reached = std::max<std::uint64_t>(operand.error().offset(), start + 1);
+        failed_scan += reached - start;
+        if (reached >= bytes.size() && failed_scan > failed_scan_budget) {
+          content.skipped += bytes.size() - start;
+          lexer.set_position(bytes.size());
+        } else {
+          content.skipped += 1;
+          lexer.set_position(start + 1);
+        }
       }
       continue;
     }

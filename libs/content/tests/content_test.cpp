@@ -65,6 +65,26 @@ TEST(ParseContent, SkippedCounts) {
             (std::vector<Object>{Object::integer(1), Object::integer(2), Object::integer(3)}));
 }
 
+TEST(ParseContent, ManyOpenContainersStayLinear) {
+  // Each open bracket fails only at the end of the data; retrying one byte
+  // later for every one of them would take minutes.
+  const std::string brackets(200000, '[');
+  const Content a = parse(brackets);
+  EXPECT_TRUE(a.operations.empty());
+  EXPECT_EQ(a.skipped, brackets.size());
+
+  std::string dicts;
+  for (int i = 0; i < 100000; ++i) dicts += "<<1 ";
+  const Content b = parse(dicts);
+  EXPECT_TRUE(b.operations.empty());
+  EXPECT_GE(b.skipped, 1u);
+
+  // A single open bracket still costs only its own byte.
+  const Content c = parse("[ 1 2 m");
+  ASSERT_EQ(c.operations.size(), 1u);
+  EXPECT_EQ(c.skipped, 1u);
+}
+
 TEST(ParseContent, InlineImages) {
   const Content a = parse("BI /W 3 /H 1 /BPC 8 /CS /G ID aEI EI Q");
   ASSERT_EQ(a.operations.size(), 2u);
