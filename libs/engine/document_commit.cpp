@@ -232,6 +232,14 @@ tl::expected<void, EngineError> reload_document(DocumentSession& session, Docume
     respawn_render_pool(document);
     return refreshed;
   }
+  if (!document.document) {
+    // A view-only document has no edits to commit; it still shows the new
+    // bytes.
+    if (auto inspected = render::inspect_document_guarded(bytes, document.open_password)) {
+      document.inspection = std::move(*inspected);
+    }
+    respawn_render_pool(document);
+  }
   return {};
 }
 

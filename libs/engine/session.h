@@ -148,6 +148,9 @@ void refresh_structure_info(DocumentSession& session, DocumentId id);
 // Signature fields of the document and whether each is signed.
 SharedSignatures read_signature_states(const cos::Document& document);
 bool has_signed_signature(const OpenDocument& document);
+// New trust settings: every open document takes them and its signatures are
+// read again.
+void validate_document_signatures(DocumentSession& session, std::vector<std::vector<std::uint8_t>> certificates);
 
 // The render worker count for this machine.
 std::uint64_t session_worker_count();
