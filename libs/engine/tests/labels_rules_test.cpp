@@ -171,3 +171,20 @@ TEST(SmallRoutines, ChoiceExportValueAndImageTexts) {
 
 }  // namespace
 }  // namespace kv::engine
+
+#include <stdexcept>
+
+#include "engine/crash_guard.h"
+
+namespace kv::engine {
+namespace {
+
+TEST(CrashGuard, InternalFailuresBecomeTheirMessage) {
+  EXPECT_EQ(run_guarded([]() -> int { throw std::runtime_error("boom"); }).error(), "boom");
+  EXPECT_EQ(run_guarded([]() -> int { throw 5; }).error(), "unknown error");
+  EXPECT_EQ(run_guarded([]() -> int { throw std::runtime_error(""); }).error(), "unknown error");
+  EXPECT_EQ(run_guarded([] { return 3; }).value(), 3);
+}
+
+}  // namespace
+}  // namespace kv::engine
