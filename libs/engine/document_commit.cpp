@@ -139,6 +139,7 @@ tl::expected<void, EngineError> commit_document_edits(OpenDocument& document) {
   append_unique(inspected->warnings, document.notes);
   document.inspection = std::move(*inspected);
   document.inspection_stale = false;
+  document.links = document.inspection.links;
   document.signatures = read_signature_states(doc);
   document.render_bytes = *bytes;
   respawn_render_pool(document);

@@ -157,7 +157,7 @@ tl::expected<void, EngineError> apply_document_operation(DocumentSession& sessio
   open.modified = true;
   open.edit_counter += 1;
   open.generation += 1;
-  append_unique_notes(open.notes, context.notices);
+  open.script_output.notices.insert(open.script_output.notices.end(), context.notices.begin(), context.notices.end());
   append_unique_notes(open.inspection.warnings, std::vector<std::string>(open.notes));
   return {};
 }

@@ -158,6 +158,7 @@ tl::expected<OpenDocument, render::OpenError> load_open_document(const LoadConte
     record.document = std::move(**loaded);
   }
   record.inspection = std::move(*inspection);
+  record.links = record.inspection.links;
   record.open_password = open_password;
   record.user_password = open_password;
   record.owner_password = password;
