@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
 #include "fonts/appearance_faces.h"
 #include "fonts/embed.h"
@@ -40,6 +41,14 @@ void append_utf16_hex(std::string& out, std::string_view text) {
       out += fmt::format("{:04X}", static_cast<std::uint32_t>(c));
     }
   }
+}
+
+bool has_right_to_left_text(std::string_view text) {
+  for (char32_t c : utf8_chars(text)) {
+    const auto dir = u_charDirection(static_cast<UChar32>(c));
+    if (dir == U_RIGHT_TO_LEFT || dir == U_RIGHT_TO_LEFT_ARABIC) return true;
+  }
+  return false;
 }
 
 // Renames the font objects behind `resource` with a subset tag and recompresses the program.
@@ -171,9 +180,16 @@ tl::expected<void, std::string> embed_appearance_font(const ShapedText& row, cos
     }
   }
 
-  content += "/Span << /ActualText <FEFF";
-  append_utf16_hex(content, row.text);
-  content += "> >> BDC\nBT\n";
+  // Text extractors lay an actual-text replacement out left to right over the span and
+  // then reorder it as right-to-left text, reversing it. A row with right-to-left text is
+  // therefore left to the ToUnicode map, which gives every cluster its exact text.
+  const bool span = !has_right_to_left_text(row.text);
+  if (span) {
+    content += "/Span << /ActualText <FEFF";
+    append_utf16_hex(content, row.text);
+    content += "> >> BDC\n";
+  }
+  content += "BT\n";
   for (std::size_t i = 0; i < row.glyphs.size(); ++i) {
     const ShapedGlyph& glyph = row.glyphs[i];
     double offset = glyph.x * font_size;
@@ -189,7 +205,7 @@ tl::expected<void, std::string> embed_appearance_font(const ShapedText& row, cos
     content += fmt::format("/{} {} Tf 1 0 0 1 {} {} Tm <{:04X}> Tj\n", name->second, format_pdf_number(font_size),
                            format_pdf_number(x + offset), format_pdf_number(y + glyph.y * font_size), glyph_codes[i]);
   }
-  content += "ET\nEMC\n";
+  content += span ? "ET\nEMC\n" : "ET\n";
   return {};
 }
 
