@@ -33,13 +33,17 @@ tl::expected<void, CosError> install_index(Document& doc, const XrefIndex& index
 // inside a stream. Also collects the dictionaries of cross-reference streams,
 // in file order. Errors are ignored: a stream that cannot be read adds nothing.
 XrefIndex index_object_streams(const Document& doc, const std::vector<scan::FoundHeader>& headers,
-                               const XrefIndex& found, std::vector<Dictionary>* xref_dicts) {
+                               const XrefIndex& found, std::vector<Dictionary>* xref_dicts,
+                               std::unordered_set<std::uint32_t>* unreadable) {
   XrefIndex index = found;
   std::unordered_set<std::uint32_t> visited;
   for (const scan::FoundHeader& header : headers) {
     if (!visited.insert(header.number).second) continue;
     auto loaded = doc.load_object(header.number);
-    if (!loaded) continue;
+    if (!loaded) {
+      if (unreadable != nullptr) unreadable->insert(header.number);
+      continue;
+    }
     const Stream* stream = (*loaded)->as_stream();
     if (stream == nullptr) continue;
     if (xref_dicts != nullptr && name_is(stream->dict, "Type", "XRef")) {
@@ -108,8 +112,13 @@ std::optional<Dictionary> find_xref_stream_trailer(const Document& doc,
   return candidate;
 }
 
-std::optional<Dictionary> trailer_from_catalog(const Document& doc) {
+// The first catalog by object number. Objects that already failed to load
+// during the rebuild are not read again: nothing has changed that could make
+// them load now.
+std::optional<Dictionary> trailer_from_catalog(const Document& doc,
+                                               const std::unordered_set<std::uint32_t>& unreadable) {
   for (const auto& [number, entry] : *doc.xref_index) {
+    if (unreadable.contains(number)) continue;
     auto loaded = doc.load_object(number);
     if (!loaded) continue;
     const Dictionary* dict = (*loaded)->as_dictionary();
@@ -138,13 +147,15 @@ tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& 
 
   const auto security_during_scan = doc.read_security;
   std::vector<Dictionary> xref_dicts;
-  if (auto ok = install_index(doc, index_object_streams(doc, headers, found, &xref_dicts)); !ok) {
+  std::unordered_set<std::uint32_t> unreadable;
+  if (auto ok = install_index(doc, index_object_streams(doc, headers, found, &xref_dicts, &unreadable));
+      !ok) {
     return ok;
   }
 
   std::optional<Dictionary> trailer = find_trailer_keyword(doc);
   if (!trailer) trailer = find_xref_stream_trailer(doc, xref_dicts);
-  if (!trailer) trailer = trailer_from_catalog(doc);
+  if (!trailer) trailer = trailer_from_catalog(doc, unreadable);
   if (!trailer) return tl::unexpected(CosError::syntax(0, "no document catalog found"));
   trailer->remove("Prev");
   trailer->remove("XRefStm");
@@ -160,7 +171,7 @@ tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& 
   // is installed; index them again now that it is, so that the objects they
   // hold are found.
   if (!security_during_scan && doc.read_security) {
-    if (auto ok = install_index(doc, index_object_streams(doc, headers, found, nullptr)); !ok) {
+    if (auto ok = install_index(doc, index_object_streams(doc, headers, found, nullptr, nullptr)); !ok) {
       return ok;
     }
     auto list = std::make_shared<std::vector<std::string>>(*doc.warnings);

@@ -82,12 +82,14 @@ tl::expected<std::string, std::string> embed_font_file(cos::Document& document, 
   if (auto screened = validate_font_for_embedding(file); !screened) return tl::unexpected(screened.error());
   auto font = OpenFont::open(file);
   std::vector<GlyphMapping> mappings;
-  for (const auto& [cp, glyph] : font->mappings(SIZE_MAX)) {
-    if (glyph == 0 || !is_scalar_value(cp)) continue;
+  font->for_each_mapping([&](char32_t cp, std::uint32_t glyph) {
+    if (glyph == 0 || !is_scalar_value(cp)) return true;
     std::string text;
     append_utf8(text, cp);
     mappings.push_back({std::move(text), glyph});
-  }
+    // write_cmap refuses longer lists; no need to build them.
+    return mappings.size() <= kMaxGlyphMappings;
+  });
   return write_cmap(document, font_resources, file, family, mappings);
 }
 

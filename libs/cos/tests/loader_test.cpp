@@ -303,3 +303,46 @@ trailer << /Size 100.0 /Root 1 0 R >>
 
 }  // namespace
 }  // namespace kv::cos
+
+namespace kv::cos {
+namespace {
+
+// A table section whose /XRefStm stream adds objects kept in an object stream.
+std::string hybrid_layout(const std::string& xref_stm) {
+  const std::string rows{'\x01', '\x63', '\x00', '\x02', '\x05', '\x00'};
+  return R"(%PDF-1.5
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj
+5 0 obj << /Type /ObjStm /N 1 /First 4 /Length {{length}} >> stream
+3 0 (three)
+endstream endobj
+6 0 obj << /Type /XRef /W [1 1 1] /Index [1 1 3 1] /Size 7 /Length {{length}} >> stream
+)" + rows + R"(
+endstream endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R /XRefStm )" + xref_stm + R"( >>
+{{startxref}})";
+}
+
+TEST(Load, HybridFilesMergeTheirStreamEntries) {
+  BuiltPdf pdf = build_pdf(hybrid_layout("{{offset 6}}"));
+  auto doc = load_text(pdf.text);
+  ASSERT_TRUE(doc) << doc.error().message();
+  EXPECT_TRUE(doc->warnings->empty()) << doc->warnings->front();
+  EXPECT_EQ(doc->get_object(3)->as_string()->view(), "three");
+  // The stream's different entry for object 1 does not replace the table's.
+  EXPECT_EQ(doc->xref_index->at(1), XrefEntry::in_file(pdf.offsets.at(1), 0));
+  EXPECT_EQ(*doc->displaced_entries, (std::vector<DisplacedEntry>{{pdf.xref_offsets[0], 1}}));
+  EXPECT_FALSE(doc->trailer.contains_key("XRefStm"));
+
+  BuiltPdf broken = build_pdf(hybrid_layout("9"));
+  auto partial = load_text(broken.text);
+  ASSERT_TRUE(partial) << partial.error().message();
+  ASSERT_EQ(partial->warnings->size(), 1u);
+  EXPECT_TRUE(partial->warnings->front().starts_with("hybrid /XRefStm at 9 unreadable: syntax error at byte "))
+      << partial->warnings->front();
+  EXPECT_TRUE(partial->get_object(3)->is_null());
+}
+
+}  // namespace
+}  // namespace kv::cos

@@ -123,13 +123,14 @@ TEST_F(QpdfFiles, EncryptedAtEveryRevision) {
     const char* name;
     const char* options;
     std::int64_t revision;
+    std::int64_t key_bits;
   } kVariants[] = {
-      {"r2.pdf", "--allow-weak-crypto --encrypt user owner 40 --", 2},
-      {"r3.pdf", "--allow-weak-crypto --encrypt user owner 128 --use-aes=n --", 3},
-      {"r4.pdf", "--encrypt user owner 128 --use-aes=y --", 4},
-      {"r5.pdf", "--encrypt user owner 256 --force-R5 --", 5},
-      {"r6.pdf", "--encrypt user owner 256 --", 6},
-      {"r6-objstm.pdf", "--object-streams=generate --encrypt user owner 256 --", 6},
+      {"r2.pdf", "--allow-weak-crypto --encrypt user owner 40 --", 2, 40},
+      {"r3.pdf", "--allow-weak-crypto --encrypt user owner 128 --use-aes=n --", 3, 128},
+      {"r4.pdf", "--encrypt user owner 128 --use-aes=y --", 4, 128},
+      {"r5.pdf", "--encrypt user owner 256 --force-R5 --", 5, 256},
+      {"r6.pdf", "--encrypt user owner 256 --", 6, 256},
+      {"r6-objstm.pdf", "--object-streams=generate --encrypt user owner 256 --", 6, 256},
   };
   for (const auto& v : kVariants) {
     const auto bytes = read_file(make(v.name, v.options));
@@ -145,6 +146,8 @@ TEST_F(QpdfFiles, EncryptedAtEveryRevision) {
     ASSERT_NE(user->read_security, nullptr);
     EXPECT_TRUE(user->read_security->restricted) << v.name;
     EXPECT_EQ(user->read_security->dictionary.r, v.revision);
+    EXPECT_EQ(user->read_security->dictionary.length, v.key_bits) << v.name;
+    EXPECT_TRUE(user->encrypt_object.has_value()) << v.name;
     EXPECT_TRUE(user->warnings->empty()) << v.name;
     EXPECT_EQ(info_title(*user), "A title") << v.name;
     EXPECT_EQ(first_page_content(*user), "BT /F1 12 Tf (page text) Tj ET") << v.name;
