@@ -122,7 +122,7 @@ tl::expected<void, std::string> embed_appearance_font(const ShapedText& row, cos
   std::map<std::size_t, std::vector<GlyphMapping>> code_table;
   std::vector<std::uint16_t> glyph_codes;
   glyph_codes.reserve(row.glyphs.size());
-  for (const ShapedGlyph& glyph : row.glyphs) {
+  for (const AppearanceGlyph& glyph : row.glyphs) {
     const std::string text = glyph.text.empty() ? std::string("\u200B") : glyph.text;
     auto& entries = code_table[glyph.face_index];
     std::size_t code = 0;
@@ -168,10 +168,10 @@ tl::expected<void, std::string> embed_appearance_font(const ShapedText& row, cos
   std::vector<std::pair<double, bool>> comb_positions;
   if (comb) {
     std::uint64_t total = 0;
-    for (const ShapedCluster& c : row.clusters) total += c.char_count;
+    for (const AppearanceCluster& c : row.clusters) total += c.char_count;
     std::uint64_t start = 0;
     if (row.right_to_left) start = total > comb->cell_count ? 0 : comb->cell_count - total;
-    for (const ShapedCluster& c : row.clusters) {
+    for (const AppearanceCluster& c : row.clusters) {
       const double cells = static_cast<double>(c.char_count) * comb->cell_width;
       const double offset = static_cast<double>(start) * comb->cell_width + (cells - c.advance * font_size) * 0.5;
       comb_positions.emplace_back(offset, start < comb->cell_count);
@@ -191,7 +191,7 @@ tl::expected<void, std::string> embed_appearance_font(const ShapedText& row, cos
   }
   content += "BT\n";
   for (std::size_t i = 0; i < row.glyphs.size(); ++i) {
-    const ShapedGlyph& glyph = row.glyphs[i];
+    const AppearanceGlyph& glyph = row.glyphs[i];
     double offset = glyph.x * font_size;
     if (comb) {
       if (glyph.cluster_index >= row.clusters.size()) return fail("appearance cluster index");
@@ -211,7 +211,7 @@ tl::expected<void, std::string> embed_appearance_font(const ShapedText& row, cos
 
 std::pair<double, double> row_vertical_metrics(const ShapedText& row) {
   std::set<std::size_t> used;
-  for (const ShapedGlyph& g : row.glyphs) used.insert(g.face_index);
+  for (const AppearanceGlyph& g : row.glyphs) used.insert(g.face_index);
   double ascent = 0.8, descent = -0.2;
   const auto& faces = appearance_faces();
   for (std::size_t index : used) {

@@ -196,7 +196,7 @@ tl::expected<ShapedText, std::string> shape_text(std::string_view row, std::stri
           hb_buffer_destroy(buffer);
           return tl::unexpected(std::string("an approved face cannot shape this appearance row"));
         }
-        ShapedGlyph glyph;
+        AppearanceGlyph glyph;
         auto found = seen.find(info[g].cluster);
         if (found == seen.end()) {
           glyph.text = cluster_text(info[g].cluster);

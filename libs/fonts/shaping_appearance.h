@@ -13,7 +13,7 @@
 
 namespace fonts {
 
-struct ShapedGlyph {
+struct AppearanceGlyph {
   std::string text;  // the cluster's text on its first glyph in the group, else empty
   std::size_t face_index = 0;
   double x = 0;
@@ -22,7 +22,7 @@ struct ShapedGlyph {
   std::uint32_t glyph_id = 0;  // never 0
 };
 
-struct ShapedCluster {
+struct AppearanceCluster {
   double x = 0;
   double advance = 0;
   std::size_t char_count = 1;  // comb cells the cluster takes
@@ -30,8 +30,8 @@ struct ShapedCluster {
 
 struct ShapedText {
   std::string text;  // the row with TAB replaced by a space
-  std::vector<ShapedGlyph> glyphs;
-  std::vector<ShapedCluster> clusters;
+  std::vector<AppearanceGlyph> glyphs;
+  std::vector<AppearanceCluster> clusters;
   double advance = 0;
   std::optional<char32_t> undrawn;
   bool right_to_left = false;

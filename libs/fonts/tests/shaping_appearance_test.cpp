@@ -14,7 +14,7 @@ class ShapingTest : public ::testing::Test {
     fonts::testing::use_build_data_dir();
     if (builtin_faces().empty() || builtin_faces().front().file().empty()) GTEST_SKIP() << "font data not installed";
   }
-  static std::string family_of(const ShapedGlyph& g) { return appearance_faces()[g.face_index].family(); }
+  static std::string family_of(const AppearanceGlyph& g) { return appearance_faces()[g.face_index].family(); }
 };
 
 TEST_F(ShapingTest, RowBounds) {
@@ -50,9 +50,9 @@ TEST_F(ShapingTest, MixedDirections) {
   }
   // The Arabic word is drawn right to left: its last letter (alef) comes first.
   const auto alef = std::find_if(mixed->glyphs.begin(), mixed->glyphs.end(),
-                                 [](const ShapedGlyph& g) { return g.text == "\u0627"; });
+                                 [](const AppearanceGlyph& g) { return g.text == "\u0627"; });
   const auto meem = std::find_if(mixed->glyphs.begin(), mixed->glyphs.end(),
-                                 [](const ShapedGlyph& g) { return g.text == "\u0645"; });
+                                 [](const AppearanceGlyph& g) { return g.text == "\u0645"; });
   ASSERT_NE(alef, mixed->glyphs.end());
   ASSERT_NE(meem, mixed->glyphs.end());
   EXPECT_LT(alef - mixed->glyphs.begin(), meem - mixed->glyphs.begin());
