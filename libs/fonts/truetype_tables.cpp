@@ -126,7 +126,7 @@ tl::expected<std::uint16_t, FontError> validate_truetype(std::span<const std::ui
   if (const auto* os2 = find(*tables, "OS/2")) {
     if (os2->size() <= 9) return tl::unexpected(FontError("truncated font"));
     const std::uint16_t fs_type = be16(*os2, 8);
-    if (fs_type & (0x0002 | 0x0100 | 0x0200)) return tl::unexpected(FontError("font embedding restrictions"));
+    if (embedding_permissions_refuse(fs_type)) return tl::unexpected(FontError("font embedding restrictions"));
   }
   if (!font_reader_accepts(file)) return tl::unexpected(FontError("font parse"));
   const auto* head = find(*tables, "head");
