@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -120,22 +121,16 @@ tl::expected<void, std::string> embed_appearance_font(const ShapedText& row, cos
 
   // Codes: one per distinct (text, glyph) of a face, counting from 1.
   std::map<std::size_t, std::vector<GlyphMapping>> code_table;
+  // (face, glyph, text) -> code, so that a long row does not search its entries linearly.
+  std::map<std::tuple<std::size_t, std::uint32_t, std::string>, std::size_t> known_codes;
   std::vector<std::uint16_t> glyph_codes;
   glyph_codes.reserve(row.glyphs.size());
   for (const AppearanceGlyph& glyph : row.glyphs) {
-    const std::string text = glyph.text.empty() ? std::string("\u200B") : glyph.text;
+    std::string text = glyph.text.empty() ? std::string("\u200B") : glyph.text;
     auto& entries = code_table[glyph.face_index];
-    std::size_t code = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].glyph == glyph.glyph_id && entries[i].text == text) {
-        code = i + 1;
-        break;
-      }
-    }
-    if (code == 0) {
-      entries.push_back({text, glyph.glyph_id});
-      code = entries.size();
-    }
+    auto [known, added] = known_codes.try_emplace({glyph.face_index, glyph.glyph_id, text}, entries.size() + 1);
+    if (added) entries.push_back({std::move(text), glyph.glyph_id});
+    const std::size_t code = known->second;
     if (code > 0xFFFF) return fail("appearance CID budget");
     glyph_codes.push_back(static_cast<std::uint16_t>(code));
   }

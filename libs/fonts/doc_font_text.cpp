@@ -12,6 +12,10 @@ namespace fonts {
 
 namespace {
 
+// Range-and-character checks one encoding call may spend. Real fonts and rows need a few
+// thousand; a hostile ToUnicode map with half a million ranges must not stall an edit.
+constexpr std::uint64_t kMaxEncodeSteps = 1u << 24;
+
 std::size_t code_length_at(const LoadedFont& font, std::span<const std::uint8_t> bytes, std::size_t at) {
   switch (font.codespace.kind) {
     case Codespace::Kind::NotSet: return font.composite ? 2 : 1;
@@ -84,15 +88,18 @@ std::optional<std::string> encode_text_for_font(const LoadedFont& font, std::str
   for (char32_t ch : distinct) {
     if (auto it = font.code_for_char.find(ch); it != font.code_for_char.end()) keep_lowest_code(table, ch, it->second);
   }
+  std::uint64_t steps = 0;
   for (const RangeMapping& range : font.to_unicode.ranges) {
+    if (steps > kMaxEncodeSteps) break;
     if (range.high < range.low) continue;
     const std::uint64_t span = range.high - range.low;
     const auto& units = range.start_units;
     for (char32_t ch : distinct) {
+      ++steps;
       if (ch == 0xFFFD) {
         if (units.size() != 1) continue;
         // Codes whose unit is a surrogate or U+FFFD itself decode to U+FFFD.
-        for (std::uint64_t offset = 0; offset <= span && offset <= 0xFFFF; ++offset) {
+        for (std::uint64_t offset = 0; offset <= span && offset <= 0xFFFF; ++offset, ++steps) {
           const std::uint32_t unit = (units[0] + offset) & 0xFFFF;
           if (!((unit >= 0xD800 && unit <= 0xDFFF) || unit == 0xFFFD)) continue;
           const std::uint32_t code = range.low + static_cast<std::uint32_t>(offset);

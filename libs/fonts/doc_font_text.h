@@ -30,7 +30,8 @@ double code_advance(const LoadedFont& font, std::uint32_t code);
 // The code decodes to exactly `ch` and the font can draw it.
 bool code_matches_char(const LoadedFont& font, std::uint32_t code, char32_t ch);
 // Show-string bytes drawing the text in this font, the lowest usable code per character;
-// none when any character has no usable code.
+// none when any character has no usable code (also when a hostile map makes the search
+// exceed its step budget).
 std::optional<std::string> encode_text_for_font(const LoadedFont& font, std::string_view text);
 
 }  // namespace fonts
