@@ -62,22 +62,7 @@ std::string decode_text(const LoadedFont& font, std::span<const std::uint8_t> by
   return out;
 }
 
-double code_advance(const LoadedFont& font, std::uint32_t code) {
-  if (font.composite) return font.advance(code);
-  if (code >= font.first_char && code - font.first_char < font.widths.size()) {
-    return font.widths[code - font.first_char] * font.glyph_scale;
-  }
-  if (font.standard_metrics < 14 && code <= 255) {
-    std::uint16_t width = 0;
-    if (font.standard_metrics >= 12) {
-      width = kStandardFontWidths[font.standard_metrics][code];
-    } else if (auto it = font.to_unicode.encoding_texts.find(code); it != font.to_unicode.encoding_texts.end()) {
-      if (auto ch = single_char(it->second)) width = standard_char_width(font.standard_metrics, *ch).value_or(0);
-    }
-    if (width != 0) return width / 1000.0;
-  }
-  return font.default_width * font.glyph_scale;
-}
+double code_advance(const LoadedFont& font, std::uint32_t code) { return font.advance(code); }
 
 bool code_matches_char(const LoadedFont& font, std::uint32_t code, char32_t ch) { return font.can_encode(code, ch); }
 

@@ -26,12 +26,18 @@ constexpr TableTag table_tag(std::string_view four) {
          (TableTag(std::uint8_t(four[2])) << 8) | TableTag(std::uint8_t(four[3]));
 }
 
-// OS/2 fsType bits under which a font is not embedded: restricted-licence embedding
-// (0x0002), no subsetting (0x0100) and bitmap embedding only (0x0200). Preview-and-print
-// (0x0004) and editable (0x0008) embedding are accepted. Every embedding screen applies
-// this one rule.
-inline constexpr std::uint16_t kRefusedEmbeddingBits = 0x0002 | 0x0100 | 0x0200;
-constexpr bool embedding_permissions_refuse(std::uint16_t fs_type) { return (fs_type & kRefusedEmbeddingBits) != 0; }
+// Whether a font's OS/2 fsType forbids the embedding this system does: editable
+// outlines, often subset. The usage bits follow the least restrictive one set, so
+// restricted-licence (0x0002) or preview-and-print (0x0004) embedding refuses unless
+// editable (0x0008) is set too; no subsetting (0x0100) and bitmap embedding only
+// (0x0200) always refuse. Every embedding screen applies this one rule.
+constexpr bool embedding_permissions_refuse(std::uint16_t fs_type) {
+  constexpr std::uint16_t kUsageBits = 0x000E, kEditable = 0x0008, kNoSubsetting = 0x0100,
+                          kBitmapOnly = 0x0200;
+  const std::uint16_t usage = fs_type & kUsageBits;
+  const bool editable = usage == 0 || (usage & kEditable) != 0;
+  return !editable || (fs_type & (kNoSubsetting | kBitmapOnly)) != 0;
+}
 
 using FontTables = std::map<TableTag, std::vector<std::uint8_t>>;
 using FontError = std::string;

@@ -157,7 +157,8 @@ TEST(TrueTypeValidation, RealAndAlteredFonts) {
   struct Case {
     std::uint16_t fs_type;
     bool accepted;
-  } cases[] = {{0x0000, true}, {0x0008, true}, {0x0004, true}, {0x0002, false}, {0x0100, false}, {0x0200, false}};
+  } cases[] = {{0x0000, true}, {0x0008, true}, {0x000C, true}, {0x0004, false}, {0x0002, false}, {0x0100, false},
+               {0x0200, false}, {0x0108, false}};
   for (const auto& c : cases) {
     Bytes f = font;
     fonts::testing::set_u16(f, os2 + 8, c.fs_type);
