@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/page_job.h"
+#include "render/rtl_repair.h"
 #include "render/text_device.h"
 #include "render/text_reading_order.h"
 
@@ -69,6 +70,7 @@ std::shared_ptr<PageText> finish_page_text(TextSink& sink, float width, float he
   page->width = width;
   page->height = height;
   page->glyph_text_missing = sink.glyph_text_missing;
+  repair_rtl_page_text(*page);
   return page;
 }
 
