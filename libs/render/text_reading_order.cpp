@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::uint64_t kNoPosition = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint32_t kMaxLineId = std::numeric_limits<std::uint32_t>::max();
+// Directions within a cross product of 0.15 lie within about 8.6 degrees.
+constexpr int kParallelDegrees = 10;
 
 struct Dir {
   double x, y;
@@ -184,15 +186,31 @@ void assemble_reading_order(std::vector<TextChar>& chars, const std::vector<Glyp
   // 2. Diagonal groups and orientation buckets.
   std::vector<std::pair<Dir, std::vector<std::uint64_t>>> diagonal;
   std::array<std::vector<std::uint64_t>, 4> buckets;
+  // Groups by the whole degree of their direction: a parallel direction is
+  // less than 9 degrees away, so only nearby degrees are looked at, and the
+  // first parallel group in creation order is found without a scan of all.
+  std::array<std::vector<std::size_t>, 360> by_degree;
+  auto degree_of = [](Dir d) {
+    double a = std::atan2(d.y, d.x) * 180.0 / 3.14159265358979323846;
+    return std::isfinite(a) ? static_cast<int>(std::floor(a + 180.0)) % 360 : 0;
+  };
   for (std::size_t i = 0; i < n; ++i) {
     if (marked[i]) continue;
     if (is_diagonal(segs[i])) {
-      auto it = std::find_if(diagonal.begin(), diagonal.end(),
-                             [&](const auto& g) { return parallel(g.first, dir_of(segs[i])); });
-      if (it == diagonal.end())
-        diagonal.push_back({dir_of(segs[i]), {i}});
-      else
-        it->second.push_back(i);
+      const Dir d = dir_of(segs[i]);
+      const int deg = degree_of(d);
+      std::size_t found = diagonal.size();
+      for (int k = -kParallelDegrees; k <= kParallelDegrees; ++k) {
+        for (auto g : by_degree[static_cast<std::size_t>((deg + k + 360) % 360)]) {
+          if (g < found && parallel(diagonal[g].first, d)) found = g;
+        }
+      }
+      if (found == diagonal.size()) {
+        by_degree[static_cast<std::size_t>(deg)].push_back(diagonal.size());
+        diagonal.push_back({d, {i}});
+      } else {
+        diagonal[found].second.push_back(i);
+      }
     } else {
       buckets[segs[i].orientation & 3].push_back(i);
     }
