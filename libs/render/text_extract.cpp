@@ -36,6 +36,8 @@ fz_matrix page_text_transform(const PageGeometry& page) {
 }
 
 std::shared_ptr<PageText> finish_page_text(TextSink& sink, float width, float height) {
+  shaping_check(sink.repair, sink.records, sink.merged_pairs);
+  decomposition_repair(sink.repair, sink.records, sink.glyph_text_missing);
   if (sink.pending_span) end_actual_text_span(sink);
   // Merged glyphs order by the geometry of the last glyph they stand for.
   // The pairs index the records as they were merged, so they are applied
