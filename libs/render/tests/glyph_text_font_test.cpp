@@ -95,3 +95,38 @@ TEST(FontGlyphText, DerivedTextsStopAt256Bytes) {
 
 }  // namespace
 }  // namespace kv::render
+
+namespace kv::render {
+namespace {
+
+// Damaged programs: every truncation of a small font with all lookup kinds,
+// and bytes flipped throughout, must read without faults and within bounds.
+TEST(FontGlyphText, DamagedProgramsReadSafely) {
+  using namespace test;
+  std::vector<std::uint16_t> classes(30, 1);
+  auto font = sfnt({{"cmap", cmap_table({{0x0644, 3}, {0x0627, 4}, {0xFEDF, 5}})},
+                    {"GDEF", gdef_table(classes)},
+                    {"maxp", maxp_table(30)},
+                    {"GSUB", gsub_table({ligature_lookup(3, {4}, 9), multiple_lookup(9, {10, 11}),
+                                         single_lookup({{3, 5}, {10, 12}})},
+                                        {{"init", {2}}, {"fina", {0, 1, 7}}})}});
+  ASSERT_TRUE(font_glyph_text(font));
+  for (std::size_t n = 0; n <= font.size(); ++n) {
+    Bytes cut(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(n));
+    (void)font_glyph_text(cut);
+  }
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    Bytes bad = font;
+    for (int k = 0; k < 4; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      std::size_t at = 12 + (seed >> 8) % (bad.size() - 12);
+      seed = seed * 1103515245u + 12345u;
+      bad[at] = static_cast<std::uint8_t>(seed >> 16);
+    }
+    (void)font_glyph_text(bad);
+  }
+}
+
+}  // namespace
+}  // namespace kv::render
