@@ -2,6 +2,7 @@
 // drawn in visual order comes out in logical order, with the glyph texts
 // taken from the font program when the PDF gives none.
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -109,14 +110,15 @@ TEST(RtlExtraction, ArabicLineDrawnInVisualOrderReadsInLogicalOrder) {
   }
 }
 
-TEST(RtlExtraction, LamAlefDrawnAsTheFontShapesItReadsAsLamAlef) {
+TEST(RtlExtraction, ShapedWordsReadAsTheirLetters) {
   const std::string program = read_file(kAmiri);
   if (program.empty()) GTEST_SKIP() << "Amiri not installed";
   std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(program.data()), program.size());
   auto font = fonts::OpenFont::open(bytes);
   ASSERT_TRUE(font);
-  // The glyphs the font shapes lam-alef into, drawn without any ToUnicode.
-  const std::string word = "\u0644\u0627";
+  // The glyphs the font shapes a word into (positional forms and the
+  // lam-alef pair), drawn without any ToUnicode.
+  for (const std::string word : {"\u0644\u0627", "\u0628\u0628\u0628", "\u0633\u0644\u0645"}) {
   hb_buffer_t* buf = hb_buffer_create();
   hb_buffer_add_utf8(buf, word.data(), static_cast<int>(word.size()), 0, static_cast<int>(word.size()));
   hb_buffer_guess_segment_properties(buf);
@@ -133,7 +135,12 @@ TEST(RtlExtraction, LamAlefDrawnAsTheFontShapesItReadsAsLamAlef) {
   ASSERT_TRUE(error.empty()) << error;
   auto text = extract(pdf);
   ASSERT_TRUE(text);
-  EXPECT_EQ(char_range_text(*text, 0, text->chars.size()), word);
+  // The fixture's fixed advances leave gaps that may read as word spaces.
+  std::string letters = char_range_text(*text, 0, text->chars.size());
+  letters.erase(std::remove(letters.begin(), letters.end(), ' '), letters.end());
+  EXPECT_EQ(letters, word);
+  EXPECT_FALSE(text->glyph_text_missing);
+  }
 }
 
 TEST(RtlExtraction, CaretAndLayoutOfAnArabicLine) {
