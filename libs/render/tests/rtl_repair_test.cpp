@@ -121,6 +121,48 @@ TEST(RtlLine, SlashDateStaysInExtractionOrder) {
   EXPECT_EQ(order, (std::vector<std::uint64_t>{11, 10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+// Characters at the given left-to-right places, each with its extraction index.
+struct Drawn {
+  std::vector<TextChar> chars;
+  std::vector<std::uint64_t> order;
+};
+Drawn drawn(const std::vector<std::pair<std::string, std::uint64_t>>& visual) {
+  Drawn d;
+  d.chars.resize(visual.size());
+  float x = 0;
+  for (const auto& [text, index] : visual) {
+    d.chars[index] = glyph(text, x, 0, x + 10, 10);
+    d.order.push_back(index);
+    x += 10;
+  }
+  return d;
+}
+
+TEST(RtlLine, LeadingNumberMovesInFrontOfItsSpace) {
+  // Extraction order "12 تب"; the space drawn at the right end.
+  auto d = drawn({{"ب", 4}, {"ت", 3}, {"1", 0}, {"2", 1}, {" ", 2}});
+  auto r = refs(d.chars);
+  std::vector<std::uint8_t> spaces(5, 0);
+  repair_rtl_line(r, d.order, spaces);
+  EXPECT_EQ(d.order, (std::vector<std::uint64_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(spaces[0], 0);
+}
+
+TEST(RtlLine, BracketedLatinComesBackWithItsBracketsMirroredPerPage) {
+  // "بتث (ab)" drawn with the brackets as they look left to right.
+  auto d = drawn({{"(", 4}, {"a", 5}, {"b", 6}, {")", 7}, {" ", 3}, {"ث", 2}, {"ت", 1}, {"ب", 0}});
+  auto r = refs(d.chars);
+  std::vector<std::uint8_t> spaces(8, 0);
+  repair_rtl_line(r, d.order, spaces);
+  PageText page;
+  for (auto i : d.order) page.chars.push_back(d.chars[i]);
+  page.line_ids.assign(8, 0);
+  repair_rtl_page_text(page);
+  std::string text;
+  for (const auto& c : page.chars) text += c.text;
+  EXPECT_EQ(text, "بتث (ab)");
+}
+
 TEST(RtlLine, RedundantSpaceFlagsAreCleared) {
   auto chars = row({"ب", " ", "ت"});
   auto r = refs(chars);
