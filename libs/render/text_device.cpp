@@ -347,6 +347,16 @@ void TextHooks::take_glyph(fz_font* font, fz_matrix trm, const fz_text_item& ite
     last_ = Last::None;
     return;
   }
+  // Texts the document lacks come from the embedded font program.
+  bool font_fallback = false;
+  const FontKey font_key = reinterpret_cast<std::uintptr_t>(font);
+  const bool repairable = font && !type3 && item.gid >= 0;
+  if (repairable) {
+    std::span<const std::uint8_t> program;
+    if (font->buffer && !font->flags.ft_substitute) program = {font->buffer->data, font->buffer->len};
+    prepare_font_repair(sink_.repair, font_key, program);
+    text = glyph_record_text(sink_.repair, font_key, static_cast<std::uint32_t>(item.gid), text, font_fallback);
+  }
   rec.box = {x0, y0, x1, y1};
   double vx = vertical ? -full.c : full.a, vy = vertical ? -full.d : full.b;
   rec.orientation = orientation_of(vx, vy);
@@ -387,6 +397,9 @@ void TextHooks::take_glyph(fz_font* font, fz_matrix trm, const fz_text_item& ite
     sink_.quad_attributes[rec.quad] = m;
   }
   last_ = in_span ? Last::Span : Last::Records;
+  if (repairable)
+    note_repair_glyph(sink_.repair, font_key, static_cast<std::uint32_t>(item.gid), rec.text, font_fallback,
+                      in_span ? -1 : static_cast<std::int64_t>(sink_.records.size()));
   sink_.add_glyph(std::move(rec));
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/page_job.h"
+#include "render/rtl_repair.h"
 #include "render/text_device.h"
 #include "render/text_reading_order.h"
 
@@ -35,6 +36,8 @@ fz_matrix page_text_transform(const PageGeometry& page) {
 }
 
 std::shared_ptr<PageText> finish_page_text(TextSink& sink, float width, float height) {
+  shaping_check(sink.repair, sink.records, sink.merged_pairs);
+  decomposition_repair(sink.repair, sink.records, sink.glyph_text_missing);
   if (sink.pending_span) end_actual_text_span(sink);
   // Merged glyphs order by the geometry of the last glyph they stand for.
   // The pairs index the records as they were merged, so they are applied
@@ -69,6 +72,7 @@ std::shared_ptr<PageText> finish_page_text(TextSink& sink, float width, float he
   page->width = width;
   page->height = height;
   page->glyph_text_missing = sink.glyph_text_missing;
+  repair_rtl_page_text(*page);
   return page;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "render/rtl_repair.h"
 #include "render/text_unicode.h"
 
 namespace kv::render {
@@ -691,6 +692,7 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
         out.line.push_back(line_no);
         out.space_before.push_back(space);
       }
+      repair_rtl_tail(kept, kept_index, order, out);
       if (line_no != std::numeric_limits<std::uint32_t>::max()) ++line_no;
     }
   }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/glyph_text_repair.h"
 #include "render/text_lines.h"
 #include "render/text_types.h"
 
@@ -47,6 +48,8 @@ struct TextSink {
   // takes the geometry of the last for ordering.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> merged_pairs;
   bool glyph_text_missing = false;
+  // Font glyph texts, items and mark clusters for the glyph-text repairs.
+  GlyphRepairState repair;
 
   void add_glyph(GlyphRecord record);
   // Marked content: a begin with an ActualText string (UTF-8) opens a span

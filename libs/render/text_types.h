@@ -26,12 +26,15 @@ struct TextChar {
 };
 
 class FoldCache;
+class LayoutSlot;
+std::shared_ptr<LayoutSlot> make_layout_slot();
 
 struct PageText {
   std::vector<TextChar> chars;          // reading order
   std::vector<std::uint32_t> line_ids;  // one per character
   std::vector<std::uint8_t> space_before;
   std::shared_ptr<FoldCache> fold_cache;
+  std::shared_ptr<LayoutSlot> layout_slot = make_layout_slot();  // the text layout, built on first use
   float width = 0;
   float height = 0;
   bool glyph_text_missing = false;
