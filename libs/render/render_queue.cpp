@@ -33,8 +33,8 @@ std::uint64_t result_cost(const RenderResult& result) {
     const PageText& text = *result.page_text;
     cost = add_saturating(cost, 224);
     cost = add_saturating(cost, times_saturating(80, text.chars.capacity()));
-    cost = add_saturating(cost, times_saturating(4, text.values.capacity()));
-    cost = add_saturating(cost, text.bytes.capacity());
+    cost = add_saturating(cost, times_saturating(4, text.line_ids.capacity()));
+    cost = add_saturating(cost, text.space_before.capacity());
     for (const TextChar& c : text.chars) cost = add_saturating(cost, c.text.capacity());
   }
   return cost;

@@ -16,6 +16,7 @@
 
 #include "cos/object.h"
 #include "render/reading_colour.h"
+#include "render/text_types.h"
 
 namespace kv::render {
 
@@ -84,20 +85,6 @@ struct RenderRequestHash {
   std::size_t operator()(const RenderRequest& r) const;
 };
 
-// One extracted character.
-struct TextChar {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  std::string text;
-  float font_size = 0;
-  std::uint32_t line = 0;
-};
-
-// The extracted text of one page, shared read-only between results and views.
-struct PageText {
-  std::vector<TextChar> chars;
-  std::vector<std::uint32_t> values;
-  std::vector<std::uint8_t> bytes;
-};
 using SharedPageText = std::shared_ptr<const PageText>;
 
 // The interpreter's warnings collected during one job.

@@ -74,7 +74,12 @@ class FakeDrawer final : public PageDrawer {
   tl::expected<SharedPageText, BackendFailure> extract_text(std::size_t page, const PageGeometry&,
                                                             const InterpreterSettings&, CancelToken*) override {
     auto text = std::make_shared<PageText>();
-    text->chars.push_back(TextChar{0, 0, 1, 1, std::to_string(page), 10, 0});
+    TextChar c;
+    c.text = std::to_string(page);
+    c.box = {0, 0, 1, 1};
+    text->chars.push_back(c);
+    text->line_ids.push_back(0);
+    text->space_before.push_back(0);
     return SharedPageText(text);
   }
 
