@@ -1,0 +1,41 @@
+#include "fonts/embed.h"
+#include "fonts/opentype.h"
+#include "fonts/sfnt.h"
+
+namespace fonts {
+
+tl::expected<void, std::string> validate_font_for_embedding(std::span<const std::uint8_t> file) {
+  if (file.size() > kMaxEmbeddedFontBytes) return tl::unexpected(std::string("the selected font exceeds 16 MiB"));
+  auto sfnt = SfntFile::open(file);
+  if (!sfnt) return tl::unexpected(std::string("select a standalone TrueType/OpenType font (not a font collection)"));
+  if (auto fvar = sfnt->table("fvar"); fvar && fvar->size() >= 16)
+    return tl::unexpected(std::string("select a static instance of this variable font before embedding"));
+  const bool outlines = sfnt->has_table("glyf") || (sfnt->table("CFF ") && cff_header_parses(*sfnt->table("CFF ")));
+  auto head = sfnt->table("head");
+  auto hhea = sfnt->table("hhea");
+  if (!outlines || !head || head->size() < 54 || !hhea || hhea->size() < 36 || !sfnt->has_table("hmtx"))
+    return tl::unexpected(std::string("the selected font has no usable TrueType/CFF outlines and metrics"));
+  if (auto os2 = sfnt->table("OS/2"); os2 && os2->size() >= 78) {
+    constexpr std::uint16_t kRestricted = 0x0002, kPreviewPrint = 0x0004, kBitmapOnly = 0x0200;
+    if (read_u16(*os2, 8) & (kRestricted | kPreviewPrint | kBitmapOnly))
+      return tl::unexpected(std::string("this font's embedding permissions prohibit editable outline embedding"));
+  }
+  auto font = OpenFont::open(file);
+  if (!font || font->units_per_em() == 0 || !font->has_unicode_cmap())
+    return tl::unexpected(std::string("the selected font has no Unicode mapping or valid units per em"));
+  // One PDF font has two-byte codes without code 0.
+  constexpr std::size_t kMappingLimit = 65535;
+  const auto mappings = font->mappings(SIZE_MAX);
+  std::size_t count = 0;
+  for (const auto& [cp, glyph] : mappings) {
+    if (glyph == 0) continue;
+    if (++count >= kMappingLimit)
+      return tl::unexpected(std::string("the selected font has too many Unicode mappings for one PDF font"));
+  }
+  for (const auto& [cp, glyph] : mappings)
+    if (glyph != 0 && glyph >= font->glyph_count())
+      return tl::unexpected(std::string("the selected font maps Unicode to a glyph outside its program"));
+  return {};
+}
+
+}  // namespace fonts
