@@ -25,16 +25,19 @@ tl::expected<void, std::string> validate_font_for_embedding(std::span<const std:
     return tl::unexpected(std::string("the selected font has no Unicode mapping or valid units per em"));
   // One PDF font has two-byte codes without code 0.
   constexpr std::size_t kMappingLimit = 65535;
-  const auto mappings = font->mappings(SIZE_MAX);
   std::size_t count = 0;
-  for (const auto& [cp, glyph] : mappings) {
-    if (glyph == 0) continue;
-    if (++count >= kMappingLimit)
-      return tl::unexpected(std::string("the selected font has too many Unicode mappings for one PDF font"));
-  }
-  for (const auto& [cp, glyph] : mappings)
-    if (glyph != 0 && glyph >= font->glyph_count())
-      return tl::unexpected(std::string("the selected font maps Unicode to a glyph outside its program"));
+  bool too_many = false, outside = false;
+  font->for_each_mapping([&](char32_t, std::uint32_t glyph) {
+    if (glyph == 0) return true;
+    if (glyph >= font->glyph_count()) outside = true;
+    if (++count >= kMappingLimit) {
+      too_many = true;
+      return false;
+    }
+    return true;
+  });
+  if (too_many) return tl::unexpected(std::string("the selected font has too many Unicode mappings for one PDF font"));
+  if (outside) return tl::unexpected(std::string("the selected font maps Unicode to a glyph outside its program"));
   return {};
 }
 

@@ -102,7 +102,16 @@ std::optional<std::filesystem::path> executable_directory() {
 
 std::filesystem::path data_directory() {
   if (const char* env = std::getenv("KV_DATA_DIR"); env && *env) return env;
-  if (auto dir = executable_directory()) return *dir / "data";
+  if (auto dir = executable_directory()) {
+    // An installed program has its data folder beside it; programs in a build tree sit
+    // one or two folders below the build's shared data folder.
+    for (const auto& candidate : {*dir / "data", dir->parent_path() / "data",
+                                  dir->parent_path().parent_path() / "data"}) {
+      std::error_code ec;
+      if (std::filesystem::is_directory(candidate / "fonts", ec)) return candidate;
+    }
+    return *dir / "data";
+  }
   return "data";
 }
 

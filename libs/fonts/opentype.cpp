@@ -71,17 +71,25 @@ std::optional<std::uint32_t> OpenFont::glyph_for(char32_t cp) const {
   return std::nullopt;
 }
 
-std::vector<std::pair<char32_t, std::uint32_t>> OpenFont::mappings(std::size_t limit) const {
-  std::vector<std::pair<char32_t, std::uint32_t>> out;
+void OpenFont::walk_mappings(void* context, bool (*visit)(void*, char32_t, std::uint32_t)) const {
   hb_set_t* set = hb_set_create();
   hb_face_collect_unicodes(face_, set);
   hb_codepoint_t cp = HB_SET_VALUE_INVALID;
-  while (out.size() < limit && hb_set_next(set, &cp)) {
+  while (hb_set_next(set, &cp)) {
     hb_codepoint_t glyph = 0;
     hb_font_get_nominal_glyph(font_, cp, &glyph);
-    out.emplace_back(static_cast<char32_t>(cp), glyph);
+    if (!visit(context, static_cast<char32_t>(cp), glyph)) break;
   }
   hb_set_destroy(set);
+}
+
+std::vector<std::pair<char32_t, std::uint32_t>> OpenFont::mappings(std::size_t limit) const {
+  std::vector<std::pair<char32_t, std::uint32_t>> out;
+  if (limit == 0) return out;
+  for_each_mapping([&](char32_t cp, std::uint32_t glyph) {
+    out.emplace_back(cp, glyph);
+    return out.size() < limit;
+  });
   return out;
 }
 

@@ -53,12 +53,18 @@ class OpenFont {
   // (character, glyph) of the character map in ascending character order, glyph 0 included
   // when the map says so; stops after `limit` entries.
   std::vector<std::pair<char32_t, std::uint32_t>> mappings(std::size_t limit) const;
+  // The same walk without collecting: `visit(character, glyph)` returns false to stop.
+  template <typename Visit>
+  void for_each_mapping(Visit visit) const {
+    walk_mappings(&visit, [](void* v, char32_t cp, std::uint32_t glyph) { return (*static_cast<Visit*>(v))(cp, glyph); });
+  }
   // Horizontal advance in font units (0 when hmtx has none).
   std::uint32_t advance(std::uint32_t glyph) const;
 
   std::vector<NameRecord> name_records() const;
 
  private:
+  void walk_mappings(void* context, bool (*visit)(void*, char32_t, std::uint32_t)) const;
   OpenFont() = default;
   SfntFile sfnt_;
   hb_face_t* face_ = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fonts/embed.h"
+#include "fonts/loaded_font.h"
 #include "font_fixtures.h"
 
 namespace fonts {
@@ -126,6 +127,74 @@ TEST_F(Type0Writer, RefusesBadMappingsWithoutChangingTheDocument) {
     EXPECT_EQ(doc.object_numbers().size(), before);
     EXPECT_TRUE(resources.empty());
   }
+}
+
+}  // namespace
+}  // namespace fonts
+
+namespace fonts {
+namespace {
+
+// What the writer embeds reads back as extractable text with the same widths.
+TEST(Type0RoundTrip, WrittenFontReadsBack) {
+  const auto sans = testing::read_font("LiberationSans-Regular.ttf");
+  cos::Document doc;
+  cos::Dictionary resources;
+  auto name = write_cmap(doc, resources, sans, "Liberation Sans",
+                         {{"A", 36}, {"fi", 36}, {"\xF0\x9F\x98\x80", 37}});
+  ASSERT_TRUE(name);
+  const auto type0 = doc.get_object(resources.get(*name)->as_reference()->number);
+  const LoadedFont font = LoadedFont::from_pdf(doc, *type0->as_dictionary());
+  EXPECT_TRUE(font.composite);
+  EXPECT_EQ(font.code_length, 2u);
+  EXPECT_EQ(font.base_font, "LiberationSans");
+  EXPECT_EQ(font.to_unicode.lookup_text(1), "A");
+  EXPECT_EQ(font.to_unicode.lookup_text(2), "fi");
+  EXPECT_EQ(font.to_unicode.lookup_text(3), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(font.code_for_char.at(U'A'), 1u);
+  EXPECT_EQ(font.code_for_char.at(U'\U0001F600'), 3u);
+  EXPECT_NEAR(font.advance(1), 0.667, 0.001);
+}
+
+}  // namespace
+}  // namespace fonts
+
+namespace fonts {
+namespace {
+
+TEST(Type0Cff, WritesGlyphCMapAndWidthsByGlyph) {
+  const auto cff = testing::minimal_cff_font();
+  ASSERT_TRUE(validate_font_for_embedding(cff)) << validate_font_for_embedding(cff).error();
+  cos::Document doc;
+  cos::Dictionary resources;
+  auto outside = cff;
+  outside[testing::table_offset(outside, "maxp") + 5] = 1;  // one glyph only: "A" maps past it
+  EXPECT_EQ(validate_font_for_embedding(outside).error(), "the selected font maps Unicode to a glyph outside its program");
+  auto no_units = cff;
+  testing::set_u16(no_units, testing::table_offset(no_units, "head") + 18, 0);
+  EXPECT_EQ(validate_font_for_embedding(no_units).error(), "the selected font has no Unicode mapping or valid units per em");
+  auto bad_cff = cff;
+  bad_cff[testing::table_offset(bad_cff, "CFF ")] = 2;
+  EXPECT_EQ(validate_font_for_embedding(bad_cff).error(), "the selected font has no usable TrueType/CFF outlines and metrics");
+
+  auto name = write_cmap(doc, resources, cff, "Tiny", {{"A", 1}, {"B", 1}});
+  ASSERT_TRUE(name) << name.error();
+  const cos::Dictionary type0 = dict_of(doc, *resources.get(*name));
+  const std::string glyphs = stream_text(doc, *type0.get("Encoding"));
+  EXPECT_NE(glyphs.find("/CMapName /OVGlyphs def\n/CMapType 1 def\n"), std::string::npos);
+  EXPECT_NE(glyphs.find("2 begincidchar\n<0001> 1\n<0002> 1\nendcidchar\n"), std::string::npos);
+  const cos::Dictionary cid = dict_of(doc, type0.get("DescendantFonts")->as_array()->at(0));
+  EXPECT_EQ(cid.get_name("Subtype"), "CIDFontType0");
+  EXPECT_FALSE(cid.contains_key("CIDToGIDMap"));
+  const auto& w = *cid.get("W")->as_array();
+  ASSERT_EQ(w.size(), 2u);
+  EXPECT_EQ(w[0].as_integer(), 1);
+  EXPECT_DOUBLE_EQ(*w[1].as_array()->at(0).as_number(), 600);
+  const cos::Dictionary descriptor = dict_of(doc, *cid.get("FontDescriptor"));
+  EXPECT_DOUBLE_EQ(*descriptor.get("CapHeight")->as_number(), 800);  // no cap height: the ascent
+  const auto file = doc.get_object(descriptor.get("FontFile3")->as_reference()->number);
+  EXPECT_EQ(file->as_stream()->dict.get_name("Subtype"), "OpenType");
+  EXPECT_EQ(file->as_stream()->dict.get_integer("Length1"), static_cast<std::int64_t>(cff.size()));
 }
 
 }  // namespace
