@@ -53,6 +53,14 @@ TEST(Entry, UsageHelpVersionAndUnknownCommands) {
   }
 }
 
+TEST(Entry, ClosedStandardOutputEndsQuietly) {
+  for (auto args : std::vector<std::vector<std::string>>{{"--help"}, {"--version"}}) {
+    const ProgramRun r = run_with_closed_stdout(args);
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_EQ(r.err, "") << args[0];
+  }
+}
+
 TEST(Entry, ProgramStoredUnderAnotherNameUsesThatName) {
   Scratch scratch;
   const std::string alias = scratch.path("pdftool.bin");

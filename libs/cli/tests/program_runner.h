@@ -13,6 +13,7 @@
 
 #include "testsupport/pdf_builder.h"
 
+extern char** environ;
 namespace cli::test {
 
 struct ProgramRun {
@@ -102,5 +103,42 @@ inline std::string text_pdf(const std::vector<std::string>& page_texts) {
 
 // Runs a Debian tool for a fixture; false when it is missing or failed.
 inline bool run_tool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+}  // namespace cli::test
+
+#include <fcntl.h>
+#include <spawn.h>
+
+namespace cli::test {
+
+// Runs the program with a standard output whose reader is already gone;
+// gives the exit status and what went to standard error.
+inline ProgramRun run_with_closed_stdout(const std::vector<std::string>& args) {
+  ProgramRun run;
+  int fds[2];
+  if (::pipe(fds) != 0) return run;
+  ::close(fds[0]);
+  const std::string err_path = "/tmp/kv-cli-closed-" + std::to_string(::getpid()) + ".err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> all = {KV_MIRVEL_CLI};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> raw;
+  for (auto& a : all) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = ::posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (rc != 0) return run;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = read_text(err_path);
+  std::filesystem::remove(err_path);
+  return run;
+}
 
 }  // namespace cli::test
