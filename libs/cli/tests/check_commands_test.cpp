@@ -107,6 +107,12 @@ TEST(Check, RunLevelFailures) {
   EXPECT_EQ(bad_dpi.status, 0);
   EXPECT_NE(bad_dpi.err.find("crash"), std::string::npos);
 
+  const ProgramRun no_time = run_program({"check", scratch.path("a.pdf"), "--timeout", "0", "--json", scratch.path("t.json")});
+  EXPECT_EQ(no_time.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(read_text(scratch.path("t.json")))[0],
+            nlohmann::json::parse(R"({"detail": "exceeded 0s", "file": ")" + scratch.path("a.pdf") +
+                                  R"(", "status": "timeout"})"));
+
   const ProgramRun no_folder = run_program({"check", scratch.path("a.pdf"), "--json", scratch.path("no/such/r.json")});
   EXPECT_EQ(no_folder.status, 1);
   EXPECT_NE(no_folder.err.find("checked 1 files: {\"ok\": 1}\nmirvel-cli: No such file or directory\n"),
