@@ -92,6 +92,31 @@ TEST(Info, SummaryOfAPlainDocument) {
   EXPECT_EQ(r.out.substr(r.out.size() - 3), "\n}\n");
 }
 
+TEST(Info, XfaFormKinds) {
+  Scratch scratch;
+  const std::string head = "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R ";
+  const std::string rest =
+      ">> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+      "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [5 0 R] >> endobj\n"
+      "4 0 obj << /Fields [5 0 R] /XFA 6 0 R >> endobj\n"
+      "5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [10 10 100 30] /P 3 0 R >> endobj\n"
+      "6 0 obj << /Length {{length}} >> stream\n<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"/>\nendstream endobj\n"
+      "{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R >>\n{{startxref}}";
+  struct Case {
+    std::string catalog_extra;
+    std::string kind;
+  };
+  for (const Case& c : {Case{"", "static"}, Case{"/NeedsRendering true ", "dynamic"}}) {
+    write_text(scratch.path("x.pdf"), kv::testsupport::build_pdf(head + c.catalog_extra + rest).text);
+    const ProgramRun r = run_program({"info", scratch.path("x.pdf")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_EQ(json["xfa"], c.kind);
+    EXPECT_EQ(json["fields"], 1);
+    EXPECT_TRUE(json["xfa_layout"].is_null());
+  }
+}
+
 TEST(Info, ManyPagesListEightLabels) {
   Scratch scratch;
   const std::string pdf = scratch.path("many.pdf");
