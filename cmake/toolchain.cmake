@@ -19,6 +19,14 @@ endif()
 add_library(kv_warnings INTERFACE)
 target_compile_options(kv_warnings INTERFACE -Wall -Wextra -Werror
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+# g++ 12 at -O2/-O3 reports impossible sizes inside the standard library's own inlined
+# string and vector code (restrict, array-bounds, stringop-*). They stay visible as
+# warnings in optimised builds but do not fail them; sanitizer builds keep them errors.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(kv_warnings INTERFACE
+    $<$<CONFIG:Release,RelWithDebInfo>:-Wno-error=restrict -Wno-error=array-bounds
+      -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=maybe-uninitialized>)
+endif()
 
 if(KV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
