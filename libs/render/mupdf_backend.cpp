@@ -1,0 +1,341 @@
+// The render back end on MuPDF. The object layer walks the page tree and
+// reads the boxes, so pages are sized exactly as the rest of the system sees
+// them; MuPDF interprets and rasterises. Each drawer owns a context cloned
+// from the base context and its own MuPDF document over the shared bytes.
+
+#include <cmath>
+#include <cstring>
+
+#include "cos/document.h"
+#include "cos/page_tree.h"
+#include "cos/rectangle.h"
+#include "render/backend.h"
+#include "render/filter_device.h"
+#include "render/mupdf_context.h"
+#include "render/page_job.h"
+
+extern "C" {
+#include <mupdf/pdf.h>
+}
+
+namespace kv::render {
+namespace {
+
+// The object layer's decode limit for render parses.
+constexpr std::uint64_t kRenderDecodeLimit = cos::kMaxDecodeLimit;
+
+// Warnings MuPDF gives when it stopped decoding data at a limit. MuPDF only
+// reports text, so these are recognised by their wording.
+bool is_decode_limit_warning(const char* message) {
+  static constexpr const char* kMarkers[] = {"bomb", "limit", "too large", "too much data"};
+  for (const char* marker : kMarkers) {
+    if (std::strstr(message, marker)) return true;
+  }
+  return false;
+}
+
+// Tiles whose place fits this bound keep the full page's device coordinates
+// (the pixmap sits at the tile's place), so a tile's pixels equal the same
+// pixels of the whole page; farther tiles are shifted by the matrix instead.
+constexpr std::uint32_t kMaxPixmapOrigin = 1u << 24;
+
+bool origin_in_pixmap(const DrawParams& params) {
+  return params.origin_x <= kMaxPixmapOrigin && params.origin_y <= kMaxPixmapOrigin;
+}
+
+// The transform from the page's user space to device pixels: the visible box
+// with its origin at the top left, the user unit, the page rotation, the
+// scale, and the tile's offset unless the pixmap carries it.
+fz_matrix page_to_pixels(const PageGeometry& page, const DrawParams& params) {
+  const auto box = visible_box(page);
+  const float u = page.user_unit;
+  const float left = static_cast<float>(box[0]);
+  const float top = static_cast<float>(box[1] + box[3]);
+  const float wd = static_cast<float>(box[2]) * u;
+  const float hd = static_cast<float>(box[3]) * u;
+  fz_matrix m = fz_make_matrix(u, 0, 0, -u, -left * u, top * u);
+  switch (page.rotation) {
+    case 90: m = fz_concat(m, fz_make_matrix(0, 1, -1, 0, hd, 0)); break;
+    case 180: m = fz_concat(m, fz_make_matrix(-1, 0, 0, -1, wd, hd)); break;
+    case 270: m = fz_concat(m, fz_make_matrix(0, -1, 1, 0, 0, wd)); break;
+    default: break;
+  }
+  m = fz_concat(m, fz_scale(params.scale, params.scale));
+  if (origin_in_pixmap(params)) return m;
+  return fz_concat(m, fz_translate(-static_cast<float>(params.origin_x), -static_cast<float>(params.origin_y)));
+}
+
+class MupdfDrawer final : public PageDrawer {
+ public:
+  MupdfDrawer(fz_context* ctx, pdf_document* doc, SharedBytes bytes)
+      : ctx_(ctx), doc_(doc), bytes_(std::move(bytes)) {
+    fz_set_warning_callback(ctx_, &MupdfDrawer::on_warning, this);
+  }
+  ~MupdfDrawer() override {
+    pdf_drop_document(ctx_, doc_);
+    fz_drop_context(ctx_);
+  }
+  MupdfDrawer(const MupdfDrawer&) = delete;
+  MupdfDrawer& operator=(const MupdfDrawer&) = delete;
+
+  tl::expected<void, BackendFailure> draw(std::size_t page, const PageGeometry& geometry, const DrawParams& params,
+                                          const InterpreterSettings& settings, CancelToken* cancel,
+                                          std::uint8_t* out) override {
+    const std::size_t count = static_cast<std::size_t>(params.width) * params.height;
+    std::uint8_t bg[4];
+    for (int i = 0; i < 3; ++i) {
+      bg[i] = static_cast<std::uint8_t>(std::lround(params.background[i] * params.background[3] * 255.0f));
+    }
+    bg[3] = static_cast<std::uint8_t>(std::lround(params.background[3] * 255.0f));
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(out + 4 * i, bg, 4);
+
+    mupdf::FilterSettings filter;
+    filter.reading = unpack_colour_setting(params.colour_setting);
+    filter.cancel = cancel;
+    const int index = page_number(page, geometry);
+    const fz_matrix ours = page_to_pixels(geometry, params);
+
+    notes_ = settings.notes.get();
+    fz_cookie cookie{};
+    filter.cookie = &cookie;
+    if (cancel) cancel->attach(&cookie.abort);
+    const char* failure = run_draw(index, ours, params, settings.hide_comments, filter, &cookie, out);
+    // MuPDF holds back repeated warnings; hand them over while the job's
+    // notes are still attached.
+    fz_flush_warnings(ctx_);
+    if (cancel) cancel->detach();
+    notes_ = nullptr;
+    if (failure) return tl::unexpected(BackendFailure{failure, true});
+    return {};
+  }
+
+  tl::expected<SharedPageText, BackendFailure> extract_text(std::size_t, const PageGeometry&,
+                                                            const InterpreterSettings&, CancelToken*) override {
+    return tl::unexpected(BackendFailure{"text extraction is not available in this build", false});
+  }
+
+  static tl::expected<std::unique_ptr<PageDrawer>, std::string> open(const SharedBytes& bytes,
+                                                                    const std::string& password,
+                                                                    const InterpreterSettings& settings) {
+    fz_context* ctx = mupdf::clone_context();
+    if (!ctx) return tl::unexpected(std::string("the PDF interpreter could not start"));
+    pdf_document* doc = open_document(ctx, *bytes, password, settings.layer_visibility.get());
+    if (!doc) {
+      fz_drop_context(ctx);
+      return tl::unexpected(std::string(kNotParsedMessage));
+    }
+    return std::unique_ptr<PageDrawer>(new MupdfDrawer(ctx, doc, bytes));
+  }
+
+ private:
+  static void on_warning(void* user, const char* message) {
+    auto* self = static_cast<MupdfDrawer*>(user);
+    if (!self->notes_ || !message) return;
+    try {
+      if (is_decode_limit_warning(message)) self->notes_->report(JobNotes::kDecodeLimitKind);
+    } catch (...) {
+    }
+  }
+
+  // The MuPDF page index of the page the object layer found; the walk's index
+  // when MuPDF does not know the object as a page.
+  int page_number(std::size_t page, const PageGeometry& geometry) {
+    int index = -1;
+    fz_var(index);
+    if (geometry.object_number != 0) {
+      pdf_obj* ref = nullptr;
+      fz_var(ref);
+      fz_try(ctx_) {
+        // Usually both walks agree on the index; the reverse search walks
+        // the whole tree, so it runs only when they do not.
+        pdf_obj* same = page < static_cast<std::size_t>(pdf_count_pages(ctx_, doc_))
+                            ? pdf_lookup_page_obj(ctx_, doc_, static_cast<int>(page))
+                            : nullptr;
+        if (same && pdf_to_num(ctx_, same) == static_cast<int>(geometry.object_number)) {
+          index = static_cast<int>(page);
+        } else {
+          ref = pdf_new_indirect(ctx_, doc_, static_cast<int>(geometry.object_number), geometry.generation);
+          index = pdf_lookup_page_number(ctx_, doc_, ref);
+        }
+      }
+      fz_always(ctx_) { pdf_drop_obj(ctx_, ref); }
+      fz_catch(ctx_) { index = -1; }
+    }
+    return index >= 0 ? index : static_cast<int>(page);
+  }
+
+  // Nothing with a destructor lives in this frame: MuPDF errors unwind it by
+  // longjmp. Answers null on success, otherwise MuPDF's message.
+  const char* run_draw(int index, fz_matrix ours, const DrawParams& params, bool hide_comments,
+                       const mupdf::FilterSettings& filter, fz_cookie* cookie, std::uint8_t* out) {
+    pdf_page* page = nullptr;
+    fz_pixmap* pix = nullptr;
+    fz_device* draw = nullptr;
+    fz_device* dev = nullptr;
+    const char* failure = nullptr;
+    fz_var(page);
+    fz_var(pix);
+    fz_var(draw);
+    fz_var(dev);
+    fz_var(failure);
+    fz_try(ctx_) {
+      page = pdf_load_page(ctx_, doc_, index);
+      fz_rect mediabox;
+      fz_matrix page_ctm;
+      pdf_page_transform(ctx_, page, &mediabox, &page_ctm);
+      // MuPDF applies its own page transform first; undo it so ours governs.
+      const fz_matrix ctm = fz_concat(fz_invert_matrix(page_ctm), ours);
+      const bool placed = origin_in_pixmap(params);
+      const int x0 = placed ? static_cast<int>(params.origin_x) : 0;
+      const int y0 = placed ? static_cast<int>(params.origin_y) : 0;
+      pix = fz_new_pixmap_with_bbox_and_data(
+          ctx_, fz_device_rgb(ctx_),
+          fz_make_irect(x0, y0, x0 + static_cast<int>(params.width), y0 + static_cast<int>(params.height)),
+          nullptr, 1, out);
+      draw = fz_new_draw_device(ctx_, fz_identity, pix);
+      dev = mupdf::new_filter_device(ctx_, draw, filter);
+      pdf_run_page_contents(ctx_, page, dev, ctm, cookie);
+      if (!hide_comments) pdf_run_page_annots(ctx_, page, dev, ctm, cookie);
+      pdf_run_page_widgets(ctx_, page, dev, ctm, cookie);
+      fz_close_device(ctx_, dev);
+    }
+    fz_always(ctx_) {
+      fz_drop_device(ctx_, dev);
+      fz_drop_device(ctx_, draw);
+      fz_drop_pixmap(ctx_, pix);
+      fz_drop_page(ctx_, reinterpret_cast<fz_page*>(page));
+    }
+    fz_catch(ctx_) { failure = fz_caught_message(ctx_); }
+    if (!failure && cookie->abort) failure = "render job cancelled";
+    return failure;
+  }
+
+  // Opens the document over the shared bytes (MuPDF keeps no copy: the
+  // drawer holds the bytes), unlocks it and applies the layer visibility.
+  static pdf_document* open_document(fz_context* ctx, const std::vector<std::uint8_t>& bytes,
+                                     const std::string& password, const LayerVisibility* layers) {
+    fz_stream* stream = nullptr;
+    pdf_document* doc = nullptr;
+    fz_var(stream);
+    fz_var(doc);
+    fz_try(ctx) {
+      stream = fz_open_memory(ctx, bytes.data(), bytes.size());
+      doc = pdf_open_document_with_stream(ctx, stream);
+      if (pdf_needs_password(ctx, doc) && !pdf_authenticate_password(ctx, doc, password.c_str())) {
+        fz_throw(ctx, FZ_ERROR_GENERIC, "password rejected");
+      }
+      if (layers && !layers->empty()) apply_layers(ctx, doc, *layers);
+    }
+    fz_always(ctx) { fz_drop_stream(ctx, stream); }
+    fz_catch(ctx) {
+      pdf_drop_document(ctx, doc);
+      doc = nullptr;
+    }
+    return doc;
+  }
+
+  static bool listed(const LayerVisibility& layers, int num, int gen) {
+    for (const auto& [id, shown] : layers) {
+      if (static_cast<int>(id.number) == num && id.generation == gen) return true;
+    }
+    return false;
+  }
+
+  // MuPDF keeps layer states per document: a configuration holding the
+  // default one's states, overridden by our list, becomes the document's
+  // only alternative configuration and is selected. Called inside fz_try.
+  static void apply_layers(fz_context* ctx, pdf_document* doc, const LayerVisibility& layers) {
+    pdf_obj* ocprops = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)),
+                                    PDF_NAME(OCProperties));
+    if (!pdf_is_dict(ctx, ocprops)) return;
+    pdf_obj* base = pdf_dict_get(ctx, ocprops, PDF_NAME(D));
+    pdf_obj* config = pdf_is_dict(ctx, base) ? pdf_copy_dict(ctx, base) : pdf_new_dict(ctx, doc, 4);
+    pdf_obj* configs = nullptr;
+    fz_var(configs);
+    fz_try(ctx) {
+      pdf_obj* on = pdf_dict_put_array(ctx, config, PDF_NAME(ON), 8);
+      pdf_obj* off = pdf_dict_put_array(ctx, config, PDF_NAME(OFF), 8);
+      for (pdf_obj* name : {PDF_NAME(ON), PDF_NAME(OFF)}) {
+        pdf_obj* old = pdf_dict_get(ctx, base, name);
+        pdf_obj* target = name == PDF_NAME(ON) ? on : off;
+        for (int i = 0, n = pdf_array_len(ctx, old); i < n; ++i) {
+          pdf_obj* item = pdf_array_get(ctx, old, i);
+          if (pdf_is_indirect(ctx, item) && !listed(layers, pdf_to_num(ctx, item), pdf_to_gen(ctx, item))) {
+            pdf_array_push(ctx, target, item);
+          }
+        }
+      }
+      for (const auto& [id, shown] : layers) {
+        pdf_array_push_drop(ctx, shown ? on : off,
+                            pdf_new_indirect(ctx, doc, static_cast<int>(id.number), id.generation));
+      }
+      configs = pdf_new_array(ctx, doc, 1);
+      pdf_array_push(ctx, configs, config);
+      pdf_dict_put(ctx, ocprops, PDF_NAME(Configs), configs);
+      pdf_select_layer_config(ctx, doc, 0);
+    }
+    fz_always(ctx) {
+      pdf_drop_obj(ctx, configs);
+      pdf_drop_obj(ctx, config);
+    }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+  }
+
+  fz_context* ctx_;
+  pdf_document* doc_;
+  SharedBytes bytes_;
+  JobNotes* notes_ = nullptr;
+};
+
+class MupdfParse final : public ParsedFile {
+ public:
+  MupdfParse(SharedBytes bytes, std::string password, std::vector<PageGeometry> pages)
+      : bytes_(std::move(bytes)), password_(std::move(password)), pages_(std::move(pages)) {}
+
+  const std::vector<PageGeometry>& pages() const override { return pages_; }
+
+  tl::expected<std::unique_ptr<PageDrawer>, std::string> open_drawer(
+      const InterpreterSettings& settings) const override {
+    return MupdfDrawer::open(bytes_, password_, settings);
+  }
+
+ private:
+  SharedBytes bytes_;
+  std::string password_;
+  std::vector<PageGeometry> pages_;
+};
+
+class MupdfBackend final : public RenderBackend {
+ public:
+  SharedParse parse(const SharedBytes& bytes, const std::string& password) const override {
+    if (!bytes) return nullptr;
+    std::optional<cos::Bytes> pw;
+    if (!password.empty()) pw = cos::Bytes(password.begin(), password.end());
+    auto loaded = cos::Document::load(bytes, pw, kRenderDecodeLimit);
+    if (!loaded) return nullptr;
+    const cos::Document& doc = *loaded;
+    std::vector<PageGeometry> pages;
+    for (const cos::PageEntry& entry : cos::walk_page_tree(doc)) {
+      PageGeometry g;
+      const auto media = cos::read_rectangle(entry.dictionary.get("MediaBox"), doc).value_or(cos::kDefaultMediaBox);
+      const auto crop = cos::read_rectangle(entry.dictionary.get("CropBox"), doc).value_or(media);
+      g.media_box = {media[0], media[1], media[2], media[3]};
+      g.crop_box = {crop[0], crop[1], crop[2], crop[3]};
+      g.user_unit = static_cast<float>(cos::page_user_unit(entry.dictionary, doc));
+      g.rotation = cos::page_rotation(entry.dictionary, doc);
+      g.object_number = entry.id.number;
+      g.generation = entry.id.generation;
+      pages.push_back(g);
+    }
+    return std::make_shared<MupdfParse>(bytes, password, std::move(pages));
+  }
+};
+
+}  // namespace
+
+SharedBackend mupdf_backend() {
+  static const SharedBackend backend = std::make_shared<MupdfBackend>();
+  return backend;
+}
+
+}  // namespace kv::render
