@@ -13,6 +13,7 @@
 #include "render/filter_device.h"
 #include "render/mupdf_context.h"
 #include "render/page_job.h"
+#include "render/text_extract.h"
 
 extern "C" {
 #include <mupdf/pdf.h>
@@ -24,10 +25,11 @@ namespace {
 // The object layer's decode limit for render parses.
 constexpr std::uint64_t kRenderDecodeLimit = cos::kMaxDecodeLimit;
 
-// Warnings MuPDF gives when it stopped decoding data at a limit. MuPDF only
-// reports text, so these are recognised by their wording.
+// Warnings MuPDF gives when it stopped decoding data at a limit ("compression
+// bomb detected", "RLE bomb defused"). MuPDF only reports text, so these are
+// recognised by their wording.
 bool is_decode_limit_warning(const char* message) {
-  static constexpr const char* kMarkers[] = {"bomb", "limit", "too large", "too much data"};
+  static constexpr const char* kMarkers[] = {"bomb"};
   for (const char* marker : kMarkers) {
     if (std::strstr(message, marker)) return true;
   }
@@ -109,9 +111,19 @@ class MupdfDrawer final : public PageDrawer {
     return {};
   }
 
-  tl::expected<SharedPageText, BackendFailure> extract_text(std::size_t, const PageGeometry&,
-                                                            const InterpreterSettings&, CancelToken*) override {
-    return tl::unexpected(BackendFailure{"text extraction is not available in this build", false});
+  tl::expected<SharedPageText, BackendFailure> extract_text(std::size_t page, const PageGeometry& geometry,
+                                                            const InterpreterSettings& settings,
+                                                            CancelToken* cancel) override {
+    const int index = page_number(page, geometry);
+    notes_ = settings.notes.get();
+    fz_cookie cookie{};
+    if (cancel) cancel->attach(&cookie.abort);
+    auto text = extract_page_text(ctx_, doc_, index, geometry, settings.hide_comments, &cookie);
+    fz_flush_warnings(ctx_);
+    if (cancel) cancel->detach();
+    notes_ = nullptr;
+    if (!text) return tl::unexpected(BackendFailure{std::move(text.error()), true});
+    return SharedPageText(std::move(*text));
   }
 
   static tl::expected<std::unique_ptr<PageDrawer>, std::string> open(const SharedBytes& bytes,

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "cos/object.h"
 #include "render/reading_colour.h"
 #include "render/text_types.h"
 

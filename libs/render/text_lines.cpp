@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <set>
 #include <unordered_map>
 
 #include "render/text_unicode.h"
@@ -556,29 +557,43 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
   // 4. Runs on one line merge.
   merge_runs(runs);
 
-  // 5. Blocks.
+  // 5. Blocks. Runs come by their top edge, so a block whose last run ends
+  // more than 1.1 of the tallest height above the current run can take no
+  // later run either; it leaves the active list, which keeps creation order.
   std::vector<std::uint64_t> by_top(runs.size());
   std::iota(by_top.begin(), by_top.end(), 0);
   sort_line_tops(runs, by_top);
+  float tallest = 0.1f;
+  for (const auto& r : runs) tallest = fmax_keep(tallest, r.height);
   std::vector<Block> blocks;
+  std::vector<std::size_t> active;
   for (auto ri : by_top) {
     const AssembledLine& r = runs[ri];
     bool placed = false;
-    for (auto& b : blocks) {
+    std::size_t keep = 0;
+    for (std::size_t k = 0; k < active.size(); ++k) {
+      Block& b = blocks[active[k]];
       const AssembledLine& last = runs[b.runs.back()];
       float d = r.box.y0 - last.box.y1;
-      float rw = r.box.x1 - r.box.x0, bw = b.box.x1 - b.box.x0;
-      float ov = std::min(r.box.x1, b.box.x1) - std::max(r.box.x0, b.box.x0);
-      if (d > -0.5f * last.height && d < 1.1f * std::max(last.height, r.height) &&
-          ov > 0.3f * std::max(std::min(rw, bw), 1.0f) &&
-          std::fabs(last.height / r.height - 1.0f) < 0.6f) {
-        b.runs.push_back(ri);
-        union_into(b.box, r.box);
-        placed = true;
-        break;
+      if (!placed && d > -0.5f * last.height && d < 1.1f * std::max(last.height, r.height)) {
+        float rw = r.box.x1 - r.box.x0, bw = b.box.x1 - b.box.x0;
+        float ov = std::min(r.box.x1, b.box.x1) - std::max(r.box.x0, b.box.x0);
+        if (ov > 0.3f * std::max(std::min(rw, bw), 1.0f) && std::fabs(last.height / r.height - 1.0f) < 0.6f) {
+          b.runs.push_back(ri);
+          union_into(b.box, r.box);
+          placed = true;
+        }
       }
+      const AssembledLine& now_last = runs[b.runs.back()];
+      bool retired = std::isfinite(r.box.y0) && std::isfinite(now_last.box.y1) &&
+                     r.box.y0 - now_last.box.y1 >= 1.1f * std::max(now_last.height, tallest);
+      if (!retired) active[keep++] = active[k];
     }
-    if (!placed) blocks.push_back({{ri}, r.box});
+    active.resize(keep);
+    if (!placed) {
+      active.push_back(blocks.size());
+      blocks.push_back({{ri}, r.box});
+    }
   }
 
   // 6. Reading direction of the group.
@@ -591,30 +606,43 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
     }
   const bool group_rtl = rtl > ltr;
 
-  // 7. Block order: the topmost block, or a block beside it where reading starts.
-  std::vector<std::size_t> remaining(blocks.size());
-  std::iota(remaining.begin(), remaining.end(), 0);
+  // 7. Block order: the topmost block, or a block beside it where reading
+  // starts. Remaining blocks are kept by top edge, so only blocks that start
+  // above the topmost block's bottom are looked at as neighbours.
   std::vector<std::size_t> block_order;
-  while (!remaining.empty()) {
-    std::size_t ti = 0;
-    for (std::size_t k = 1; k < remaining.size(); ++k)
-      if (total_less(blocks[remaining[k]].box.y0, blocks[remaining[ti]].box.y0)) ti = k;
-    const TextBox& t = blocks[remaining[ti]].box;
-    std::size_t pick = ti;
-    bool have = false;
-    for (std::size_t k = 0; k < remaining.size(); ++k) {
-      const TextBox& b = blocks[remaining[k]].box;
-      bool beside = group_rtl ? b.x0 >= t.x1 - 1.0f : b.x1 <= t.x0 + 1.0f;
-      float vov = std::min(b.y1, t.y1) - std::max(b.y0, t.y0);
-      if (!beside || !(vov > 0.5f * std::min(b.y1 - b.y0, t.y1 - t.y0))) continue;
-      const TextBox& cur = blocks[remaining[pick]].box;
-      if (!have || (group_rtl ? b.x0 > cur.x0 : b.x0 < cur.x0)) {
-        pick = k;
-        have = true;
-      }
+  {
+    auto by_key = [&](std::size_t a, std::size_t b) {
+      auto ka = float_total_key(blocks[a].box.y0), kb = float_total_key(blocks[b].box.y0);
+      return ka != kb ? ka < kb : a < b;
+    };
+    std::set<std::size_t, decltype(by_key)> remaining(by_key);
+    bool ordered_boxes = true;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      remaining.insert(i);
+      const TextBox& b = blocks[i].box;
+      if (!(b.y1 >= b.y0) || !std::isfinite(b.y0) || !std::isfinite(b.y1)) ordered_boxes = false;
     }
-    block_order.push_back(remaining[pick]);
-    remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(pick));
+    while (!remaining.empty()) {
+      const std::size_t ti = *remaining.begin();
+      const TextBox& t = blocks[ti].box;
+      std::size_t pick = ti;
+      bool have = false;
+      for (auto it = remaining.begin(); it != remaining.end(); ++it) {
+        const TextBox& b = blocks[*it].box;
+        if (ordered_boxes && !(b.y0 < t.y1)) break;
+        bool beside = group_rtl ? b.x0 >= t.x1 - 1.0f : b.x1 <= t.x0 + 1.0f;
+        float vov = std::min(b.y1, t.y1) - std::max(b.y0, t.y0);
+        if (!beside || !(vov > 0.5f * std::min(b.y1 - b.y0, t.y1 - t.y0))) continue;
+        const TextBox& cur = blocks[pick].box;
+        bool better = !have || (group_rtl ? b.x0 > cur.x0 : b.x0 < cur.x0) || (b.x0 == cur.x0 && *it < pick);
+        if (better) {
+          pick = *it;
+          have = true;
+        }
+      }
+      block_order.push_back(pick);
+      remaining.erase(pick);
+    }
   }
 
   // 8-11. Lines in block order, glyph order and word spaces.

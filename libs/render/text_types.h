@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,9 @@ struct GlyphRecord {
   TextBox box;
   std::array<float, 8> quad{};
   std::array<float, 2> dir32{1.0f, 0.0f};
+  // Box and quad used for ordering when this glyph was merged with others
+  // (the merged glyph orders by where the last of them was drawn).
+  std::optional<std::pair<TextBox, std::array<float, 8>>> ordering_geometry;
 };
 
 // Orientation quadrant of a direction vector; ties go to the x axis.

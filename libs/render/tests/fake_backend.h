@@ -21,6 +21,10 @@ struct FakeControl {
   // `cancel_unblocks` is set).
   std::set<std::size_t> blocking;
   bool cancel_unblocks = false;
+  // Pages whose first drawing blocks until cancelled or released, and later
+  // ones do not.
+  std::set<std::size_t> blocking_once;
+  bool released = false;
   // Pages whose drawing throws.
   std::set<std::size_t> throwing;
   std::atomic<int> parses{0};
@@ -37,6 +41,7 @@ struct FakeControl {
   void release_all() {
     std::lock_guard lock(mutex);
     blocking.clear();
+    released = true;
     changed.notify_all();
   }
 };
@@ -52,6 +57,13 @@ class FakeDrawer final : public PageDrawer {
       std::unique_lock lock(control_->mutex);
       control_->last_params = params;
       if (control_->throwing.count(page)) throw std::runtime_error("fake interpreter failure");
+      if (control_->blocking_once.erase(page)) {
+        ++control_->blocked_now;
+        while (!control_->released && !(cancel && cancel->cancelled())) {
+          control_->changed.wait_for(lock, std::chrono::milliseconds(2));
+        }
+        --control_->blocked_now;
+      }
       if (control_->blocking.count(page)) {
         ++control_->blocked_now;
         // Cancelling does not notify the fake, so it looks again now and then.

@@ -94,6 +94,39 @@ TEST(MupdfPool, OverrunningPagesAreStoppedAndAnswered) {
   EXPECT_TRUE(workers.empty()) << "abandoned workers kept drawing";
 }
 
+TEST(MupdfPool, EncryptedFilesOpenWithTheirPassword) {
+  if (std::system("command -v qpdf > /dev/null 2>&1") != 0) GTEST_SKIP() << "qpdf is not installed";
+  const SharedBytes plain = pages_pdf(1, "0 0 1 rg 0 0 50 50 re f");
+  const std::string dir = ::testing::TempDir();
+  const std::string in = dir + "kv_render_plain.pdf", out = dir + "kv_render_locked.pdf";
+  {
+    std::FILE* f = std::fopen(in.c_str(), "wb");
+    std::fwrite(plain->data(), 1, plain->size(), f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(std::system(("qpdf --encrypt user owner 256 -- " + in + " " + out).c_str()), 0);
+  std::FILE* f = std::fopen(out.c_str(), "rb");
+  std::vector<std::uint8_t> locked;
+  for (int c; (c = std::fgetc(f)) != EOF;) locked.push_back(static_cast<std::uint8_t>(c));
+  std::fclose(f);
+  const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(locked));
+
+  auto render_with = [&](const char* password) {
+    RenderOptions options;
+    if (password) options.password = std::make_shared<const std::string>(password);
+    RenderDocument doc = open_render_document(bytes, options);
+    return render_page(doc, RenderRequest{});
+  };
+  const RenderResult opened = render_with("user");
+  ASSERT_FALSE(opened.error) << *opened.error;
+  EXPECT_EQ(opened.pixels[90 * 100 + 10], 0xffff0000u);  // blue, in the lower left
+  for (const char* wrong : {static_cast<const char*>(nullptr), "nope"}) {
+    const RenderResult refused = render_with(wrong);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(*refused.error, "the document could not be parsed");
+  }
+}
+
 TEST(MupdfPool, LayerVisibilityFollowsTheOptions) {
   const std::string pdf = testsupport::build_pdf(R"(%PDF-1.7
 1 0 obj << /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] /D << /ON [5 0 R] /OFF [6 0 R] >> >> >> endobj

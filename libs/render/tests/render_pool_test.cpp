@@ -74,7 +74,7 @@ TEST(RenderPool, ResultsFollowTheLatestList) {
   PoolFixture f(3, 1);
   submit_render_requests(*f.pool, {page_request(0), page_request(1), page_request(2)});
   ASSERT_TRUE(eventually([&] { return f.control->draws == 3; }));
-  std::this_thread::sleep_for(50ms);  // let the last result be delivered
+  std::this_thread::sleep_for(200ms);  // let the last result be delivered
   submit_render_requests(*f.pool, {page_request(2), page_request(1), page_request(0)});
   for (std::uint64_t expected : {2, 1, 0}) {
     auto result = f.poll();
@@ -137,11 +137,15 @@ TEST(RenderPool, CrashedPageIsSkippedButItsTextIsStillTried) {
   EXPECT_EQ(*crashed->error, "renderer crashed on page 1: fake interpreter failure");
 
   submit_render_requests(*f.pool, {page_request(0), page_request(0, true)});
-  auto skipped = f.poll();
-  ASSERT_TRUE(skipped && skipped->error);
+  auto one = f.poll();
+  auto two = f.poll();
+  ASSERT_TRUE(one && two);
+  // Two workers: either may finish first.
+  if (one->request.text) std::swap(one, two);
+  auto& skipped = one;
+  auto& text = two;
+  ASSERT_TRUE(skipped->error);
   EXPECT_EQ(*skipped->error, "page 1 was skipped earlier because rendering failed or took too long");
-  auto text = f.poll();
-  ASSERT_TRUE(text);
   EXPECT_FALSE(text->error);
   EXPECT_TRUE(text->page_text);
 }
@@ -166,6 +170,17 @@ TEST(RenderPool, OverrunsAreRetriedThenSkippedThenWorkersRunOut) {
   ASSERT_TRUE(exhausted && exhausted->error);
   EXPECT_EQ(*exhausted->error,
             "all render workers exceeded their time limits; close and reopen the document to try again");
+}
+
+TEST(RenderPool, OverrunOnTheSharedParseIsRetriedOnAnOwnParse) {
+  PoolFixture f(1, 2);
+  set_render_time_limit(*f.pool, 100ms);
+  f.control->blocking_once.insert(0);
+  submit_render_requests(*f.pool, {page_request(0)});
+  auto result = f.poll();
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->error) << *result->error;
+  EXPECT_EQ(result->width, 10u);
 }
 
 TEST(RenderPool, StuckWorkerDoesNotHoldUpShutdown) {

@@ -1,0 +1,129 @@
+// Extracts the text of every page of a large real PDF through the render
+// pool, beside poppler's pdftotext on the same file in the same run. The
+// file is the public test-suite PDFs joined by qpdf.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <random>
+
+#include "render/render_pool.h"
+#include "render/text_lines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough pages for a run of several seconds.
+constexpr std::size_t kMaxInputFiles = 1500;
+
+const fs::path& big_pdf() {
+  static const fs::path path = [] {
+    const fs::path out = fs::temp_directory_path() / "kv_text_bench.pdf";
+    if (fs::exists(out)) return out;
+    std::vector<std::string> files;
+    const fs::path root(KV_TESTDATA_DIR);
+    if (fs::exists(root)) {
+      for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.path().extension() == ".pdf") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.size() > kMaxInputFiles) files.resize(kMaxInputFiles);
+    const fs::path args = fs::temp_directory_path() / "kv_text_bench.args";
+    {
+      std::ofstream a(args);
+      a << "--empty\n--warning-exit-0\n--pages\n";
+      for (const auto& f : files) a << f << "\n";
+      a << "--\n" << out.string() << "\n";
+    }
+    const std::string cmd = "qpdf @" + args.string() + " > /dev/null 2>&1";
+    if (files.empty() || std::system(cmd.c_str()) != 0) return fs::path();
+    return out;
+  }();
+  return path;
+}
+
+void BM_TextThroughPool(benchmark::State& state) {
+  const fs::path& path = big_pdf();
+  if (path.empty()) {
+    state.SkipWithError("no test files to build the input from");
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                                     std::istreambuf_iterator<char>());
+  const auto workers = kv::render::render_worker_count(std::thread::hardware_concurrency());
+  std::size_t pages = 0, chars = 0, failed = 0;
+  for (auto _ : state) {
+    kv::render::RenderPool pool = kv::render::start_render_pool(bytes, workers, {}, false);
+    kv::render::RenderDocument probe = kv::render::open_render_document(bytes, {});
+    pages = probe.parsed ? probe.parsed->pages().size() : 0;
+    std::vector<kv::render::RenderRequest> list(pages);
+    for (std::size_t i = 0; i < pages; ++i) {
+      list[i].page = i;
+      list[i].text = true;
+    }
+    kv::render::submit_render_requests(pool, list);
+    std::size_t done = 0;
+    chars = failed = 0;
+    while (done < pages) {
+      if (auto result = kv::render::next_render_result(pool)) {
+        ++done;
+        failed += result->error.has_value();
+        if (result->page_text) chars += result->page_text->chars.size();
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    }
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["chars"] = static_cast<double>(chars);
+  state.counters["failed"] = static_cast<double>(failed);
+  state.counters["workers"] = static_cast<double>(workers);
+}
+
+void BM_Pdftotext(benchmark::State& state) {
+  const fs::path& path = big_pdf();
+  if (path.empty() || std::system("command -v pdftotext > /dev/null 2>&1") != 0) {
+    state.SkipWithError("pdftotext or the input file is missing");
+    return;
+  }
+  const std::string cmd = "pdftotext -q '" + path.string() + "' /dev/null > /dev/null 2>&1";
+  for (auto _ : state) {
+    const int status = std::system(cmd.c_str());
+    benchmark::DoNotOptimize(status);
+  }
+}
+
+// Line assembly of one group of scattered glyphs, each far from the others,
+// and of the same number of glyphs set as dense lines.
+void BM_AssembleLines(benchmark::State& state) {
+  const bool scattered = state.range(1) != 0;
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<float> pos(0, 5000);
+  std::vector<kv::render::TextChar> chars(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    float x = scattered ? pos(rng) : 10.0f + 6.0f * static_cast<float>(i % 100);
+    float y = scattered ? pos(rng) : 12.0f * static_cast<float>(i / 100);
+    chars[i].text = std::string(1, static_cast<char>('a' + i % 26));
+    chars[i].box = {x, y, x + 5, y + 10};
+  }
+  std::vector<const kv::render::TextChar*> refs;
+  for (const auto& c : chars) refs.push_back(&c);
+  for (auto _ : state) {
+    auto lines = kv::render::assemble_text_lines(refs, {});
+    benchmark::DoNotOptimize(lines);
+  }
+}
+
+BENCHMARK(BM_AssembleLines)->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextThroughPool)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Pdftotext)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
