@@ -70,13 +70,15 @@ TEST(OpenRevision, EachRevisionOpensAsNewUnsavedDocument) {
 TEST(OpenRevision, CutsFromLoadedBytesAfterRewritingCommit) {
   DocumentSession session;
   const DocumentId id = open_ok(session, with_update(three_pages(), "3 0 R 4 0 R", 2));
-  DocumentEdit rotate;
-  rotate.kind = EditKind::RotatePages;
-  rotate.pages = {0};
-  rotate.degrees = 90;
-  ASSERT_TRUE(apply_document_operation(session, id, rotate));
+  // Protecting the document rewrites the whole file.
+  DocumentEdit protect;
+  protect.kind = EditKind::ProtectWithPassword;
+  protect.user_password = "u";
+  ASSERT_TRUE(apply_document_operation(session, id, protect));
   const OpenDocument& edited = *find_document(session, id);
   ASSERT_NE(edited.bytes, edited.document->file_bytes);
+  const std::string rewritten(edited.bytes->begin(), edited.bytes->end());
+  ASSERT_EQ(rewritten.find("%%EOF"), rewritten.rfind("%%EOF"));
 
   const auto first = open_revision(session, id, 1);
   ASSERT_TRUE(first) << first.error();
@@ -121,6 +123,30 @@ std::optional<std::size_t> qpdf_page_count(const std::vector<std::uint8_t>& byte
   // Exit status 3 means warnings; the count is still the file's.
   if (!read || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) return std::nullopt;
   return std::stoul(line);
+}
+
+// A file made incremental by the session's own save: every revision agrees
+// with qpdf on the same cut.
+TEST(OpenRevision, OwnIncrementalSaveAgreesWithQpdf) {
+  if (!test::have_qpdf()) GTEST_SKIP() << "qpdf not installed";
+  DocumentSession session;
+  const DocumentId id = open_ok(session, three_pages());
+  DocumentEdit remove;
+  remove.kind = EditKind::DeletePages;
+  remove.pages = {1};
+  ASSERT_TRUE(apply_document_operation(session, id, remove));
+  const SharedBytes saved = find_document(session, id)->bytes;
+  ASSERT_TRUE(reload_document_in_place(session, id, saved));
+  const std::vector<std::uint64_t> ends = find_document(session, id)->document->revision_ends();
+  ASSERT_EQ(ends.size(), 2u);
+  const std::size_t expected_pages[] = {3, 2};
+  for (std::uint64_t revision = 1; revision <= 2; ++revision) {
+    const std::vector<std::uint8_t> cut(saved->begin(), saved->begin() + static_cast<std::ptrdiff_t>(ends[revision - 1]));
+    EXPECT_EQ(qpdf_page_count(cut), expected_pages[revision - 1]);
+    const auto opened = open_revision(session, id, revision);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(page_count(session, *opened), expected_pages[revision - 1]);
+  }
 }
 
 // Every revision of the incrementally updated files of the test corpus has
