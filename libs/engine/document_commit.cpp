@@ -139,6 +139,7 @@ tl::expected<void, EngineError> commit_document_edits(OpenDocument& document) {
   append_unique(inspected->warnings, document.notes);
   document.inspection = std::move(*inspected);
   document.inspection_stale = false;
+  document.links = document.inspection.links;
   document.signatures = read_signature_states(doc);
   document.render_bytes = *bytes;
   respawn_render_pool(document);
@@ -231,6 +232,14 @@ tl::expected<void, EngineError> reload_document(DocumentSession& session, Docume
   if (auto refreshed = commit_document_edits(document); !refreshed) {
     respawn_render_pool(document);
     return refreshed;
+  }
+  if (!document.document) {
+    // A view-only document has no edits to commit; it still shows the new
+    // bytes.
+    if (auto inspected = render::inspect_document_guarded(bytes, document.open_password)) {
+      document.inspection = std::move(*inspected);
+    }
+    respawn_render_pool(document);
   }
   return {};
 }

@@ -50,6 +50,30 @@ std::optional<std::pair<std::optional<std::string>, std::optional<std::string>>>
   }
 }
 
+OperationLabel label_after_renames(const DocumentEdit& edit,
+                                   const std::vector<std::pair<std::string, std::string>>& renamed,
+                                   cos::Document& document) {
+  if (renamed.empty()) return operation_undo_label(edit);
+  // Only the first renames are named; the rest are counted.
+  constexpr std::size_t kListedRenames = 5;
+  const std::size_t n = renamed.size();
+  std::string pairs;
+  for (std::size_t i = 0; i < std::min(n, kListedRenames); ++i) {
+    if (i > 0) pairs += ", ";
+    pairs += renamed[i].first + " \u2192 " + renamed[i].second;
+  }
+  const std::string tail = n > kListedRenames ? ", and " + std::to_string(n - kListedRenames) + " more" : "";
+  document.add_warning("inserted pages renamed " + std::to_string(n) + " form field" + (n == 1 ? "" : "s") +
+                       " to keep their names separate (" + pairs + tail +
+                       "); scripts that refer to the old names were not rewritten");
+  if (edit.kind != EditKind::InsertPagesFrom) return operation_undo_label(edit);
+  OperationLabel label{{}, edit.name,
+                       n == 1 ? "Insert pages from {name} \u2014 1 field renamed"
+                              : "Insert pages from {name} \u2014 fields renamed"};
+  label.text = fill_label_placeholder(label, label.template_text);
+  return label;
+}
+
 void append_unique_notes(std::vector<std::string>& notes, const std::vector<std::string>& texts) {
   for (const std::string& text : texts) {
     if (notes.size() >= kMaxNotes) return;
@@ -79,7 +103,7 @@ tl::expected<void, EngineError> apply_document_operation(DocumentSession& sessio
     if (!allowed) return tl::unexpected(allowed.error());
   }
 
-  const OperationLabel label = operation_undo_label(edit);
+  OperationLabel label = operation_undo_label(edit);
   cos::Document working = *open.document;
   auto executed = run_guarded([&] { return execute_document_edit(working, edit, context); });
   if (!executed) {
@@ -87,9 +111,10 @@ tl::expected<void, EngineError> apply_document_operation(DocumentSession& sessio
                                                "); the document was not changed"));
   }
   if (!*executed) return tl::unexpected(executed->error());
+  label = label_after_renames(edit, context.renamed_fields, working);
 
   if (has_signed_signature(open) && due_for_rewrite(working) && !due_for_rewrite(*open.document)) {
-    return tl::unexpected(EngineError::signed_rewrite(label.text));
+    return tl::unexpected(EngineError::signed_rewrite(operation_undo_label(edit).text));
   }
 
   // Install the working copy. What the history loses on the way (its oldest
@@ -132,7 +157,7 @@ tl::expected<void, EngineError> apply_document_operation(DocumentSession& sessio
   open.modified = true;
   open.edit_counter += 1;
   open.generation += 1;
-  append_unique_notes(open.notes, context.notices);
+  open.script_output.notices.insert(open.script_output.notices.end(), context.notices.begin(), context.notices.end());
   append_unique_notes(open.inspection.warnings, std::vector<std::string>(open.notes));
   return {};
 }

@@ -22,6 +22,11 @@ tl::expected<OperationLabel, EngineError> redo_document_edit(DocumentSession& se
 // The passwords an edit leaves the document with; none when it keeps them.
 std::optional<std::pair<std::optional<std::string>, std::optional<std::string>>> passwords_after_edit(
     const DocumentEdit& edit);
+// The label of an edit whose page import renamed form fields; the warning
+// listing the renames is added to `document`.
+OperationLabel label_after_renames(const DocumentEdit& edit,
+                                   const std::vector<std::pair<std::string, std::string>>& renamed,
+                                   cos::Document& document);
 // Appends each text not yet present while the list holds fewer than 50.
 void append_unique_notes(std::vector<std::string>& notes, const std::vector<std::string>& texts);
 

@@ -116,6 +116,14 @@ bool has_signed_signature(const OpenDocument& document) {
   return false;
 }
 
+void validate_document_signatures(DocumentSession& session, std::vector<std::vector<std::uint8_t>> certificates) {
+  session.trusted_certificates = std::make_shared<const std::vector<std::vector<std::uint8_t>>>(std::move(certificates));
+  for (OpenDocument& document : session.documents) {
+    document.trust = session.trusted_certificates;
+    if (document.document) document.signatures = read_signature_states(*document.document);
+  }
+}
+
 tl::expected<OpenDocument, render::OpenError> load_open_document(const LoadContext& context, std::string name,
                                                                  std::optional<std::string> path, SharedBytes bytes,
                                                                  std::optional<std::string> password,
@@ -150,6 +158,7 @@ tl::expected<OpenDocument, render::OpenError> load_open_document(const LoadConte
     record.document = std::move(**loaded);
   }
   record.inspection = std::move(*inspection);
+  record.links = record.inspection.links;
   record.open_password = open_password;
   record.user_password = open_password;
   record.owner_password = password;

@@ -49,6 +49,26 @@ struct LoadContext {
   bool scripts_disabled = false;
 };
 
+// What form scripts produced for the interface.
+struct ScriptRequest {
+  // 0 reset, 1 print, 3 open a link, 5 move the focus, 6 beep, 7 save.
+  std::uint8_t kind = 0;
+  std::string text;
+};
+struct ScriptOutput {
+  std::vector<std::string> messages;
+  std::vector<std::string> log;
+  std::vector<ScriptRequest> requests;
+  std::vector<std::string> notices;
+};
+
+// The layout record a laid-out XFA form keeps.
+struct XfaLayoutRecord {
+  std::vector<std::string> warnings;
+  std::uint64_t page_count = 0;
+  std::uint64_t field_count = 0;
+};
+
 struct UndoEntry {
   OperationLabel label;
   // The whole state before the operation; it shares unchanged objects.
@@ -87,6 +107,12 @@ struct OpenDocument {
   bool inspection_stale = false;
 
   render::DocumentStructure inspection;
+  // The link annotations with their targets, as last inspected.
+  std::vector<render::LinkEntry> links;
+  std::optional<XfaLayoutRecord> xfa_layout;
+  ScriptOutput script_output;
+  // Set once a form script ran too long; scripts stay off until reopening.
+  bool scripts_off = false;
   std::vector<std::string> notes;
   SharedSignatures signatures = std::make_shared<const std::vector<SignatureState>>();
   TrustedCertificates trust;
@@ -148,6 +174,9 @@ void refresh_structure_info(DocumentSession& session, DocumentId id);
 // Signature fields of the document and whether each is signed.
 SharedSignatures read_signature_states(const cos::Document& document);
 bool has_signed_signature(const OpenDocument& document);
+// New trust settings: every open document takes them and its signatures are
+// read again.
+void validate_document_signatures(DocumentSession& session, std::vector<std::vector<std::uint8_t>> certificates);
 
 // The render worker count for this machine.
 std::uint64_t session_worker_count();

@@ -146,3 +146,45 @@ TEST(EditContext, IdentitiesAndRandomBytes) {
 
 }  // namespace
 }  // namespace kv::engine
+
+#include "engine/small_routines.h"
+
+namespace kv::engine {
+namespace {
+
+TEST(SmallRoutines, XmlDeclaredEncoding) {
+  EXPECT_EQ(xml_declared_encoding("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"), "utf-8");
+  EXPECT_FALSE(xml_declared_encoding("<?xml version=\"1.0\"?>"));
+  EXPECT_FALSE(xml_declared_encoding("  <a/>"));
+  EXPECT_EQ(xml_declared_encoding("<?xml encoding='Latin-1 ?>"), "latin-1");
+  EXPECT_FALSE(xml_declared_encoding("<?xml encoding=?>"));
+}
+
+TEST(SmallRoutines, ChoiceExportValueAndImageTexts) {
+  const std::vector<std::pair<std::string, std::string>> options{{"fr", "France"}, {"de", "Germany"}};
+  EXPECT_EQ(choice_export_value(options, "Germany"), "de");
+  EXPECT_EQ(choice_export_value(options, "fr"), "fr");
+  EXPECT_EQ(choice_export_value(options, "Spain"), "Spain");
+  EXPECT_EQ(signature_image_error_text({SignatureImageErrorKind::ReadFailed, "no such file"}),
+            "Couldn't read the signature image: no such file");
+}
+
+}  // namespace
+}  // namespace kv::engine
+
+#include <stdexcept>
+
+#include "engine/crash_guard.h"
+
+namespace kv::engine {
+namespace {
+
+TEST(CrashGuard, InternalFailuresBecomeTheirMessage) {
+  EXPECT_EQ(run_guarded([]() -> int { throw std::runtime_error("boom"); }).error(), "boom");
+  EXPECT_EQ(run_guarded([]() -> int { throw 5; }).error(), "unknown error");
+  EXPECT_EQ(run_guarded([]() -> int { throw std::runtime_error(""); }).error(), "unknown error");
+  EXPECT_EQ(run_guarded([] { return 3; }).value(), 3);
+}
+
+}  // namespace
+}  // namespace kv::engine

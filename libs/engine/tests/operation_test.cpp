@@ -336,3 +336,35 @@ TEST(DocumentState, UnlockReachesEveryUndoState) {
 
 }  // namespace
 }  // namespace kv::engine
+
+namespace kv::engine {
+namespace {
+
+TEST(ApplyOperation, RenamedFieldsShapeTheLabelAndTheWarning) {
+  cos::Document document;
+  DocumentEdit insert;
+  insert.kind = EditKind::InsertPagesFrom;
+  insert.name = "other.pdf";
+  const OperationLabel one = label_after_renames(insert, {{"a", "a_2"}}, document);
+  EXPECT_EQ(one.text, "Insert pages from other.pdf \u2014 1 field renamed");
+  EXPECT_EQ(one.value, "other.pdf");
+  ASSERT_EQ(document.warnings->size(), 1u);
+  EXPECT_EQ(document.warnings->back(),
+            "inserted pages renamed 1 form field to keep their names separate (a \u2192 a_2); scripts that refer to "
+            "the old names were not rewritten");
+
+  std::vector<std::pair<std::string, std::string>> seven;
+  for (int i = 1; i <= 7; ++i) seven.push_back({"f" + std::to_string(i), "g" + std::to_string(i)});
+  EXPECT_EQ(label_after_renames(insert, seven, document).text, "Insert pages from other.pdf \u2014 fields renamed");
+  EXPECT_NE(document.warnings->back().find("f5 \u2192 g5, and 2 more); "), std::string::npos);
+  EXPECT_EQ(document.warnings->back().find("f6"), std::string::npos);
+
+  DocumentEdit batch;
+  batch.kind = EditKind::Batch;
+  batch.label = "Steps";
+  EXPECT_EQ(label_after_renames(batch, seven, document).text, "Steps");
+  EXPECT_EQ(label_after_renames(insert, {}, document).text, "Insert pages from other.pdf");
+}
+
+}  // namespace
+}  // namespace kv::engine

@@ -140,3 +140,29 @@ TEST(DocumentSession, ReloadOfUnreadableBytesKeepsTheDocument) {
 
 }  // namespace
 }  // namespace kv::engine
+
+namespace kv::engine {
+namespace {
+
+TEST(DocumentSession, FontReportRefreshAndTrust) {
+  DocumentSession session;
+  const DocumentId id = test::open_ok(session, test::with_signature_field(true));
+  OpenDocument& doc = *find_document(session, id);
+  doc.inspection.fonts.push_back({});
+  refresh_structure_info(session, id);
+  EXPECT_EQ(doc.inspection.fonts.size(), 1u);  // nothing pending: untouched
+  doc.structure_refresh_pending = true;
+  refresh_structure_info(session, id);
+  EXPECT_TRUE(doc.inspection.fonts.empty());
+  EXPECT_FALSE(doc.structure_refresh_pending);
+
+  ASSERT_EQ(doc.signatures->size(), 1u);
+  EXPECT_EQ((*doc.signatures)[0].field, "Signature1");
+  EXPECT_TRUE((*doc.signatures)[0].is_signed);
+  validate_document_signatures(session, {{1, 2, 3}});
+  EXPECT_EQ(doc.trust, session.trusted_certificates);
+  EXPECT_TRUE(has_signed_signature(doc));
+}
+
+}  // namespace
+}  // namespace kv::engine
