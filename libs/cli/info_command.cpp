@@ -37,9 +37,21 @@ CommandResult info_command(Args args) {
   if (!inspected) return fail(inspected.error().message());
   const kv::render::DocumentStructure& s = *inspected;
 
-  // A dynamic form would be laid out by a session open; this build's session
-  // carries no layout summary, so the member stays null.
+  // Only a dynamic form is opened a second time, in a session of its own, to
+  // learn how its layout came out; a failure there leaves the member null.
   nlohmann::json xfa_layout = nullptr;
+  if (s.xfa_dynamic && *s.xfa_dynamic) {
+    kv::engine::DocumentSession session;
+    if (auto id = kv::engine::open_document_guarded(session, "info.pdf", std::nullopt, *bytes, password)) {
+      const auto* document = kv::engine::find_document(session, *id);
+      if (document != nullptr && document->xfa_layout) {
+        xfa_layout = nlohmann::json::object();
+        xfa_layout["fields"] = document->xfa_layout->field_count;
+        xfa_layout["pages"] = document->xfa_layout->page_count;
+        xfa_layout["warnings"] = document->xfa_layout->warnings;
+      }
+    }
+  }
 
   nlohmann::json out = nlohmann::json::object();
   out["file"] = path;

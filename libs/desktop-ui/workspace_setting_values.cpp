@@ -169,7 +169,7 @@ json to_setting_value(WorkspaceMode value) { return name_of(value, kModeNames); 
 json to_setting_value(ThemeChoice value) { return name_of(value, kThemeNames); }
 json to_setting_value(ScrollSpeed value) { return name_of(value, kScrollNames); }
 json to_setting_value(AnimationEffects value) { return name_of(value, kAnimationNames); }
-json to_setting_value(DisplayUnit value) { return name_of(value, kUnitNames); }
+json to_setting_value(UnitChoice value) { return name_of(value, kUnitNames); }
 json to_setting_value(CombineColumn value) { return name_of(value, kColumnNames); }
 
 json to_setting_value(const std::vector<CombineColumn>& value) {
@@ -271,8 +271,8 @@ SettingRead<AnimationEffects> from_setting_value<AnimationEffects>(const json& v
 }
 
 template <>
-SettingRead<DisplayUnit> from_setting_value<DisplayUnit>(const json& value) {
-  return read_unit<DisplayUnit>(value, kUnitNames);
+SettingRead<UnitChoice> from_setting_value<UnitChoice>(const json& value) {
+  return read_unit<UnitChoice>(value, kUnitNames);
 }
 
 template <>

@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <tl/expected.hpp>
 
+#include "desktop-ui/measurement.h"
 #include "desktop-ui/workspace_mode.h"
 #include "desktop-ui/workspace_signature_image.h"
 
@@ -22,7 +23,6 @@ namespace desktop_ui {
 enum class ThemeChoice : std::uint8_t { System, Light, Dark };
 enum class ScrollSpeed : std::uint8_t { Slow, Normal, Fast };
 enum class AnimationEffects : std::uint8_t { System, On, Off };
-enum class DisplayUnit : std::uint8_t { Inches, Millimetres, Centimetres, Points };
 enum class CombineColumn : std::uint8_t { Name, Pages, Size, Modified, Warnings };
 
 inline constexpr std::array<CombineColumn, 5> kDefaultCombineColumns = {
@@ -84,7 +84,7 @@ nlohmann::json to_setting_value(WorkspaceMode value);
 nlohmann::json to_setting_value(ThemeChoice value);
 nlohmann::json to_setting_value(ScrollSpeed value);
 nlohmann::json to_setting_value(AnimationEffects value);
-nlohmann::json to_setting_value(DisplayUnit value);
+nlohmann::json to_setting_value(UnitChoice value);
 nlohmann::json to_setting_value(CombineColumn value);
 nlohmann::json to_setting_value(const std::vector<CombineColumn>& value);
 nlohmann::json to_setting_value(const SignGraphic& value);
@@ -115,7 +115,7 @@ SettingRead<ScrollSpeed> from_setting_value<ScrollSpeed>(const nlohmann::json& v
 template <>
 SettingRead<AnimationEffects> from_setting_value<AnimationEffects>(const nlohmann::json& value);
 template <>
-SettingRead<DisplayUnit> from_setting_value<DisplayUnit>(const nlohmann::json& value);
+SettingRead<UnitChoice> from_setting_value<UnitChoice>(const nlohmann::json& value);
 template <>
 SettingRead<CombineColumn> from_setting_value<CombineColumn>(const nlohmann::json& value);
 template <>

@@ -159,14 +159,6 @@ bool hand_off_allowed(const LaunchOptions& o) {
   return !o.files.empty() && !o.new_window && !o.create_images && !o.control_file && o.ui_options.empty();
 }
 
-std::string absolute_path_text(const std::string& path) {
-  if (path.empty()) return path;
-  std::error_code ec;
-  const auto abs = std::filesystem::absolute(path, ec);
-  if (ec) return path;
-  return abs.lexically_normal().string();
-}
-
 RendererChoice choose_renderer(const std::optional<std::string>& mirvel_renderer,
                                const std::optional<std::string>& orvane_renderer) {
   std::string value;

@@ -9,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "desktop-ui/settings_paths.h"
+
 namespace orvane_app {
+
+using desktop_ui::absolute_path_text;
 
 inline constexpr std::string_view kProgramName = "KelvoraPDF";
 inline constexpr std::string_view kPackageVersion = "0.8.0";
@@ -58,8 +62,7 @@ std::vector<std::string> join_split_paths(const std::vector<std::string>& files,
 // Only a launch with documents and no option at all may hand them over.
 bool hand_off_allowed(const LaunchOptions& options);
 
-// Absolute, lexically normalised, without touching the disk; empty stays empty.
-std::string absolute_path_text(const std::string& path);
+
 
 enum class RendererChoice { Automatic, GpuOnly, OpenGlOnly };
 

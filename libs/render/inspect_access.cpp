@@ -171,6 +171,26 @@ InspectResult<Obj> convert_object(const cos::Object& object, int depth) {
   return InspectObject::null();
 }
 
+namespace {
+
+// An indirect object; a stream remembers its own id so that its bytes can be
+// found again.
+InspectResult<Obj> convert_top_level(const cos::Object& object, ObjectId id) {
+  const cos::Stream* s = object.as_stream();
+  if (s == nullptr) return convert_object(object, 0);
+  auto dict = convert_dictionary(s->dict, 1);
+  if (!dict) return tl::unexpected(dict.error());
+  ObjStream stream;
+  stream.dict = std::move(*dict);
+  auto bytes = s->bytes.data();
+  stream.data.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  stream.dict.insert("Length", InspectObject::make(static_cast<std::int64_t>(bytes.size())));
+  stream.id = id;
+  return InspectObject::make(std::move(stream));
+}
+
+}  // namespace
+
 InspectResult<std::unique_ptr<ConvertedDocument>> ConvertedDocument::make(
     std::shared_ptr<const cos::Document> document) {
   auto trailer = convert_dictionary(document->trailer, 0);
@@ -214,19 +234,12 @@ InspectResult<Obj> ConvertedDocument::lookup(ObjectId id) const {
       conversion_failed_.store(true);
       return;
     }
-    auto converted = convert_object(**loaded, 0);
+    auto converted = convert_top_level(**loaded, id);
     if (!converted) {
       conversion_failed_.store(true);
       return;
     }
-    auto obj = *converted;
-    // A stream remembers its own number, so its bytes can be found again.
-    if (const ObjStream* s = obj->as_stream()) {
-      ObjStream copy = *s;
-      copy.id = id;
-      obj = InspectObject::make(std::move(copy));
-    }
-    slot.object = std::move(obj);
+    slot.object = std::move(*converted);
   });
   if (!slot.object) return tl::unexpected(InspectError::not_found(id));
   return slot.object;

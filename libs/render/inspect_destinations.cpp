@@ -76,6 +76,29 @@ std::vector<NameTreeEntry> walk_name_tree(const DocumentAccess& doc, const ObjDi
   return out;
 }
 
+std::optional<std::size_t> first_page_listing(const DestinationIndex& index, const std::set<ObjectId>& ids) {
+  const DocumentAccess& doc = *index.doc;
+  if (!index.annotation_pages) {
+    std::map<ObjectId, std::size_t> first;
+    for (std::size_t i = 0; i < index.pages.size(); ++i) {
+      auto page = doc.dictionary(index.pages[i]);
+      if (!page) continue;
+      Obj annots = resolved_entry(doc, *(*page)->as_dictionary(), "Annots");
+      if (!annots || annots->as_array() == nullptr) continue;
+      for (const Obj& a : *annots->as_array()) {
+        if (const ObjectId* id = a->as_reference()) first.emplace(*id, i);
+      }
+    }
+    index.annotation_pages = std::move(first);
+  }
+  std::optional<std::size_t> best;
+  for (const ObjectId& id : ids) {
+    auto it = index.annotation_pages->find(id);
+    if (it != index.annotation_pages->end() && (!best || it->second < *best)) best = it->second;
+  }
+  return best;
+}
+
 std::optional<std::uint64_t> destination_page_index(const DestinationIndex& index, const Obj& element) {
   if (const ObjectId* id = element->as_reference()) {
     auto it = index.page_index.find(*id);

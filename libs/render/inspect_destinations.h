@@ -25,7 +25,14 @@ struct DestinationIndex {
   std::vector<ObjectId> pages;
   std::map<ObjectId, std::uint64_t> page_index;
   std::map<std::string, Obj> named;
+  // Annotation reference -> position in `pages` of the first page whose
+  // Annots lists it; built on first use, so that finding the pages of many
+  // widgets stays linear in the size of the document.
+  mutable std::optional<std::map<ObjectId, std::size_t>> annotation_pages;
 };
+
+// The position in `index.pages` of the first page whose Annots lists one of `ids`.
+std::optional<std::size_t> first_page_listing(const DestinationIndex& index, const std::set<ObjectId>& ids);
 
 struct Destination {
   std::uint64_t page = 0;

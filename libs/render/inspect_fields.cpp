@@ -96,19 +96,7 @@ void walk_form_field(const DestinationIndex& index, const Obj& field, const Inhe
       if (const ObjectId* wid = w->as_reference()) ids.insert(*wid);
     }
     if (!ids.empty() && !index.page_index.empty()) {
-      for (std::size_t i = 0; i < index.pages.size() && !entry.page; ++i) {
-        auto page = doc.dictionary(index.pages[i]);
-        if (!page) continue;
-        Obj annots = resolved_entry(doc, *(*page)->as_dictionary(), "Annots");
-        if (!annots || annots->as_array() == nullptr) continue;
-        for (const Obj& a : *annots->as_array()) {
-          const ObjectId* aid = a->as_reference();
-          if (aid != nullptr && ids.count(*aid) != 0) {
-            entry.page = index.page_index.at(index.pages[i]);
-            break;
-          }
-        }
-      }
+      if (auto position = first_page_listing(index, ids)) entry.page = index.page_index.at(index.pages[*position]);
     }
   }
 

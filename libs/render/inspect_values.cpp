@@ -55,29 +55,9 @@ std::string trim_text(std::string text) {
   return std::string(s);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
-std::string decode_pdf_text_string(std::string_view bytes) {
-  return cos::decode_text_string(cos::utf8::as_bytes(bytes));
-}
-
 std::string lossy_utf8(std::string_view bytes) { return cos::utf8::lossy(cos::utf8::as_bytes(bytes)); }
-
-std::string display_pdf_date(std::string_view date) {
-  std::string_view rest = date;
-  while (rest.substr(0, 2) == "D:") rest.remove_prefix(2);
-  bool boundary = rest.size() == 12 || (rest.size() > 12 && (static_cast<unsigned char>(rest[12]) & 0xC0) != 0x80);
-  if (rest.size() >= 12 && boundary && std::all_of(rest.begin(), rest.begin() + 12, is_digit)) {
-    std::string out;
-    out.reserve(16);
-    out.append(rest.substr(0, 4)).append("-").append(rest.substr(4, 2)).append("-").append(rest.substr(6, 2));
-    out.append(" ").append(rest.substr(8, 2)).append(":").append(rest.substr(10, 2));
-    return out;
-  }
-  return std::string(date);
-}
 
 Obj resolve_or_self(const DocumentAccess& doc, const Obj& object) {
   auto r = doc.resolve(object);

@@ -10,15 +10,10 @@
 #include <variant>
 
 #include "render/inspect_access.h"
+#include "render/text_strings.h"
 
 namespace kv::render {
 
-// PDF text string bytes (UTF-16BE or UTF-8 with their marks, else
-// PDFDocEncoding) to UTF-8 text.
-std::string decode_pdf_text_string(std::string_view bytes);
-// "D:20240315093000+01'00'" shows as "2024-03-15 09:30"; anything that does
-// not start with twelve digits is shown as stored.
-std::string display_pdf_date(std::string_view date);
 // Bytes as UTF-8, each invalid sequence replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 

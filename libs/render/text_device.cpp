@@ -308,20 +308,20 @@ float TextHooks::font_space_width(fz_font* font) {
 void TextHooks::take_glyph(fz_font* font, fz_matrix trm, const fz_text_item& item, bool vertical, fz_matrix ctm) {
   const bool in_span = sink_.pending_span.has_value();
   const bool type3 = font && font->t3procs != nullptr;
+  // MuPDF reports U+FFFD for a glyph the document gives no text for.
   std::string text;
-  if (item.ucs > 0) append_utf8(text, static_cast<char32_t>(item.ucs));
+  if (item.ucs > 0 && item.ucs != FZ_REPLACEMENT_CHARACTER) append_utf8(text, static_cast<char32_t>(item.ucs));
   const auto cps = utf8_code_points(text);
 
   // Advance in thousandths of the text size.
   float adv = font ? safe_advance(ctx_, font, item.gid, vertical ? 1 : 0) * 1000.0f : NAN;
-  const bool zero_width = adv == 0.0f;
   if (type3) {
-    if (!(std::isfinite(adv) && adv > 0)) adv = kType3DefaultAdvance;
+    // A Type 3 glyph id is its character code; codes past 255 have no width.
+    if (!(std::isfinite(adv) && adv > 0) || item.gid >= 256) adv = kType3DefaultAdvance;
   } else if (!(std::isfinite(adv) && (adv > 0 || (adv == 0 && zero_width_allowed(cps))))) {
     float outline = font ? safe_outline_width(ctx_, font, item.gid) * 1000.0f : NAN;
     adv = std::isnan(outline) ? kMinOutlineAdvance : std::max(outline, kMinOutlineAdvance);
   }
-  (void)zero_width;
 
   trm.e = item.x;
   trm.f = item.y;

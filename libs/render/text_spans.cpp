@@ -16,11 +16,15 @@ constexpr std::uint64_t kDuplicateBudget = 4'194'304;
 constexpr std::int64_t kMaxSpanCells = 4096;
 constexpr double kGridCell = 8.0;
 
+// Cells saturate well inside the 64-bit range, so stepping from one cell to
+// the next and the width of a window never overflow.
+constexpr std::int64_t kCellLimit = std::int64_t{1} << 62;
+
 std::int64_t cell_of(double v) {
   if (std::isnan(v)) return 0;
   v = std::floor(v / kGridCell);
-  if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-  if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+  if (v >= static_cast<double>(kCellLimit)) return kCellLimit;
+  if (v <= -static_cast<double>(kCellLimit)) return -kCellLimit;
   return static_cast<std::int64_t>(v);
 }
 

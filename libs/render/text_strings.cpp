@@ -12,8 +12,7 @@
 namespace kv::render {
 
 std::string decode_pdf_text_string(std::span<const std::uint8_t> bytes) {
-  std::vector<std::uint8_t> own(bytes.begin(), bytes.end());
-  return kv::cos::decode_text_string(std::span<const std::uint8_t>(own));
+  return kv::cos::decode_text_string(bytes);
 }
 
 // display_pdf_date is defined once, with the structure readers (inspect_values.cpp).

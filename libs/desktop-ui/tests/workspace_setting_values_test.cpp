@@ -25,8 +25,8 @@ TEST(SettingValues, EnumerationSpellings) {
   EXPECT_EQ(to_setting_value(WorkspaceMode::Convert).dump(), R"("convert")");
   EXPECT_EQ(to_setting_value(ScrollSpeed::Fast).dump(), R"("fast")");
   EXPECT_EQ(to_setting_value(AnimationEffects::Off).dump(), R"("off")");
-  EXPECT_EQ(to_setting_value(DisplayUnit::Millimetres).dump(), R"("millimetres")");
-  EXPECT_EQ(to_setting_value(DisplayUnit::Centimetres).dump(), R"("centimetres")");
+  EXPECT_EQ(to_setting_value(UnitChoice::Millimetres).dump(), R"("millimetres")");
+  EXPECT_EQ(to_setting_value(UnitChoice::Centimetres).dump(), R"("centimetres")");
   EXPECT_EQ(to_setting_value(CombineColumn::Warnings).dump(), R"("warnings")");
   EXPECT_EQ(to_setting_value(std::optional<SidePanel>{}).dump(), "null");
   EXPECT_EQ(to_setting_value(SignGraphic{SignGraphic::Kind::FillSign, std::nullopt}).dump(), R"("FillSign")");

@@ -79,3 +79,20 @@ TEST(InspectValues, DestinationViews) {
 
 }  // namespace
 }  // namespace kv::render
+
+#include "render/text_strings.h"
+
+namespace kv::render {
+namespace {
+
+TEST(InspectValues, SearchFolding) {
+  // "DİYARBAKIR" and "diyarbakir"; a Greek word with final and capital sigma.
+  EXPECT_EQ(fold_for_search("D\xC4\xB0YARBAKIR"), fold_for_search("diyarbakir"));
+  EXPECT_EQ(fold_for_search("\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3"), fold_for_search("\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82"));
+  EXPECT_EQ(fold_for_search("\xC3\x84" "B\xC3\x80"), "\xC3\xA4" "b\xC3\xA0");
+  EXPECT_EQ(fold_for_search("\xC3\x80"), "\xC3\xA0");
+  EXPECT_EQ(fold_for_search(""), "");
+}
+
+}  // namespace
+}  // namespace kv::render

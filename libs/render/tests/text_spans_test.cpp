@@ -1,5 +1,8 @@
 #include "render/text_spans.h"
 
+#include <cmath>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "render/text_extract.h"
@@ -166,6 +169,42 @@ TEST(FinishPageText, MergedGlyphsKeepTheirOrderingAfterRenumbering) {
   for (const auto& c : page->chars) order += c.text + "|";
   EXPECT_EQ(order, "m|fi|z|");
   EXPECT_FLOAT_EQ(page->chars[0].box.y0, 300);  // the character keeps its own box
+}
+
+}  // namespace
+}  // namespace kv::render
+
+namespace kv::render {
+namespace {
+
+TEST(FinishPageText, HostileGeometryKeepsEveryCharacterAtMostOnce) {
+  std::mt19937 rng(11);
+  const float specials[] = {NAN, -NAN, INFINITY, -INFINITY, 0.0f, -0.0f, 1e30f, -1e30f, 1e-30f};
+  for (int round = 0; round < 40; ++round) {
+    TextSink sink;
+    const int n = 1 + round * 7;
+    for (int i = 0; i < n; ++i) {
+      GlyphRecord r = g(std::string(1, char('a' + rng() % 3)), static_cast<float>(rng() % 50),
+                        static_cast<float>(rng() % 50));
+      if (rng() % 4 == 0) r.quad[rng() % 8] = specials[rng() % 9];
+      if (rng() % 5 == 0) r.box.x0 = specials[rng() % 9];
+      if (rng() % 6 == 0) {
+        double angle = (rng() % 360) * 3.14159 / 180;
+        r.dir = {std::cos(angle), std::sin(angle)};
+        r.dir32 = {static_cast<float>(r.dir[0]), static_cast<float>(r.dir[1])};
+        r.orientation = orientation_of(r.dir[0], r.dir[1]);
+      }
+      if (rng() % 7 == 0) sink.merged_pairs.emplace_back(rng() % (n + 2), rng() % (n + 2));
+      if (rng() % 9 == 0) sink.begin_marked_content(std::string("x"));
+      sink.add_glyph(std::move(r));
+      if (rng() % 9 == 0) sink.end_marked_content();
+    }
+    auto page = finish_page_text(sink, 612, 792);
+    ASSERT_EQ(page->line_ids.size(), page->chars.size());
+    ASSERT_EQ(page->space_before.size(), page->chars.size());
+    EXPECT_LE(page->chars.size(), static_cast<std::size_t>(n));
+    for (std::size_t i = 1; i < page->line_ids.size(); ++i) EXPECT_GE(page->line_ids[i], page->line_ids[i - 1]);
+  }
 }
 
 }  // namespace
