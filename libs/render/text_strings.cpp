@@ -15,7 +15,22 @@ std::string decode_pdf_text_string(std::span<const std::uint8_t> bytes) {
   return kv::cos::decode_text_string(bytes);
 }
 
-// display_pdf_date is defined once, with the structure readers (inspect_values.cpp).
+std::string display_pdf_date(std::string_view date) {
+  std::string_view rest = date;
+  while (rest.substr(0, 2) == "D:") rest.remove_prefix(2);
+  bool ok = rest.size() >= 12 &&
+            (rest.size() == 12 || (static_cast<unsigned char>(rest[12]) & 0xC0) != 0x80);
+  for (std::size_t i = 0; ok && i < 12; ++i) ok = rest[i] >= '0' && rest[i] <= '9';
+  if (!ok) return std::string(date);
+  std::string out;
+  out.reserve(16);
+  out.append(rest.substr(0, 4)).push_back('-');
+  out.append(rest.substr(4, 2)).push_back('-');
+  out.append(rest.substr(6, 2)).push_back(' ');
+  out.append(rest.substr(8, 2)).push_back(':');
+  out.append(rest.substr(10, 2));
+  return out;
+}
 
 std::string fold_for_search(std::string_view text) {
   std::string out;
