@@ -76,7 +76,11 @@ std::vector<DatePatternToken> tokenize_date_pattern(std::string_view pattern) {
 tl::expected<std::string, std::string> parse_date_format_pattern(std::string_view pattern) {
   const std::string_view trimmed = trim_white_space(pattern);
   if (trimmed.empty()) return tl::unexpected(std::string("the date format is empty"));
-  if (decode_code_points(trimmed).size() > kMaxDatePatternLength) {
+  // No character takes more than four bytes, so a longer text is too long
+  // without decoding it.
+  constexpr std::size_t kMaxUtf8Bytes = 4;
+  if (trimmed.size() > kMaxDatePatternLength * kMaxUtf8Bytes ||
+      decode_code_points(trimmed).size() > kMaxDatePatternLength) {
     return tl::unexpected(fmt::format("the date format is longer than {} characters", kMaxDatePatternLength));
   }
   const std::vector<DatePatternToken> tokens = tokenize_date_pattern(trimmed);
