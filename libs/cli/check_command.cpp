@@ -58,7 +58,8 @@ std::vector<std::string> components(const std::string& path) {
 }
 
 std::vector<std::string> expand(const std::vector<std::string>& roots) {
-  std::vector<std::string> stack(roots.rbegin(), roots.rend());
+  // Filled in command-line order and taken from the top.
+  std::vector<std::string> stack(roots.begin(), roots.end());
   std::set<std::string> searched;
   std::vector<std::string> files;
   while (!stack.empty()) {
@@ -79,8 +80,6 @@ std::vector<std::string> expand(const std::vector<std::string>& roots) {
         if (error) break;
         entries.push_back((fs::path(path) / it->path().filename()).string());
       }
-      // Pushed in listing order; the stack hands them back in reverse, and
-      // the files are sorted afterwards anyway.
       for (auto& entry : entries) stack.push_back(std::move(entry));
     } else if (has_pdf_extension(path)) {
       files.push_back(std::move(path));

@@ -24,7 +24,8 @@ CommandResult render_command(Args args) {
   if (!dpi) return fail("bad --dpi");
   const auto out = option_value(args, "--out");
   if (!out) return fail("render: missing --out (.png, .jpg, .tif or .pam)");
-  const auto format = is_valid_utf8(*out) ? imageio::format_from_path(*out) : std::nullopt;
+  // Only ASCII extensions match, so one that is not valid text matches none.
+  const auto format = imageio::format_from_path(*out);
   if (!format) return fail(fmt::format("render: --out {}: use a .png, .jpg, .tif or .pam name", *out));
 
   auto bytes = read_document_bytes(positional.front());

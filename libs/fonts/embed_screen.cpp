@@ -1,6 +1,7 @@
 #include "fonts/embed.h"
 #include "fonts/opentype.h"
 #include "fonts/sfnt.h"
+#include "fonts/truetype_tables.h"
 
 namespace fonts {
 
@@ -16,8 +17,7 @@ tl::expected<void, std::string> validate_font_for_embedding(std::span<const std:
   if (!outlines || !head || head->size() < 54 || !hhea || hhea->size() < 36 || !sfnt->has_table("hmtx"))
     return tl::unexpected(std::string("the selected font has no usable TrueType/CFF outlines and metrics"));
   if (auto os2 = sfnt->table("OS/2"); os2 && os2->size() >= 78) {
-    constexpr std::uint16_t kRestricted = 0x0002, kPreviewPrint = 0x0004, kBitmapOnly = 0x0200;
-    if (read_u16(*os2, 8) & (kRestricted | kPreviewPrint | kBitmapOnly))
+    if (embedding_permissions_refuse(read_u16(*os2, 8)))
       return tl::unexpected(std::string("this font's embedding permissions prohibit editable outline embedding"));
   }
   auto font = OpenFont::open(file);

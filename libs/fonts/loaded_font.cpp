@@ -3,6 +3,8 @@
 
 #include "fonts/face.h"
 #include "fonts/loaded_font.h"
+#include "fonts/standard_tables.h"
+#include "fonts/standard_text.h"
 #include "fonts/text_util.h"
 
 namespace fonts {
@@ -296,8 +298,18 @@ double LoadedFont::advance(std::uint32_t code) const {
     return default_width * glyph_scale;
   }
   if (code >= first_char && code - first_char < widths.size()) return widths[code - first_char] * glyph_scale;
-  if (standard_metrics != kNoStandardMetrics && code <= 255)
-    if (const std::uint16_t w = standard_font_width(standard_metrics, code); w != 0) return w / 1000.0;
+  if (standard_metrics < 14 && code <= 255) {
+    // A standard font measures the character the code stands for under this font's own
+    // encoding (a base encoding and /Differences), not the code as if it were the
+    // built-in encoding. Symbol and ZapfDingbats only have their built-in codes.
+    std::uint16_t width = 0;
+    if (standard_metrics >= 12) {
+      width = kStandardFontWidths[standard_metrics][code];
+    } else if (auto it = to_unicode.encoding_texts.find(code); it != to_unicode.encoding_texts.end()) {
+      if (auto ch = single_char(it->second)) width = standard_char_width(standard_metrics, *ch).value_or(0);
+    }
+    if (width != 0) return width / 1000.0;
+  }
   return default_width * glyph_scale;
 }
 

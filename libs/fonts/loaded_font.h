@@ -72,10 +72,6 @@ void insert_code_for_char(std::unordered_map<char32_t, std::uint32_t>& map, char
 std::optional<std::string> glyph_name_to_unicode(std::string_view name);
 bool is_legacy_devanagari_font(std::string_view base_font, const ToUnicodeMap& map);
 
-// Built-in width (thousandths of an em) of a code in one of the standard 14 fonts, through
-// the font's built-in encoding; 0 when the code has no glyph there.
-std::uint16_t standard_font_width(std::uint8_t standard_index, std::uint32_t code);
-
 enum class BaseEncoding { Standard, WinAnsi, MacRoman };
 // The character a base encoding gives a code, none when it gives nothing.
 std::optional<char32_t> base_encoding_char(BaseEncoding encoding, std::uint8_t code);

@@ -73,8 +73,10 @@ TEST(Check, ExpandsFoldersChecksEachFileInAChildAndWritesTheReport) {
   const auto results = nlohmann::json::parse(read_text(report));
   ASSERT_EQ(results.size(), 4u) << results.dump(2);
   EXPECT_EQ(results[0]["file"], scratch.path("a.pdf"));
-  EXPECT_EQ(results[1]["file"], scratch.path("docs/b.PDF"));
-  EXPECT_EQ(results[2]["file"], scratch.path("docs/sub/d.pdf"));
+  // The folder is searched once, under the name met first: the last argument
+  // is taken first.
+  EXPECT_EQ(results[1]["file"], scratch.path("again/b.PDF"));
+  EXPECT_EQ(results[2]["file"], scratch.path("again/sub/d.pdf"));
   EXPECT_EQ(results[3]["file"], scratch.path("gone.pdf"));
   EXPECT_EQ(results[0]["status"], "ok");
   EXPECT_EQ(results[2]["status"], "open-error:the-file-is-not");
@@ -82,7 +84,7 @@ TEST(Check, ExpandsFoldersChecksEachFileInAChildAndWritesTheReport) {
                                               scratch.path("gone.pdf") + R"(", "status": "crash"})"));
   EXPECT_EQ(read_text(report).back(), ']');
 
-  EXPECT_NE(r.err.find("[3/4] open-error:the-file-is-not   " + scratch.path("docs/sub/d.pdf") + "  the file is not"),
+  EXPECT_NE(r.err.find("[3/4] open-error:the-file-is-not   " + scratch.path("again/sub/d.pdf") + "  the file is not"),
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("[4/4] crash                        " + scratch.path("gone.pdf") +
