@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "desktop-ui/locale.h"
+#include "engine/dates_pattern.h"
+#include "engine/dates_settings.h"
 
 namespace desktop_ui {
 
@@ -72,35 +74,22 @@ std::optional<ZoomChoice> parse_default_zoom(std::string_view text) {
 }
 
 std::optional<std::string> validate_date_format(EngineOptions& options, std::string_view pattern) {
-    const std::string_view t = trim_blanks(pattern);
-    if (t.empty()) return std::string("The date format is empty.");
-    if (utf8_length(t) > kMaxDatePatternLength) return std::string("The date format is too long.");
-    for (char c : t) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::string("The date format holds a control character.");
-    }
-    if (t == kDefaultDateFormat) {
+    auto checked = kv::engine::parse_date_format_pattern(pattern);
+    if (!checked) return checked.error();
+    if (*checked == kDefaultDateFormat) {
         options.date_format.reset();
     } else {
-        options.date_format = std::string(t);
+        options.date_format = std::move(*checked);
     }
     return std::nullopt;
 }
 
 std::optional<std::string> ui_language_for_locale(EngineOptions& options, std::optional<std::string_view> code) {
-    if (!code) {
-        options.date_language.reset();
-        return std::nullopt;
-    }
-    if (const auto* locale = locale_by_code(trim_blanks(*code))) {
-        options.date_language = std::string(locale->code);
-        return std::nullopt;
-    }
-    std::string accepted;
-    for (const auto& l : locales()) {
-        if (!accepted.empty()) accepted += ", ";
-        accepted += l.code;
-    }
-    return fmt::format("date language must be one of {}", accepted);
+    kv::engine::DateSettings date;
+    date.date_language = options.date_language;
+    if (auto set = kv::engine::set_date_language(date, code); !set) return set.error();
+    options.date_language = std::move(date.date_language);
+    return std::nullopt;
 }
 
 std::optional<std::string> normalize_pinned_folder(std::string_view text) {

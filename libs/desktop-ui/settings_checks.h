@@ -23,18 +23,15 @@ std::optional<ZoomChoice> parse_default_zoom(std::string_view text);
 inline constexpr double kMinZoomPercent = 8;
 inline constexpr double kMaxZoomPercent = 6400;
 
-// A date pattern for Fill & Sign dates: trimmed, not empty, no control
-// characters, at most kMaxDatePatternLength characters. Stores the pattern
-// (none when it is the default "m/d/yyyy") or gives the problem text and
-// leaves the options unchanged.
+// A date pattern for Fill & Sign dates, checked by the engine's date
+// pattern check. Stores the trimmed pattern (none when it is the default
+// "m/d/yyyy") or gives the problem text and leaves the options unchanged.
 std::optional<std::string> validate_date_format(EngineOptions& options, std::string_view pattern);
 
-// A longer pattern is no date any more.
-inline constexpr std::size_t kMaxDatePatternLength = 64;
-
-// With a text: one of the 22 language codes (trimmed, ASCII case ignored) is
-// stored in its canonical spelling; an unknown code gives a message listing
-// the accepted ones and changes nothing. Without a text: clears the choice.
+// With a text: one of the 22 date-language codes (trimmed, ASCII case
+// ignored) is stored in the table's spelling; an unknown code gives a
+// message listing the accepted ones and changes nothing. Without a text:
+// clears the choice.
 std::optional<std::string> ui_language_for_locale(EngineOptions& options, std::optional<std::string_view> code);
 
 // A pinned folder: trimmed; refused when empty, longer than
