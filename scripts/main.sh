@@ -8,8 +8,7 @@ build=${KV_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 sample=samples/sample.pdf
-if [ -x "$build/apps/cos-demo/cos-demo" ]; then
-  "$build/apps/cos-demo/cos-demo" "$sample" "$build/sample-rewritten.pdf"
-else
-  echo "main: nothing to run yet"
-fi
+cli="$build/apps/orvane-cli/mirvel-cli"
+"$cli" info "$sample"
+"$cli" render "$sample" --page 1 --out "$build/sample-page1.png"
+echo "main: page 1 of $sample rendered to $build/sample-page1.png"
