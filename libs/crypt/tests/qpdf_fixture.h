@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "crypt/records.h"
+#include "testsupport/files.h"
 
 namespace crypt_test {
 
 using namespace kv;
+using kv::testsupport::read_file;
 
 inline bool have_qpdf() {
     return std::system("qpdf --version >/dev/null 2>&1") == 0;
@@ -39,13 +41,6 @@ inline std::string quote(const std::string& s) {
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
-}
-
-inline std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 inline crypt::Bytes from_hex(const std::string& hex) {

@@ -7,6 +7,7 @@
 
 #include "inspect_fixture.h"
 #include "render/inspect_guarded.h"
+#include "testsupport/files.h"
 
 namespace kv::render {
 namespace {
@@ -108,12 +109,6 @@ std::string run(const std::string& command) {
   return out;
 }
 
-SharedFileBytes read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
-}
-
 std::string quoted(const std::filesystem::path& p) {
   std::string s = "'";
   for (char c : p.string()) s += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -139,7 +134,7 @@ TEST(InspectGuarded, AgreesWithPopplerOnRealFiles) {
     const auto& path = files[i];
     std::string info = run("pdfinfo -box -f 1 -l 1 " + quoted(path) + " 2>/dev/null");
     if (info.find("Pages:") == std::string::npos) continue;
-    auto s = inspect_document_guarded(read_file(path), std::nullopt);
+    auto s = inspect_document_guarded(testsupport::read_file_bytes(path), std::nullopt);
     ASSERT_TRUE(s) << path << ": " << s.error().message();
     ++compared;
     std::istringstream lines(info);
@@ -211,7 +206,7 @@ TEST(InspectGuarded, EncryptedFiles) {
     f.write(reinterpret_cast<const char*>(plain->data()), static_cast<std::streamsize>(plain->size()));
   }
   if (std::system(("qpdf --encrypt user owner 256 -- " + in + " " + out).c_str()) != 0) GTEST_SKIP() << "qpdf failed";
-  auto bytes = read_file(out);
+  auto bytes = testsupport::read_file_bytes(out);
   auto none = inspect_document_guarded(bytes, std::nullopt);
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error().message(), "the document is protected by a password");
