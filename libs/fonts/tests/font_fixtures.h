@@ -11,7 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include <tl/expected.hpp>
+
 namespace fonts::testing {
+
+// The error text of a failed result, "<ok>" for a value.
+template <class T>
+std::string error_of(const tl::expected<T, std::string>& r) {
+  return r ? std::string("<ok>") : r.error();
+}
 
 inline void use_build_data_dir() { ::setenv("KV_DATA_DIR", KV_DATA_DIR_FOR_TESTS, 1); }
 

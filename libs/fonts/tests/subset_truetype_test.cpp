@@ -10,10 +10,7 @@
 namespace fonts {
 namespace {
 
-template <class T>
-std::string error_of(const tl::expected<T, FontError>& r) {
-  return r ? std::string("<ok>") : r.error();
-}
+using testing::error_of;
 
 using Bytes = std::vector<std::uint8_t>;
 
