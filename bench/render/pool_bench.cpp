@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../support/joined_pdf.h"
+#include "pool_run.h"
 #include "render/render_pool.h"
 
 namespace {
@@ -39,26 +40,11 @@ void BM_RenderPool(benchmark::State& state) {
   const auto workers = kv::render::render_worker_count(std::thread::hardware_concurrency());
   std::size_t pages = 0;
   for (auto _ : state) {
-    kv::render::RenderPool pool = kv::render::start_render_pool(bytes, workers, {}, false);
-    // The page count, as the owner learns it from the document.
-    kv::render::RenderDocument probe = kv::render::open_render_document(bytes, {});
-    pages = probe.parsed ? probe.parsed->pages().size() : 0;
-    std::vector<kv::render::RenderRequest> list(pages);
-    for (std::size_t i = 0; i < pages; ++i) {
-      list[i].page = i;
-      list[i].scale = kDpi / 72.0f;
-    }
-    kv::render::submit_render_requests(pool, list);
-    std::size_t done = 0, failed = 0;
-    while (done < pages) {
-      if (auto result = kv::render::next_render_result(pool)) {
-        ++done;
-        failed += result->error.has_value();
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    }
-    state.counters["failed"] = static_cast<double>(failed);
+    const kv::bench::PoolRun run = kv::bench::run_every_page(
+        bytes, workers, [](kv::render::RenderRequest& request) { request.scale = kDpi / 72.0f; },
+        [](const kv::render::RenderResult&) {});
+    pages = run.pages;
+    state.counters["failed"] = static_cast<double>(run.failed);
   }
   state.counters["pages"] = static_cast<double>(pages);
   state.counters["workers"] = static_cast<double>(workers);

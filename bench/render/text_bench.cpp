@@ -13,6 +13,7 @@
 #include <random>
 
 #include "../support/joined_pdf.h"
+#include "pool_run.h"
 #include "render/render_pool.h"
 #include "render/text_lines.h"
 
@@ -39,26 +40,14 @@ void BM_TextThroughPool(benchmark::State& state) {
   const auto workers = kv::render::render_worker_count(std::thread::hardware_concurrency());
   std::size_t pages = 0, chars = 0, failed = 0;
   for (auto _ : state) {
-    kv::render::RenderPool pool = kv::render::start_render_pool(bytes, workers, {}, false);
-    kv::render::RenderDocument probe = kv::render::open_render_document(bytes, {});
-    pages = probe.parsed ? probe.parsed->pages().size() : 0;
-    std::vector<kv::render::RenderRequest> list(pages);
-    for (std::size_t i = 0; i < pages; ++i) {
-      list[i].page = i;
-      list[i].text = true;
-    }
-    kv::render::submit_render_requests(pool, list);
-    std::size_t done = 0;
-    chars = failed = 0;
-    while (done < pages) {
-      if (auto result = kv::render::next_render_result(pool)) {
-        ++done;
-        failed += result->error.has_value();
-        if (result->page_text) chars += result->page_text->chars.size();
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    }
+    chars = 0;
+    const kv::bench::PoolRun run = kv::bench::run_every_page(
+        bytes, workers, [](kv::render::RenderRequest& request) { request.text = true; },
+        [&](const kv::render::RenderResult& result) {
+          if (result.page_text) chars += result.page_text->chars.size();
+        });
+    pages = run.pages;
+    failed = run.failed;
   }
   state.counters["pages"] = static_cast<double>(pages);
   state.counters["chars"] = static_cast<double>(chars);
