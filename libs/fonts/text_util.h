@@ -20,7 +20,9 @@ std::string utf8_lossy(std::string_view bytes);
 // Exactly one code point: that code point.
 std::optional<char32_t> single_char(std::string_view text);
 
+// Bytes paired into big-endian 16-bit values; an odd last byte is the high byte of a last value.
 std::vector<std::uint16_t> utf16be_units(std::span<const std::uint8_t> bytes);
+// UTF-16 text; unpaired surrogates become U+FFFD.
 std::string decode_utf16_lossy(std::span<const std::uint16_t> units);
 std::string decode_utf16be_lossy(std::span<const std::uint8_t> bytes);
 
