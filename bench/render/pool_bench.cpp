@@ -24,11 +24,10 @@ constexpr float kDpi = 150.0f;
 constexpr std::size_t kMaxInputFiles = 1500;
 
 const fs::path& big_pdf() {
-  static const fs::path path =
-      kv::bench::join_testdata_pdfs({.file_name = "kv_render_bench.pdf", .max_files = kMaxInputFiles, .reuse_existing = true});
+  static const fs::path path = kv::bench::join_testdata_pdfs(
+      {.file_name = "kv_render_bench.pdf", .max_files = kMaxInputFiles, .reuse_existing = true});
   return path;
 }
-
 
 void BM_RenderPool(benchmark::State& state) {
   const fs::path& path = big_pdf();

@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxInputFiles = 1500;
 
 const fs::path& big_pdf() {
-  static const fs::path path =
-      kv::bench::join_testdata_pdfs({.file_name = "kv_text_bench.pdf", .max_files = kMaxInputFiles, .reuse_existing = true});
+  static const fs::path path = kv::bench::join_testdata_pdfs(
+      {.file_name = "kv_text_bench.pdf", .max_files = kMaxInputFiles, .reuse_existing = true});
   return path;
 }
 
