@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cos/document.h"
+#include "../support/joined_pdf.h"
 
 namespace {
 
@@ -27,37 +28,18 @@ namespace fs = std::filesystem;
 // How many of the test suite's largest files go into the combined file.
 constexpr std::size_t kCombinedFiles = 120;
 
-std::string quote(const std::string& text) { return fmt::format("'{}'", text); }
+using kv::bench::shell_quote;
 
-// The path of the file to measure, made once.
 const fs::path& bench_file() {
   static const fs::path path = [] {
     if (const char* given = std::getenv("KV_BENCH_PDF")) return fs::path(given);
-    std::vector<std::pair<std::uintmax_t, fs::path>> files;
-    const fs::path root(KV_TESTDATA_DIR);
-    if (fs::exists(root)) {
-      for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.path().extension() == ".pdf") files.emplace_back(entry.file_size(), entry.path());
-      }
-    }
-    std::sort(files.rbegin(), files.rend());
-    files.resize(std::min(files.size(), kCombinedFiles));
-    const fs::path out = fs::temp_directory_path() / "kv_cos_load_bench.pdf";
-    std::string command = "qpdf --empty --pages";
-    for (const auto& [size, file] : files) command += fmt::format(" {}", quote(file.string()));
-    command += fmt::format(" -- {} > /dev/null 2>&1", quote(out.string()));
-    if (files.empty() || std::system(command.c_str()) == -1) return fs::path();
-    return out;
+    return kv::bench::join_testdata_pdfs({.file_name = "kv_cos_load_bench.pdf", .max_files = kCombinedFiles, .largest_first = true});
   }();
   return path;
 }
 
 std::shared_ptr<const cos::Bytes> bench_bytes() {
-  static const auto bytes = [] {
-    std::ifstream in(bench_file(), std::ios::binary);
-    return std::make_shared<const cos::Bytes>(std::istreambuf_iterator<char>(in),
-                                              std::istreambuf_iterator<char>());
-  }();
+  static const auto bytes = kv::bench::read_whole_file(bench_file());
   return bytes;
 }
 
@@ -118,7 +100,7 @@ void QpdfCheck(benchmark::State& state) {
     state.SkipWithError("no benchmark file");
     return;
   }
-  const std::string command = fmt::format("qpdf --check {} > /dev/null 2>&1", quote(bench_file().string()));
+  const std::string command = fmt::format("qpdf --check {} > /dev/null 2>&1", shell_quote(bench_file().string()));
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());

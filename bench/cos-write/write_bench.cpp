@@ -21,6 +21,7 @@
 #include "content/content.h"
 #include "cos/document.h"
 #include "cos/page_tree.h"
+#include "../support/joined_pdf.h"
 
 namespace {
 
@@ -31,35 +32,18 @@ using Clock = std::chrono::steady_clock;
 // How many of the test suite's largest files go into the combined file.
 constexpr std::size_t kCombinedFiles = 120;
 
-std::string quote(const std::string& text) { return fmt::format("'{}'", text); }
+using kv::bench::shell_quote;
 
 const fs::path& bench_file() {
   static const fs::path path = [] {
     if (const char* given = std::getenv("KV_BENCH_PDF")) return fs::path(given);
-    std::vector<std::pair<std::uintmax_t, fs::path>> files;
-    const fs::path root(KV_TESTDATA_DIR);
-    if (fs::exists(root)) {
-      for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.path().extension() == ".pdf") files.emplace_back(entry.file_size(), entry.path());
-      }
-    }
-    std::sort(files.rbegin(), files.rend());
-    files.resize(std::min(files.size(), kCombinedFiles));
-    const fs::path out = fs::temp_directory_path() / "kv_cos_write_bench.pdf";
-    std::string command = "qpdf --empty --pages";
-    for (const auto& [size, file] : files) command += fmt::format(" {}", quote(file.string()));
-    command += fmt::format(" -- {} > /dev/null 2>&1", quote(out.string()));
-    if (files.empty() || std::system(command.c_str()) == -1) return fs::path();
-    return out;
+    return kv::bench::join_testdata_pdfs({.file_name = "kv_cos_write_bench.pdf", .max_files = kCombinedFiles, .largest_first = true});
   }();
   return path;
 }
 
 std::shared_ptr<const cos::Bytes> bench_bytes() {
-  static const auto bytes = [] {
-    std::ifstream in(bench_file(), std::ios::binary);
-    return std::make_shared<const cos::Bytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }();
+  static const auto bytes = kv::bench::read_whole_file(bench_file());
   return bytes;
 }
 
@@ -77,7 +61,7 @@ void LoadAndWriteFullBesideQpdf(benchmark::State& state) {
   }
   const fs::path qpdf_out = fs::temp_directory_path() / "kv_cos_write_bench_qpdf.pdf";
   const std::string qpdf_command =
-      fmt::format("qpdf {} {} > /dev/null 2>&1", quote(bench_file().string()), quote(qpdf_out.string()));
+      fmt::format("qpdf {} {} > /dev/null 2>&1", shell_quote(bench_file().string()), shell_quote(qpdf_out.string()));
   double ours = 0;
   double theirs = 0;
   std::size_t written = 0;

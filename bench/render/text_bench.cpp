@@ -12,6 +12,8 @@
 
 #include <random>
 
+#include "../support/joined_pdf.h"
+#include "pool_run.h"
 #include "render/render_pool.h"
 #include "render/text_lines.h"
 
@@ -23,28 +25,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxInputFiles = 1500;
 
 const fs::path& big_pdf() {
-  static const fs::path path = [] {
-    const fs::path out = fs::temp_directory_path() / "kv_text_bench.pdf";
-    if (fs::exists(out)) return out;
-    std::vector<std::string> files;
-    const fs::path root(KV_TESTDATA_DIR);
-    if (fs::exists(root)) {
-      for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.path().extension() == ".pdf") files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    if (files.size() > kMaxInputFiles) files.resize(kMaxInputFiles);
-    const fs::path args = fs::temp_directory_path() / "kv_text_bench.args";
-    {
-      std::ofstream a(args);
-      a << "--empty\n--warning-exit-0\n--pages\n";
-      for (const auto& f : files) a << f << "\n";
-      a << "--\n" << out.string() << "\n";
-    }
-    const std::string cmd = "qpdf @" + args.string() + " > /dev/null 2>&1";
-    if (files.empty() || std::system(cmd.c_str()) != 0) return fs::path();
-    return out;
-  }();
+  static const fs::path path = kv::bench::join_testdata_pdfs(
+      {.file_name = "kv_text_bench.pdf", .max_files = kMaxInputFiles, .reuse_existing = true});
   return path;
 }
 
@@ -54,32 +36,18 @@ void BM_TextThroughPool(benchmark::State& state) {
     state.SkipWithError("no test files to build the input from");
     return;
   }
-  std::ifstream in(path, std::ios::binary);
-  const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                                     std::istreambuf_iterator<char>());
+  const auto bytes = kv::bench::read_whole_file(path);
   const auto workers = kv::render::render_worker_count(std::thread::hardware_concurrency());
   std::size_t pages = 0, chars = 0, failed = 0;
   for (auto _ : state) {
-    kv::render::RenderPool pool = kv::render::start_render_pool(bytes, workers, {}, false);
-    kv::render::RenderDocument probe = kv::render::open_render_document(bytes, {});
-    pages = probe.parsed ? probe.parsed->pages().size() : 0;
-    std::vector<kv::render::RenderRequest> list(pages);
-    for (std::size_t i = 0; i < pages; ++i) {
-      list[i].page = i;
-      list[i].text = true;
-    }
-    kv::render::submit_render_requests(pool, list);
-    std::size_t done = 0;
-    chars = failed = 0;
-    while (done < pages) {
-      if (auto result = kv::render::next_render_result(pool)) {
-        ++done;
-        failed += result->error.has_value();
-        if (result->page_text) chars += result->page_text->chars.size();
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    }
+    chars = 0;
+    const kv::bench::PoolRun run = kv::bench::run_every_page(
+        bytes, workers, [](kv::render::RenderRequest& request) { request.text = true; },
+        [&](const kv::render::RenderResult& result) {
+          if (result.page_text) chars += result.page_text->chars.size();
+        });
+    pages = run.pages;
+    failed = run.failed;
   }
   state.counters["pages"] = static_cast<double>(pages);
   state.counters["chars"] = static_cast<double>(chars);

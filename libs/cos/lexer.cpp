@@ -1,32 +1,14 @@
 #include "cos/parser.h"
 
+#include "cos/file_scan.h"
+
 namespace kv::cos {
 
-bool is_whitespace(std::uint8_t b) {
-  return b == 0x00 || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20;
-}
+bool is_whitespace(std::uint8_t b) { return scan::is_whitespace(b); }
 
-bool is_delimiter(std::uint8_t b) {
-  switch (b) {
-    case '%': case '(': case ')': case '/': case '<': case '>': case '[': case ']': case '{': case '}':
-      return true;
-    default:
-      return false;
-  }
-}
+bool is_delimiter(std::uint8_t b) { return scan::is_delimiter(b); }
 
-void Lexer::skip_whitespace() {
-  while (pos_ < bytes_.size()) {
-    const std::uint8_t b = bytes_[pos_];
-    if (is_whitespace(b)) {
-      ++pos_;
-    } else if (b == '%') {
-      while (pos_ < bytes_.size() && bytes_[pos_] != '\r' && bytes_[pos_] != '\n') ++pos_;
-    } else {
-      break;
-    }
-  }
-}
+void Lexer::skip_whitespace() { pos_ = scan::skip_whitespace(bytes_, pos_); }
 
 std::span<const std::uint8_t> Lexer::regular_token() {
   const std::size_t begin = pos_;

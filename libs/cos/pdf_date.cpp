@@ -35,12 +35,17 @@ CivilDate civil_from_days(std::int64_t days) {
 
 }  // namespace
 
-std::string format_pdf_date(std::int64_t unix_seconds) {
+CivilTime civil_from_unix_seconds(std::int64_t unix_seconds) {
   const std::int64_t days = floor_div(unix_seconds, 86400);
   const std::int64_t secs = unix_seconds - days * 86400;
   const CivilDate date = civil_from_days(days);
-  return fmt::format("D:{:04}{:02}{:02}{:02}{:02}{:02}Z", date.year, date.month, date.day,
-                     secs / 3600, (secs / 60) % 60, secs % 60);
+  return {date.year, date.month, date.day, static_cast<unsigned>(secs / 3600),
+          static_cast<unsigned>((secs / 60) % 60), static_cast<unsigned>(secs % 60)};
+}
+
+std::string format_pdf_date(std::int64_t unix_seconds) {
+  const CivilTime t = civil_from_unix_seconds(unix_seconds);
+  return fmt::format("D:{:04}{:02}{:02}{:02}{:02}{:02}Z", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 }  // namespace kv::cos

@@ -9,80 +9,7 @@ namespace kv::cos {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-// Reads one UTF-8 sequence at `i`. Returns the code point and advances `i`; an invalid
-// sequence (overlong, surrogate, beyond U+10FFFF, truncated) gives nothing and advances by
-// the maximal invalid prefix (at least one byte).
-bool next_utf8(std::span<const std::uint8_t> s, std::size_t& i, char32_t& cp) {
-  const std::uint8_t b0 = s[i];
-  if (b0 < 0x80) {
-    cp = b0;
-    ++i;
-    return true;
-  }
-  int len = 0;
-  char32_t min = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2, min = 0x80, cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3, min = 0x800, cp = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4, min = 0x10000, cp = b0 & 0x07;
-  } else {
-    ++i;
-    return false;
-  }
-  std::size_t j = i + 1;
-  for (int k = 1; k < len; ++k, ++j) {
-    if (j >= s.size() || (s[j] & 0xC0) != 0x80) {
-      i = j;
-      return false;
-    }
-    cp = (cp << 6) | (s[j] & 0x3F);
-  }
-  i = j;
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  return true;
-}
-
-bool is_valid_utf8(std::span<const std::uint8_t> s) {
-  std::size_t i = 0;
-  char32_t cp = 0;
-  while (i < s.size()) {
-    if (!next_utf8(s, i, cp)) return false;
-  }
-  return true;
-}
-
-std::string decode_utf8_lossy(std::span<const std::uint8_t> s) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    char32_t cp = 0;
-    append_utf8(out, next_utf8(s, i, cp) ? cp : kReplacement);
-  }
-  return out;
-}
+using utf8::kReplacement;
 
 std::string decode_utf16be(std::span<const std::uint8_t> s) {
   std::string out;
@@ -95,19 +22,19 @@ std::string decode_utf16be(std::span<const std::uint8_t> s) {
       if (u + 1 < units) {
         const char32_t b = unit_at(u + 1);
         if (b >= 0xDC00 && b <= 0xDFFF) {
-          append_utf8(out, 0x10000 + ((a - 0xD800) << 10) + (b - 0xDC00));
+          utf8::append(out, 0x10000 + ((a - 0xD800) << 10) + (b - 0xDC00));
           u += 2;
           continue;
         }
       }
       // Lone high surrogate: the unit after it is read again on its own.
-      append_utf8(out, kReplacement);
+      utf8::append(out, kReplacement);
       ++u;
     } else if (a >= 0xDC00 && a <= 0xDFFF) {
-      append_utf8(out, kReplacement);
+      utf8::append(out, kReplacement);
       ++u;
     } else {
-      append_utf8(out, a);
+      utf8::append(out, a);
       ++u;
     }
   }
@@ -128,17 +55,13 @@ std::string decode_pdfdoc(std::span<const std::uint8_t> s) {
     char32_t cp = b;
     if (b >= 0x18 && b <= 0x1F) cp = kDoc18[b - 0x18];
     if (b >= 0x80 && b <= 0xA0) cp = kDoc80[b - 0x80];
-    append_utf8(out, cp);
+    utf8::append(out, cp);
   }
   return out;
 }
 
 }  // namespace
 
-namespace utf8 {
-bool is_valid(std::span<const std::uint8_t> bytes) { return is_valid_utf8(bytes); }
-std::string lossy(std::span<const std::uint8_t> bytes) { return decode_utf8_lossy(bytes); }
-}  // namespace utf8
 
 PdfString encode_text_string(std::string_view text) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -160,8 +83,7 @@ PdfString encode_text_string(std::string_view text) {
   };
   std::size_t i = 0;
   while (i < bytes.size()) {
-    char32_t cp = 0;
-    if (!next_utf8(bytes, i, cp)) cp = kReplacement;
+    const char32_t cp = utf8::next(utf8::as_chars(bytes), i, utf8::Resync::InvalidPrefix).value_or(kReplacement);
     if (cp >= 0x10000) {
       const char32_t v = cp - 0x10000;
       put_unit(0xD800 + (v >> 10));
@@ -178,11 +100,11 @@ std::string decode_text_string(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
     text = decode_utf16be(bytes.subspan(2));
   } else if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-    text = decode_utf8_lossy(bytes.subspan(3));
+    text = utf8::lossy(bytes.subspan(3));
   } else {
     bool high = false;
     for (std::uint8_t b : bytes) high |= b >= 0x80;
-    text = (high && is_valid_utf8(bytes)) ? std::string(bytes.begin(), bytes.end()) : decode_pdfdoc(bytes);
+    text = (high && utf8::is_valid(bytes)) ? std::string(bytes.begin(), bytes.end()) : decode_pdfdoc(bytes);
   }
   // Leading U+FEFF (EF BB BF in UTF-8), however many, is never part of the text.
   std::size_t skip = 0;

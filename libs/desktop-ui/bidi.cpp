@@ -8,6 +8,8 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include "desktop-ui/unicode_text.h"
+
 namespace desktop_ui {
 
 namespace {
@@ -161,17 +163,7 @@ std::pair<size_t, size_t> BidiAnalysis::paragraph_range(size_t index) const {
     return {byte_of(start), byte_of(limit)};
 }
 
-bool holds_rtl(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c >= 0 && is_strong_rtl(c)) return true;
-    }
-    return false;
-}
+bool holds_rtl(std::string_view text) { return any_code_point(text, is_strong_rtl); }
 
 std::vector<std::pair<size_t, size_t>> word_ranges(std::string_view text, size_t start, size_t end) {
     std::vector<std::pair<size_t, size_t>> words;

@@ -8,6 +8,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "desktop-ui/unicode_text.h"
+
 namespace desktop_ui {
 
 namespace {
@@ -43,14 +45,8 @@ UChar32 next_code_point(std::string_view text, size_t& i) {
     return c;
 }
 
-bool is_blank_line(std::string_view line) {
-    size_t i = 0;
-    while (i < line.size()) {
-        const UChar32 c = next_code_point(line, i);
-        if (c < 0 || !u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) return false;
-    }
-    return true;
-}
+// Only Unicode White_Space (an ill-formed byte is not blank).
+bool is_blank_line(std::string_view line) { return trim_white_space(line).empty(); }
 
 std::string with_line(uint64_t line, std::string_view message) {
     return fmt::format("line {}: {}", line, message);

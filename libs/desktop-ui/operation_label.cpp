@@ -9,6 +9,7 @@
 #include <unicode/utf8.h>
 
 #include "desktop-ui/translate.h"
+#include "desktop-ui/unicode_text.h"
 
 namespace desktop_ui {
 
@@ -46,34 +47,6 @@ std::optional<uint64_t> field_count(std::string_view middle) {
 
 bool is_utf8_boundary(std::string_view text, size_t at) {
     return at == text.size() || (static_cast<uint8_t>(text[at]) & 0xC0) != 0x80;
-}
-
-bool is_white_code_point(UChar32 c) {
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
-std::string_view trim_unicode(std::string_view s) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
-    auto length = static_cast<int32_t>(s.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (!is_white_code_point(c)) break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t prev = end;
-        UChar32 c = 0;
-        U8_PREV(bytes, start, prev, c);
-        if (!is_white_code_point(c)) break;
-        end = prev;
-    }
-    return s.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -197,7 +170,7 @@ NamedFile read_named_file(const std::filesystem::path& path) {
 }
 
 std::string safe_file_stem(std::string_view name) {
-    std::string_view trimmed = trim_unicode(name);
+    std::string_view trimmed = trim_white_space(name);
     if (trimmed.size() >= 4 && is_utf8_boundary(trimmed, trimmed.size() - 4)) {
         std::string tail(trimmed.substr(trimmed.size() - 4));
         for (auto& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -230,7 +203,7 @@ std::string safe_file_stem(std::string_view name) {
         while (cut > 0 && !is_utf8_boundary(cleaned, cut)) --cut;
         cleaned.resize(cut);
     }
-    std::string stem(trim_unicode(cleaned));
+    std::string stem(trim_white_space(cleaned));
     while (!stem.empty() && (stem.back() == '.' || stem.back() == ' ')) stem.pop_back();
 
     const std::string base = stem.substr(0, stem.find('.'));

@@ -6,33 +6,11 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "desktop-ui/unicode_text.h"
+
 namespace desktop_ui {
 
 namespace {
-
-bool is_white(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
-
-std::string_view trim(std::string_view s) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
-    const auto length = static_cast<int32_t>(s.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (!is_white(c)) break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t prev = end;
-        UChar32 c = 0;
-        U8_PREV(bytes, start, prev, c);
-        if (!is_white(c)) break;
-        end = prev;
-    }
-    return s.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-}
 
 PageListError not_a_page(std::string_view text) {
     return PageListError{PageListError::Kind::NotAPage, 0, 0, std::string(text)};
@@ -56,7 +34,7 @@ std::string PageListError::message() const {
 }
 
 tl::expected<uint32_t, PageListError> parse_page_number(uint64_t page_count, std::string_view text) {
-    std::string_view digits = trim(text);
+    std::string_view digits = trim_white_space(text);
     if (digits.starts_with('+')) digits.remove_prefix(1);
     if (digits.empty()) return tl::make_unexpected(not_a_page(text));
     uint64_t value = 0;
@@ -76,14 +54,14 @@ tl::expected<uint32_t, PageListError> parse_page_number(uint64_t page_count, std
 
 tl::expected<std::vector<uint32_t>, PageListError> parse_page_list(std::string_view text, uint64_t page_count) {
     if (text.size() > kPageListMaxBytes) return tl::make_unexpected(not_a_page(first_chars(text, kPageListQuotedChars)));
-    if (trim(text).empty()) return std::vector<uint32_t>{};
+    if (trim_white_space(text).empty()) return std::vector<uint32_t>{};
 
     std::set<uint32_t> pages;
     uint64_t budget = kPageListPageBudget;
     size_t start = 0;
     while (true) {
         const size_t end = text.find_first_of(",;", start);
-        const auto part = trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        const auto part = trim_white_space(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (part.empty()) return tl::make_unexpected(not_a_page(part));
 
         uint32_t first = 0;

@@ -3,9 +3,8 @@
 #include <mutex>
 #include <unordered_set>
 
-#include <unicode/utf8.h>
-
 #include "desktop-ui/catalog.h"
+#include "desktop-ui/unicode_text.h"
 
 namespace desktop_ui {
 
@@ -29,17 +28,7 @@ bool in_registry_range(UChar32 c) {
 
 }  // namespace
 
-bool holds_rtl_char_for_registry(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c >= 0 && in_registry_range(c)) return true;
-    }
-    return false;
-}
+bool holds_rtl_char_for_registry(std::string_view text) { return any_code_point(text, in_registry_range); }
 
 void register_rtl_text(std::string_view text) {
     if (!holds_rtl_char_for_registry(text)) return;

@@ -25,32 +25,6 @@ std::int64_t local_offset_now() {
   return local.tm_gmtoff;
 }
 
-struct Civil {
-  std::int64_t year;
-  unsigned month, day, hour, minute;
-};
-
-// Proleptic Gregorian civil time of Unix seconds (floor division before
-// 1970).
-Civil civil_from_seconds(std::int64_t t) {
-  std::int64_t days = t / 86400;
-  std::int64_t rest = t % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    days -= 1;
-  }
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const std::int64_t doe = days - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const auto day = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
-  const auto month = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
-  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  return {year, month, day, static_cast<unsigned>(rest / 3600), static_cast<unsigned>(rest % 3600 / 60)};
-}
-
 }  // namespace
 
 std::optional<std::int64_t> session_now(const DocumentSession& session) {
@@ -70,7 +44,7 @@ CalendarDate pdf_date_now(const DocumentSession& session) {
     if (!now) return {};
     t = *now + offset;
   }
-  const Civil civil = civil_from_seconds(t);
+  const cos::CivilTime civil = cos::civil_from_unix_seconds(t);
   if (civil.year < 0 || civil.year > 9999) return {};
   return {civil.year, civil.month, civil.day};
 }
@@ -98,7 +72,7 @@ std::string format_time_of_day(const DocumentSession& session, const std::string
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::int64_t t = session.clock ? session.clock() : system_now().value_or(0) + local_offset_now();
-  const Civil civil = civil_from_seconds(t);
+  const cos::CivilTime civil = cos::civil_from_unix_seconds(t);
   const auto first = name.find_first_not_of(" \t\r\n\f\v");
   const std::string trimmed =
       first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(" \t\r\n\f\v") - first + 1);

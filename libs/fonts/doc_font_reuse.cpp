@@ -60,21 +60,12 @@ class RawCmap {
   FT_Face face_ = nullptr;
 };
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(std::uint8_t(v >> 8));
-  out.push_back(std::uint8_t(v));
-}
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  put16(out, v >> 16);
-  put16(out, v & 0xFFFF);
-}
-
 std::vector<std::uint8_t> format12_cmap(const std::map<char32_t, std::uint32_t>& map) {
   std::vector<std::uint8_t> t;
   const auto n = static_cast<std::uint32_t>(map.size());
-  put16(t, 0), put16(t, 1), put16(t, 3), put16(t, 10), put32(t, 12);
-  put16(t, 12), put16(t, 0), put32(t, 16 + 12 * n), put32(t, 0), put32(t, n);
-  for (const auto& [ch, glyph] : map) put32(t, ch), put32(t, ch), put32(t, glyph);
+  put_u16(t, 0), put_u16(t, 1), put_u16(t, 3), put_u16(t, 10), put_u32(t, 12);
+  put_u16(t, 12), put_u16(t, 0), put_u32(t, 16 + 12 * n), put_u32(t, 0), put_u32(t, n);
+  for (const auto& [ch, glyph] : map) put_u32(t, ch), put_u32(t, ch), put_u32(t, glyph);
   return t;
 }
 

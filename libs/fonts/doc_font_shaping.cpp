@@ -8,6 +8,7 @@
 #include <hb.h>
 #include <unicode/ubidi.h>
 
+#include "fonts/hb_shaping.h"
 #include "fonts/sfnt.h"
 #include "fonts/shaping_appearance.h"
 #include "fonts/standard_text.h"
@@ -124,37 +125,20 @@ tl::expected<ShapedRow, std::string> shape_row(std::span<const std::uint8_t> pro
     if (run.end <= run.start || run.end > valid.size()) continue;
     const std::string_view piece = std::string_view(valid).substr(run.start, run.end - run.start);
     if (!decode_utf8(piece)) continue;
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, piece.data(), static_cast<int>(piece.size()), 0, static_cast<int>(piece.size()));
-    hb_buffer_set_direction(buffer, run.rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(hb.font, buffer, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-    std::vector<std::uint32_t> bounds;
-    for (unsigned g = 0; g < count; ++g) bounds.push_back(info[g].cluster);
-    std::sort(bounds.begin(), bounds.end());
-    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    const HbShaped shaped = shape_run(hb.font, piece, run.rtl);
     std::set<std::uint32_t> seen;
-    for (unsigned g = 0; g < count; ++g) {
-      if (info[g].codepoint == 0) {
-        hb_buffer_destroy(buffer);
+    for (const HbGlyph& g : shaped.glyphs) {
+      if (g.glyph == 0) {
         return tl::unexpected(std::string("the full font lacks a required contextual glyph; choose the complete source face"));
       }
       RowGlyph glyph;
-      if (seen.insert(info[g].cluster).second) {
-        auto next = std::upper_bound(bounds.begin(), bounds.end(), info[g].cluster);
-        const std::size_t end = next == bounds.end() ? piece.size() : *next;
-        if (info[g].cluster <= end && end <= piece.size()) glyph.text = std::string(piece.substr(info[g].cluster, end - info[g].cluster));
-      }
-      glyph.x = pen + pos[g].x_offset / upem;
-      glyph.y = pos[g].y_offset / upem;
-      glyph.glyph = info[g].codepoint;
+      if (seen.insert(g.cluster).second) glyph.text = std::string(cluster_bytes(shaped, piece, g.cluster));
+      glyph.x = pen + g.x_offset / upem;
+      glyph.y = g.y_offset / upem;
+      glyph.glyph = g.glyph;
       row.glyphs.push_back(std::move(glyph));
-      pen += pos[g].x_advance / upem;
+      pen += g.x_advance / upem;
     }
-    hb_buffer_destroy(buffer);
   }
   row.advance = pen;
   if (!std::isfinite(pen) || row.glyphs.size() >= kMaxShapedGlyphs) {

@@ -86,21 +86,6 @@ std::optional<std::string> glyph_name_text(std::string_view name) {
   return out;
 }
 
-std::vector<std::uint16_t> code_units_be(std::span<const std::uint8_t> bytes) {
-  std::vector<std::uint16_t> out;
-  out.reserve((bytes.size() + 1) / 2);
-  for (std::size_t i = 0; i < bytes.size(); i += 2) {
-    const std::uint16_t low = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-    out.push_back(static_cast<std::uint16_t>((bytes[i] << 8) | low));
-  }
-  return out;
-}
-
-std::string utf16be_text(std::span<const std::uint8_t> bytes) {
-  const auto units = code_units_be(bytes);
-  return decode_utf16_lossy(units);
-}
-
 std::optional<std::uint32_t> cmap_token_u32(std::string_view raw) {
   if (!decode_utf8(raw)) return std::nullopt;
   if (!raw.empty() && raw.front() == '+') raw.remove_prefix(1);

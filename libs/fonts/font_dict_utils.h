@@ -26,10 +26,6 @@ inline constexpr std::uint32_t kToUnicodeEntryBudget = 1u << 20;
 std::string format_pdf_number(double value);
 // The Unicode text a glyph name stands for ("f_f_i", "uni00410042", "u1F600", "A.swash").
 std::optional<std::string> glyph_name_text(std::string_view name);
-// Bytes paired into big-endian 16-bit values; an odd last byte is the high byte of a last value.
-std::vector<std::uint16_t> code_units_be(std::span<const std::uint8_t> bytes);
-// UTF-16BE text; unpaired surrogates become U+FFFD.
-std::string utf16be_text(std::span<const std::uint8_t> bytes);
 // An unsigned decimal CMap operand (optional leading "+"), given the raw text of a number
 // or bare-word token; none for anything else or a value above 2^32 - 1.
 std::optional<std::uint32_t> cmap_token_u32(std::string_view raw_token);

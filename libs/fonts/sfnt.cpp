@@ -17,6 +17,16 @@ std::uint32_t read_u32(ByteSpan data, std::size_t at) {
          (static_cast<std::uint32_t>(data[at + 2]) << 8) | data[at + 3];
 }
 
+void put_u16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  put_u16(out, v >> 16);
+  put_u16(out, v & 0xFFFF);
+}
+
 bool is_standalone_sfnt(ByteSpan file) {
   if (file.size() < 12) return false;
   const std::uint32_t version = read_u32(file, 0);

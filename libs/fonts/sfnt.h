@@ -17,6 +17,9 @@ using ByteSpan = std::span<const std::uint8_t>;
 std::uint16_t read_u16(ByteSpan data, std::size_t at);
 std::int16_t read_i16(ByteSpan data, std::size_t at);
 std::uint32_t read_u32(ByteSpan data, std::size_t at);
+// Big-endian writes for building tables.
+void put_u16(std::vector<std::uint8_t>& out, std::uint32_t v);
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v);
 
 // At least 12 bytes and an sfnt version of 1.0, "true" or "OTTO": one font, not a collection.
 bool is_standalone_sfnt(ByteSpan file);

@@ -11,6 +11,7 @@
 
 #include "fonts/appearance_faces.h"
 #include "fonts/fallback_faces.h"
+#include "fonts/hb_shaping.h"
 #include "fonts/standard_text.h"
 #include "fonts/text_util.h"
 
@@ -168,53 +169,34 @@ tl::expected<ShapedText, std::string> shape_text(std::string_view row, std::stri
       if (group.face >= faces.size()) return tl::unexpected(std::string("appearance face index"));
       const AppearanceFace& face = faces[group.face];
       const double upem = face.font.units_per_em() == 0 ? 1.0 : face.font.units_per_em();
-      hb_buffer_t* buffer = hb_buffer_create();
-      hb_buffer_add_utf8(buffer, group.text.data(), static_cast<int>(group.text.size()), 0,
-                         static_cast<int>(group.text.size()));
-      hb_buffer_set_direction(buffer, run.rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-      hb_buffer_guess_segment_properties(buffer);
-      hb_shape(face.font.font(), buffer, nullptr, 0);
-      unsigned count = 0;
-      const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-      const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-
-      std::vector<std::uint32_t> bounds;
-      for (unsigned g = 0; g < count; ++g) bounds.push_back(info[g].cluster);
-      std::sort(bounds.begin(), bounds.end());
-      bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+      const HbShaped shaped = shape_run(face.font.font(), group.text, run.rtl);
+      // A cluster that does not hold whole characters contributes no text.
       auto cluster_text = [&](std::uint32_t value) -> std::string {
-        auto it = std::upper_bound(bounds.begin(), bounds.end(), value);
-        const std::size_t end = it == bounds.end() ? group.text.size() : *it;
-        if (value > end || end > group.text.size()) return {};
-        const std::string_view piece = std::string_view(group.text).substr(value, end - value);
+        const std::string_view piece = cluster_bytes(shaped, group.text, value);
         if (!decode_utf8(piece)) return {};
         return std::string(piece);
       };
       std::map<std::uint32_t, std::size_t> seen;
-      for (unsigned g = 0; g < count; ++g) {
-        if (info[g].codepoint == 0) {
-          hb_buffer_destroy(buffer);
-          return tl::unexpected(std::string("an approved face cannot shape this appearance row"));
-        }
+      for (const HbGlyph& g : shaped.glyphs) {
+        if (g.glyph == 0) return tl::unexpected(std::string("an approved face cannot shape this appearance row"));
         AppearanceGlyph glyph;
-        auto found = seen.find(info[g].cluster);
+        auto found = seen.find(g.cluster);
         if (found == seen.end()) {
-          glyph.text = cluster_text(info[g].cluster);
+          glyph.text = cluster_text(g.cluster);
           const std::size_t chars_in = std::max<std::size_t>(1, utf8_chars(glyph.text).size());
           result.clusters.push_back({pen, 0, glyph.text.empty() ? 1 : chars_in});
-          found = seen.emplace(info[g].cluster, result.clusters.size() - 1).first;
+          found = seen.emplace(g.cluster, result.clusters.size() - 1).first;
         }
         glyph.face_index = group.face;
-        glyph.x = pen + pos[g].x_offset / upem;
-        glyph.y = pos[g].y_offset / upem;
+        glyph.x = pen + g.x_offset / upem;
+        glyph.y = g.y_offset / upem;
         glyph.cluster_index = found->second;
-        glyph.glyph_id = info[g].codepoint;
+        glyph.glyph_id = g.glyph;
         result.glyphs.push_back(std::move(glyph));
-        const double advance = pos[g].x_advance / upem;
+        const double advance = g.x_advance / upem;
         result.clusters[found->second].advance += advance;
         pen += advance;
       }
-      hb_buffer_destroy(buffer);
     }
   }
   result.advance = pen;

@@ -6,15 +6,12 @@
 #include <hb.h>
 
 #include "fonts/opentype.h"
+#include "fonts/sfnt.h"
 #include "fonts/standard_tables.h"
 
 namespace fonts {
 
 namespace {
-
-std::uint16_t be16(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
-}
 
 constexpr std::uint16_t kArgsAreWords = 0x0001;
 constexpr std::uint16_t kHaveScale = 0x0008;
@@ -27,12 +24,12 @@ tl::expected<std::vector<std::uint16_t>, FontError> components_of(const std::vec
   std::vector<std::uint16_t> out;
   if (glyph.empty()) return out;
   if (glyph.size() == 1) return tl::unexpected(FontError("truncated font"));
-  if (static_cast<std::int16_t>(be16(glyph, 0)) >= 0) return out;
+  if (static_cast<std::int16_t>(read_u16(glyph, 0)) >= 0) return out;
   std::size_t at = 10;
   for (std::size_t count = 1;; ++count) {
     if (at + 4 > glyph.size()) return tl::unexpected(FontError("truncated font"));
-    const std::uint16_t flags = be16(glyph, at);
-    out.push_back(be16(glyph, at + 2));
+    const std::uint16_t flags = read_u16(glyph, at);
+    out.push_back(read_u16(glyph, at + 2));
     std::size_t size = 4 + ((flags & kArgsAreWords) ? 4 : 2);
     if (flags & kHaveScale) {
       size += 2;

@@ -2,71 +2,10 @@
 
 namespace fonts {
 
-void append_utf8(std::string& out, char32_t cp) {
-  if (!is_scalar_value(cp)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-namespace {
-// One code point at `i`, advancing it; none for an invalid sequence (i moves by one).
-std::optional<char32_t> next_utf8(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int len = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    ++i;
-    return std::nullopt;
-  }
-  if (i + len > s.size()) {
-    ++i;
-    return std::nullopt;
-  }
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return std::nullopt;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || !is_scalar_value(cp)) {
-    ++i;
-    return std::nullopt;
-  }
-  i += len;
-  return cp;
-}
-}  // namespace
-
 std::optional<std::u32string> decode_utf8(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
-    auto cp = next_utf8(text, i);
+    auto cp = kv::cos::utf8::next(text, i);
     if (!cp) return std::nullopt;
     out.push_back(*cp);
   }
@@ -75,14 +14,14 @@ std::optional<std::u32string> decode_utf8(std::string_view text) {
 
 std::string utf8_lossy(std::string_view bytes) {
   std::string out;
-  for (std::size_t i = 0; i < bytes.size();) append_utf8(out, next_utf8(bytes, i).value_or(0xFFFD));
+  for (std::size_t i = 0; i < bytes.size();) append_utf8(out, kv::cos::utf8::next(bytes, i).value_or(0xFFFD));
   return out;
 }
 
 std::optional<char32_t> single_char(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::size_t i = 0;
-  auto cp = next_utf8(text, i);
+  auto cp = kv::cos::utf8::next(text, i);
   if (!cp || i != text.size()) return std::nullopt;
   return cp;
 }
@@ -143,7 +82,7 @@ std::string_view trim_unicode_space(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t i = start;
-    auto cp = next_utf8(text, i);
+    auto cp = kv::cos::utf8::next(text, i);
     if (!cp || !is_unicode_space(*cp)) break;
     start = i;
   }
@@ -153,7 +92,7 @@ std::string_view trim_unicode_space(std::string_view text) {
     std::size_t begin = end - 1;
     while (begin > start && (static_cast<unsigned char>(text[begin]) & 0xC0) == 0x80) --begin;
     std::size_t i = begin;
-    auto cp = next_utf8(text.substr(0, end), i);
+    auto cp = kv::cos::utf8::next(text.substr(0, end), i);
     if (!cp || i != end || !is_unicode_space(*cp)) break;
     end = begin;
   }

@@ -6,24 +6,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "fonts/sfnt.h"
+
 namespace fonts {
 
 namespace {
-
-std::uint16_t be16(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
-}
-std::uint32_t be32(std::span<const std::uint8_t> d, std::size_t at) {
-  return (std::uint32_t(d[at]) << 24) | (std::uint32_t(d[at + 1]) << 16) | (std::uint32_t(d[at + 2]) << 8) | d[at + 3];
-}
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(std::uint8_t(v >> 8));
-  out.push_back(std::uint8_t(v));
-}
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  put16(out, v >> 16);
-  put16(out, v & 0xFFFF);
-}
 
 const std::vector<std::uint8_t>* find(const FontTables& t, std::string_view tag) {
   auto it = t.find(table_tag(tag));
@@ -47,21 +34,21 @@ bool font_reader_accepts(std::span<const std::uint8_t> file) {
 std::uint32_t table_checksum(std::span<const std::uint8_t> bytes) {
   std::uint32_t sum = 0;
   std::size_t i = 0;
-  for (; i + 4 <= bytes.size(); i += 4) sum += be32(bytes, i);
+  for (; i + 4 <= bytes.size(); i += 4) sum += read_u32(bytes, i);
   if (i < bytes.size()) {
     std::uint8_t last[4] = {0, 0, 0, 0};
     for (std::size_t k = 0; i + k < bytes.size(); ++k) last[k] = bytes[i + k];
-    sum += be32(last, 0);
+    sum += read_u32(last, 0);
   }
   return sum;
 }
 
 tl::expected<FontTables, FontError> read_table_directory(std::span<const std::uint8_t> file) {
-  if (file.size() < 4 || file.size() > kMaxTrueTypeBytes || be32(file, 0) != 0x00010000) {
+  if (file.size() < 4 || file.size() > kMaxTrueTypeBytes || read_u32(file, 0) != 0x00010000) {
     return tl::unexpected(FontError("unsupported font container"));
   }
   if (file.size() <= 5) return tl::unexpected(FontError("truncated font"));
-  const std::size_t count = be16(file, 4);
+  const std::size_t count = read_u16(file, 4);
   if (count < 1 || count > kMaxTrueTypeTables) return tl::unexpected(FontError("font table budget"));
   const std::uint64_t directory_end = 12 + 16 * std::uint64_t(count);
   FontTables tables;
@@ -71,9 +58,9 @@ tl::expected<FontTables, FontError> read_table_directory(std::span<const std::ui
     const std::size_t rec = 12 + 16 * r;
     if (rec + 4 > file.size()) return tl::unexpected(FontError("truncated font directory"));
     if (rec + 16 > file.size()) return tl::unexpected(FontError("truncated font"));
-    const TableTag tag = be32(file, rec);
-    const std::uint64_t offset = be32(file, rec + 8);
-    const std::uint64_t length = be32(file, rec + 12);
+    const TableTag tag = read_u32(file, rec);
+    const std::uint64_t offset = read_u32(file, rec + 8);
+    const std::uint64_t length = read_u32(file, rec + 12);
     if (offset + length > file.size()) return tl::unexpected(FontError("font table range"));
     total += length;  // at most 256 lengths below 2^32: no 64-bit overflow
     if (total > file.size()) return tl::unexpected(FontError("overlapping font tables"));
@@ -92,23 +79,23 @@ tl::expected<std::vector<std::uint8_t>, FontError> glyph_data(const FontTables& 
   const auto* maxp = find(tables, "maxp");
   if (!maxp) return tl::unexpected(FontError("missing TrueType table"));
   if (maxp->size() <= 5) return tl::unexpected(FontError("truncated font"));
-  if (glyph >= be16(*maxp, 4)) return tl::unexpected(FontError("glyph outside font"));
+  if (glyph >= read_u16(*maxp, 4)) return tl::unexpected(FontError("glyph outside font"));
   const auto* loca = find(tables, "loca");
   const auto* glyf = find(tables, "glyf");
   const auto* head = find(tables, "head");
   if (!loca || !glyf || !head) return tl::unexpected(FontError("missing TrueType table"));
   if (head->size() < 52) return tl::unexpected(FontError("truncated font"));
-  const std::uint16_t format = be16(*head, 50);
+  const std::uint16_t format = read_u16(*head, 50);
   std::uint64_t start = 0, end = 0;
   const std::uint64_t g = glyph;
   if (format == 1) {
     if (loca->size() < 4 * g + 8) return tl::unexpected(FontError("truncated font"));
-    start = be32(*loca, 4 * g);
-    end = be32(*loca, 4 * g + 4);
+    start = read_u32(*loca, 4 * g);
+    end = read_u32(*loca, 4 * g + 4);
   } else if (format == 0) {
     if (loca->size() < 2 * g + 4) return tl::unexpected(FontError("truncated font"));
-    start = 2 * std::uint64_t(be16(*loca, 2 * g));
-    end = 2 * std::uint64_t(be16(*loca, 2 * g + 2));
+    start = 2 * std::uint64_t(read_u16(*loca, 2 * g));
+    end = 2 * std::uint64_t(read_u16(*loca, 2 * g + 2));
   } else {
     return tl::unexpected(FontError("invalid loca format"));
   }
@@ -125,7 +112,7 @@ tl::expected<std::uint16_t, FontError> validate_truetype(std::span<const std::ui
   if (!find(*tables, "glyf") || !find(*tables, "loca")) return tl::unexpected(FontError("missing TrueType table"));
   if (const auto* os2 = find(*tables, "OS/2")) {
     if (os2->size() <= 9) return tl::unexpected(FontError("truncated font"));
-    const std::uint16_t fs_type = be16(*os2, 8);
+    const std::uint16_t fs_type = read_u16(*os2, 8);
     if (embedding_permissions_refuse(fs_type)) return tl::unexpected(FontError("font embedding restrictions"));
   }
   if (!font_reader_accepts(file)) return tl::unexpected(FontError("font parse"));
@@ -136,7 +123,7 @@ tl::expected<std::uint16_t, FontError> validate_truetype(std::span<const std::ui
   if (!find(*tables, "hmtx")) return tl::unexpected(FontError("hmtx parse"));
   const auto* maxp = find(*tables, "maxp");
   if (!maxp || maxp->size() < 6) return tl::unexpected(FontError("maxp parse"));
-  const std::uint16_t glyphs = be16(*maxp, 4);
+  const std::uint16_t glyphs = read_u16(*maxp, 4);
   if (glyphs == 0) return tl::unexpected(FontError("empty font"));
   if (auto last = glyph_data(*tables, static_cast<std::uint16_t>(glyphs - 1)); !last) {
     return tl::unexpected(last.error());
@@ -154,21 +141,21 @@ tl::expected<std::vector<std::uint8_t>, FontError> write_font_file(FontTables& t
   const std::uint32_t search_range = 16u << selector;
 
   std::vector<std::uint8_t> out;
-  put32(out, 0x00010000);
-  put16(out, static_cast<std::uint32_t>(n));
-  put16(out, search_range);
-  put16(out, selector);
-  put16(out, static_cast<std::uint32_t>(16 * n - search_range));
+  put_u32(out, 0x00010000);
+  put_u16(out, static_cast<std::uint32_t>(n));
+  put_u16(out, search_range);
+  put_u16(out, selector);
+  put_u16(out, static_cast<std::uint32_t>(16 * n - search_range));
   std::uint64_t offset = 12 + 16 * std::uint64_t(n);
   std::uint64_t head_offset = 0;
   for (const auto& [tag, bytes] : tables) {
     const std::uint64_t aligned_end = (offset + bytes.size() + 3) & ~std::uint64_t(3);
     if (aligned_end > kMaxTrueTypeBytes) return tl::unexpected(FontError("subset font budget"));
     if (tag == table_tag("head")) head_offset = offset;
-    put32(out, tag);
-    put32(out, table_checksum(bytes));
-    put32(out, static_cast<std::uint32_t>(offset));
-    put32(out, static_cast<std::uint32_t>(bytes.size()));
+    put_u32(out, tag);
+    put_u32(out, table_checksum(bytes));
+    put_u32(out, static_cast<std::uint32_t>(offset));
+    put_u32(out, static_cast<std::uint32_t>(bytes.size()));
     offset = aligned_end;
   }
   out.reserve(offset);

@@ -126,6 +126,23 @@ InspectResult<ObjDict> convert_dictionary(const cos::Dictionary& dict, int depth
   return out;
 }
 
+namespace {
+
+// A stream's dictionary (at `dict_depth`) and its content, with /Length set to the
+// content's actual size; an invalid range reads as empty content.
+InspectResult<ObjStream> convert_stream(const cos::Stream& s, int dict_depth) {
+  auto dict = convert_dictionary(s.dict, dict_depth);
+  if (!dict) return tl::unexpected(dict.error());
+  ObjStream stream;
+  stream.dict = std::move(*dict);
+  auto bytes = s.bytes.data();
+  stream.data.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  stream.dict.insert("Length", InspectObject::make(static_cast<std::int64_t>(bytes.size())));
+  return stream;
+}
+
+}  // namespace
+
 InspectResult<Obj> convert_object(const cos::Object& object, int depth) {
   if (depth > kMaxConversionDepth) return tl::unexpected(InspectError::too_deep());
   using K = cos::Object::Kind;
@@ -155,16 +172,9 @@ InspectResult<Obj> convert_object(const cos::Object& object, int depth) {
       return InspectObject::make(std::move(*dict));
     }
     case K::Stream: {
-      const cos::Stream* s = object.as_stream();
-      auto dict = convert_dictionary(s->dict, depth + 1);
-      if (!dict) return tl::unexpected(dict.error());
-      ObjStream stream;
-      stream.dict = std::move(*dict);
-      // An invalid range reads as empty content.
-      auto bytes = s->bytes.data();
-      stream.data.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      stream.dict.insert("Length", InspectObject::make(static_cast<std::int64_t>(bytes.size())));
-      return InspectObject::make(std::move(stream));
+      auto stream = convert_stream(*object.as_stream(), depth + 1);
+      if (!stream) return tl::unexpected(stream.error());
+      return InspectObject::make(std::move(*stream));
     }
     case K::Reference: return InspectObject::make(*object.as_reference());
   }
@@ -178,15 +188,10 @@ namespace {
 InspectResult<Obj> convert_top_level(const cos::Object& object, ObjectId id) {
   const cos::Stream* s = object.as_stream();
   if (s == nullptr) return convert_object(object, 0);
-  auto dict = convert_dictionary(s->dict, 1);
-  if (!dict) return tl::unexpected(dict.error());
-  ObjStream stream;
-  stream.dict = std::move(*dict);
-  auto bytes = s->bytes.data();
-  stream.data.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  stream.dict.insert("Length", InspectObject::make(static_cast<std::int64_t>(bytes.size())));
-  stream.id = id;
-  return InspectObject::make(std::move(stream));
+  auto stream = convert_stream(*s, 1);
+  if (!stream) return tl::unexpected(stream.error());
+  stream->id = id;
+  return InspectObject::make(std::move(*stream));
 }
 
 }  // namespace

@@ -45,24 +45,11 @@ bool origin_in_pixmap(const DrawParams& params) {
   return params.origin_x <= kMaxPixmapOrigin && params.origin_y <= kMaxPixmapOrigin;
 }
 
-// The transform from the page's user space to device pixels: the visible box
-// with its origin at the top left, the user unit, the page rotation, the
+// The transform from the page's user space to device pixels: the same
+// placement text extraction uses (visible box, user unit, rotation), then the
 // scale, and the tile's offset unless the pixmap carries it.
 fz_matrix page_to_pixels(const PageGeometry& page, const DrawParams& params) {
-  const auto box = visible_box(page);
-  const float u = page.user_unit;
-  const float left = static_cast<float>(box[0]);
-  const float top = static_cast<float>(box[1] + box[3]);
-  const float wd = static_cast<float>(box[2]) * u;
-  const float hd = static_cast<float>(box[3]) * u;
-  fz_matrix m = fz_make_matrix(u, 0, 0, -u, -left * u, top * u);
-  switch (page.rotation) {
-    case 90: m = fz_concat(m, fz_make_matrix(0, 1, -1, 0, hd, 0)); break;
-    case 180: m = fz_concat(m, fz_make_matrix(-1, 0, 0, -1, wd, hd)); break;
-    case 270: m = fz_concat(m, fz_make_matrix(0, -1, 1, 0, 0, wd)); break;
-    default: break;
-  }
-  m = fz_concat(m, fz_scale(params.scale, params.scale));
+  const fz_matrix m = fz_concat(page_text_transform(page), fz_scale(params.scale, params.scale));
   if (origin_in_pixmap(params)) return m;
   return fz_concat(m, fz_translate(-static_cast<float>(params.origin_x), -static_cast<float>(params.origin_y)));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cos/document.h"
+#include "document_fixture.h"
 #include "qpdf_check.h"
 #include "testsupport/pdf_builder.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 using namespace kv;
 using cos::Bytes;
+using cos_test::load;
 using cos::Document;
 using cos::Object;
 
@@ -23,14 +25,6 @@ constexpr const char* kPdf = R"(%PDF-1.7
 {{xref}}
 trailer << /Size {{size}} /Root 1 0 R >>
 {{startxref}})";
-
-Document load(const Bytes& bytes, std::optional<std::string> password = std::nullopt) {
-  std::optional<Bytes> pw;
-  if (password) pw = Bytes(password->begin(), password->end());
-  auto doc = Document::load(std::make_shared<const Bytes>(bytes), pw, cos::kMaxDecodeLimit);
-  EXPECT_TRUE(doc.has_value()) << (doc ? "" : doc.error().message());
-  return doc ? std::move(*doc) : Document();
-}
 
 TEST(EditedObjects, NumbersAndUneditedWalk) {
   Document doc = load(testsupport::build_pdf(kPdf).bytes());

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "cos/document.h"
+#include "document_fixture.h"
 #include "testsupport/pdf_builder.h"
 
 namespace kv::cos {
 namespace {
+
+using cos_test::shared;
 
 using testsupport::Breakage;
 using testsupport::build_pdf;
@@ -24,10 +27,6 @@ endstream endobj
 {{xref}}
 trailer << /Size {{size}} /Root 1 0 R /ID [<0102> <0304>] >>
 {{startxref}})";
-
-std::shared_ptr<const Bytes> shared(const std::string& text) {
-  return std::make_shared<const Bytes>(text.begin(), text.end());
-}
 
 tl::expected<Document, CosError> load_text(const std::string& text,
                                            std::optional<Bytes> password = std::nullopt) {

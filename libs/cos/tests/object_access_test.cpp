@@ -5,13 +5,12 @@
 #include <thread>
 
 #include "cos/document.h"
+#include "document_fixture.h"
 
 namespace kv::cos {
 namespace {
 
-std::shared_ptr<const Bytes> shared(const std::string& text) {
-  return std::make_shared<const Bytes>(text.begin(), text.end());
-}
+using cos_test::shared;
 
 // A document over `text` with an index set by hand.
 Document document_over(const std::string& text, XrefIndex index, std::uint64_t header_offset = 0) {

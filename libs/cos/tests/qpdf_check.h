@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cos/object.h"
+#include "testsupport/commands.h"
 
 namespace kv::qpdf_tool {
 
@@ -22,16 +23,10 @@ inline std::filesystem::path write_temp_pdf(const cos::Bytes& bytes, const std::
   return path;
 }
 
+// The command's output followed by a line "[exit N]".
 inline std::string run_command(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-  const int status = ::pclose(pipe);
-  output += "\n[exit " + std::to_string(WEXITSTATUS(status)) + "]";
-  return output;
+  const testsupport::CommandResult result = testsupport::run_command(command);
+  return result.output + "\n[exit " + std::to_string(result.exit_status) + "]";
 }
 
 // qpdf's report; it ends with "[exit 0]" when the file is accepted without warnings.

@@ -13,6 +13,7 @@
 
 #include "cos/document.h"
 #include "testsupport/pdf_builder.h"
+#include "testsupport/files.h"
 
 namespace kv::cos {
 namespace {
@@ -30,11 +31,6 @@ endstream endobj
 {{xref}}
 trailer << /Size {{size}} /Root 1 0 R /Info 5 0 R /ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>] >>
 {{startxref}})";
-
-std::shared_ptr<const Bytes> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::make_shared<const Bytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::optional<Bytes> password(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
@@ -107,7 +103,7 @@ TEST_F(QpdfFiles, StructuralVariantsLoadWithoutRepair) {
       {"qdf.pdf", "--qdf --object-streams=preserve"},
   };
   for (const auto& v : kVariants) {
-    auto doc = Document::load(read_file(make(v.name, v.options)), std::nullopt, kMaxDecodeLimit);
+    auto doc = Document::load(testsupport::read_file_bytes(make(v.name, v.options)), std::nullopt, kMaxDecodeLimit);
     ASSERT_TRUE(doc) << v.name << ": " << doc.error().message();
     EXPECT_TRUE(doc->warnings->empty()) << v.name << ": " << doc->warnings->front();
     EXPECT_EQ(first_page_content(*doc), "BT /F1 12 Tf (page text) Tj ET") << v.name;
@@ -133,7 +129,7 @@ TEST_F(QpdfFiles, EncryptedAtEveryRevision) {
       {"r6-objstm.pdf", "--object-streams=generate --encrypt user owner 256 --", 6, 256},
   };
   for (const auto& v : kVariants) {
-    const auto bytes = read_file(make(v.name, v.options));
+    const auto bytes = testsupport::read_file_bytes(make(v.name, v.options));
     auto none = Document::load(bytes, std::nullopt, kMaxDecodeLimit);
     ASSERT_FALSE(none) << v.name;
     EXPECT_EQ(none.error().message(), "the document is protected by a password") << v.name;
@@ -157,7 +153,7 @@ TEST_F(QpdfFiles, EncryptedAtEveryRevision) {
     EXPECT_FALSE(owner->read_security->restricted) << v.name;
   }
   // An empty user password opens without a prompt.
-  auto open = Document::load(read_file(make("empty-user.pdf", "--encrypt '' owner 256 --")), std::nullopt,
+  auto open = Document::load(testsupport::read_file_bytes(make("empty-user.pdf", "--encrypt '' owner 256 --")), std::nullopt,
                              kMaxDecodeLimit);
   ASSERT_TRUE(open) << open.error().message();
   EXPECT_TRUE(open->read_security->restricted);
@@ -169,7 +165,7 @@ TEST_F(QpdfFiles, EncryptedAtEveryRevision) {
 TEST_F(QpdfFiles, RebuiltStreamTrailerKeepsEncryptIdAndInfo) {
   for (const char* options : {"--object-streams=generate", "--object-streams=generate --encrypt user owner 256 --",
                               "--object-streams=generate --allow-weak-crypto --encrypt user owner 128 --use-aes=n --"}) {
-    const auto good = read_file(make("stream-xref.pdf", options));
+    const auto good = testsupport::read_file_bytes(make("stream-xref.pdf", options));
     std::string text(good->begin(), good->end());
     const std::size_t at = text.rfind("startxref");
     ASSERT_NE(at, std::string::npos);
@@ -201,7 +197,7 @@ TEST(TestSuiteFiles, LoadAndReadEveryObject) {
     if (entry.path().extension() != ".pdf") continue;
     // Every file of the small folder, every fifth of the large corpus.
     if (entry.path().string().find("verapdf") != std::string::npos && index++ % 5 != 0) continue;
-    auto doc = Document::load(read_file(entry.path()), std::nullopt, kMaxDecodeLimit);
+    auto doc = Document::load(testsupport::read_file_bytes(entry.path()), std::nullopt, kMaxDecodeLimit);
     if (!doc) {
       failures.push_back(entry.path().string() + ": " + doc.error().message());
       continue;

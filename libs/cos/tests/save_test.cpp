@@ -8,6 +8,7 @@
 #include "cos/document.h"
 #include "cos/pdf_date.h"
 #include "cos/security_setup.h"
+#include "document_fixture.h"
 #include "qpdf_check.h"
 #include "testsupport/pdf_builder.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 using namespace kv;
 using cos::Bytes;
+using cos_test::load;
 using cos::Dictionary;
 using cos::Document;
 using cos::Object;
@@ -32,14 +34,6 @@ endstream endobj
 {{xref}}
 trailer << /Size {{size}} /Root 1 0 R /Info 5 0 R >>
 {{startxref}})";
-
-Document load(const Bytes& bytes, std::optional<std::string> password = std::nullopt) {
-  std::optional<Bytes> pw;
-  if (password) pw = Bytes(password->begin(), password->end());
-  auto doc = Document::load(std::make_shared<const Bytes>(bytes), pw, cos::kMaxDecodeLimit);
-  EXPECT_TRUE(doc.has_value()) << (doc ? "" : doc.error().message());
-  return doc ? std::move(*doc) : Document();
-}
 
 Document load_text(const std::string& text) { return load(Bytes(text.begin(), text.end())); }
 

@@ -14,38 +14,18 @@
 #include <vector>
 
 #include "crypt/records.h"
+#include "testsupport/files.h"
+#include "testsupport/commands.h"
 
 namespace crypt_test {
 
 using namespace kv;
+using kv::testsupport::command_output;
+using kv::testsupport::read_file;
+using kv::testsupport::shell_quote;
 
 inline bool have_qpdf() {
     return std::system("qpdf --version >/dev/null 2>&1") == 0;
-}
-
-inline std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    pclose(pipe);
-    return out;
-}
-
-// Single-quoted for the shell.
-inline std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-inline std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 inline crypt::Bytes from_hex(const std::string& hex) {
@@ -254,8 +234,8 @@ inline ProtectedFile read_protected(const std::string& file) {
 // The file key qpdf reports for a password, as hex.
 inline std::string qpdf_file_key(const std::filesystem::path& file, const std::string& password) {
     const std::string out =
-        run("qpdf --show-encryption --show-encryption-key --password=" + quote(password) + " " +
-            quote(file.string()) + " 2>&1");
+        command_output("qpdf --show-encryption --show-encryption-key --password=" + shell_quote(password) + " " +
+            shell_quote(file.string()) + " 2>&1");
     return value_after(out, "Encryption key = ", kHexDigits).value_or("");
 }
 
@@ -268,9 +248,9 @@ inline bool qpdf_encrypt(const std::filesystem::path& dir, const std::string& na
         std::ofstream(plain, std::ios::binary) << plain_pdf();
     }
     const std::string cmd = "qpdf --allow-weak-crypto " + global + " --object-streams=disable " +
-                            "--compress-streams=n --encrypt " + quote(user) + " " + quote(owner) +
-                            " " + bits + " " + options + " -- " + quote(plain.string()) + " " +
-                            quote((dir / name).string()) + " >/dev/null 2>&1";
+                            "--compress-streams=n --encrypt " + shell_quote(user) + " " + shell_quote(owner) +
+                            " " + bits + " " + options + " -- " + shell_quote(plain.string()) + " " +
+                            shell_quote((dir / name).string()) + " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
 

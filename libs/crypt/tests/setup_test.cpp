@@ -190,7 +190,7 @@ TEST(Create, QpdfAcceptsTheNewProtection) {
         EXPECT_EQ(qpdf_file_key(path, "user"), hex(created->file_key));
         EXPECT_EQ(qpdf_file_key(path, "owner"), hex(created->file_key));
         const std::string shown =
-            run("qpdf --show-encryption --password=owner " + quote(path.string()) + " 2>&1");
+            command_output("qpdf --show-encryption --password=owner " + shell_quote(path.string()) + " 2>&1");
         EXPECT_NE(shown.find("Supplied password is owner password"), std::string::npos) << shown;
         EXPECT_NE(shown.find("P = -3900"), std::string::npos) << shown;
     }

@@ -15,18 +15,16 @@
 #include "desktop-ui/control_server.h"
 #include "desktop-ui/control_start.h"
 #include "platform/tcp.h"
+#include "testsupport/files.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-fs::path fresh_dir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("kv-control-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using kv::testsupport::read_file;
+
+fs::path fresh_dir(const std::string& name) { return kv::testsupport::fresh_temp_dir("kv-control-" + name); }
 
 // Stands in for the interface thread: answers queued requests every few ms.
 class FakeInterface {
@@ -238,13 +236,6 @@ TEST(ControlServer, ClosedInterfaceAnswersAtOnce) {
   ASSERT_TRUE(answer);
   ASSERT_FALSE(*answer);
   EXPECT_EQ(answer->error(), "the app has closed");
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 TEST(ControlFile, WrittenPrivatelyAndReplacedWhole) {

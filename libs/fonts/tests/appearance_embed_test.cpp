@@ -65,13 +65,7 @@ std::string pdftotext(const std::vector<std::uint8_t>& pdf) {
   return out;
 }
 
-class EmbedTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fonts::testing::use_build_data_dir();
-    if (builtin_faces().empty() || builtin_faces().front().file().empty()) GTEST_SKIP() << "font data not installed";
-  }
-};
+class EmbedTest : public fonts::testing::BuiltinFacesTest {};
 
 TEST_F(EmbedTest, RowsRoundTripThroughATextExtractor) {
   if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext not available";

@@ -9,12 +9,8 @@
 namespace fonts {
 namespace {
 
-class AppearanceFacesTest : public ::testing::Test {
+class AppearanceFacesTest : public fonts::testing::BuiltinFacesTest {
  protected:
-  void SetUp() override {
-    fonts::testing::use_build_data_dir();
-    if (builtin_faces().empty() || builtin_faces().front().file().empty()) GTEST_SKIP() << "font data not installed";
-  }
   static const AppearanceFace* face(std::string_view family, std::string_view style) {
     for (const auto& f : appearance_faces()) {
       if (f.family() == family && f.style() == style) return &f;

@@ -41,14 +41,7 @@ Bytes with_code_keyed_cmap(const Bytes& source) {
   return write_font_file(tables).value();
 }
 
-class DocFontReuseTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    latin = fonts::testing::read_font("LiberationSans-Regular.ttf");
-    if (latin.empty()) GTEST_SKIP() << "font data not installed";
-  }
-  Bytes latin;
-};
+class DocFontReuseTest : public fonts::testing::LatinFontTest {};
 
 TEST_F(DocFontReuseTest, UnicodeProgramIsReturnedUnchanged) {
   cos::Document doc;

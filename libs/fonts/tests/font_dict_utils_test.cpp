@@ -1,4 +1,5 @@
 #include "fonts/font_dict_utils.h"
+#include "fonts/text_util.h"
 
 #include <cmath>
 
@@ -36,11 +37,11 @@ TEST(FontDictUtils, GlyphNames) {
 
 TEST(FontDictUtils, Utf16AndCodes) {
   const std::uint8_t odd[] = {0x12, 0x34, 0x56};
-  EXPECT_EQ(code_units_be(odd), (std::vector<std::uint16_t>{0x1234, 0x5600}));
+  EXPECT_EQ(utf16be_units(odd), (std::vector<std::uint16_t>{0x1234, 0x5600}));
   const std::uint8_t pair[] = {0xD8, 0x3D, 0xDE, 0x00};
-  EXPECT_EQ(utf16be_text(pair), "\U0001F600");
+  EXPECT_EQ(decode_utf16be_lossy(pair), "\U0001F600");
   const std::uint8_t lone[] = {0xD8, 0x3D, 0x00, 0x41};
-  EXPECT_EQ(utf16be_text(lone), "\uFFFDA");
+  EXPECT_EQ(decode_utf16be_lossy(lone), "\uFFFDA");
 }
 
 TEST(FontDictUtils, CmapOperands) {

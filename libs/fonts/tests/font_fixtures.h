@@ -11,7 +11,18 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <tl/expected.hpp>
+
+#include "fonts/face.h"
+
 namespace fonts::testing {
+
+// The error text of a failed result, "<ok>" for a value.
+template <class T>
+std::string error_of(const tl::expected<T, std::string>& r) {
+  return r ? std::string("<ok>") : r.error();
+}
 
 inline void use_build_data_dir() { ::setenv("KV_DATA_DIR", KV_DATA_DIR_FOR_TESTS, 1); }
 
@@ -19,6 +30,25 @@ inline std::vector<std::uint8_t> read_font(const std::string& name) {
   std::ifstream in(std::string(KV_DATA_DIR_FOR_TESTS) + "/fonts/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// Tests over the built-in faces of the build tree's data; skipped where the font data is not installed.
+class BuiltinFacesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    use_build_data_dir();
+    if (builtin_faces().empty() || builtin_faces().front().file().empty()) GTEST_SKIP() << "font data not installed";
+  }
+};
+
+// Tests over the Liberation Sans program in `latin`; skipped where the font data is not installed.
+class LatinFontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    latin = read_font("LiberationSans-Regular.ttf");
+    if (latin.empty()) GTEST_SKIP() << "font data not installed";
+  }
+  std::vector<std::uint8_t> latin;
+};
 
 // Offset of a table's directory entry, or 0.
 inline std::size_t table_entry(const std::vector<std::uint8_t>& f, const char* tag) {

@@ -8,12 +8,8 @@
 namespace fonts {
 namespace {
 
-class ShapingTest : public ::testing::Test {
+class ShapingTest : public fonts::testing::BuiltinFacesTest {
  protected:
-  void SetUp() override {
-    fonts::testing::use_build_data_dir();
-    if (builtin_faces().empty() || builtin_faces().front().file().empty()) GTEST_SKIP() << "font data not installed";
-  }
   static std::string family_of(const AppearanceGlyph& g) { return appearance_faces()[g.face_index].family(); }
 };
 

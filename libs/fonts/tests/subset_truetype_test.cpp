@@ -10,10 +10,7 @@
 namespace fonts {
 namespace {
 
-template <class T>
-std::string error_of(const tl::expected<T, FontError>& r) {
-  return r ? std::string("<ok>") : r.error();
-}
+using testing::error_of;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -33,14 +30,7 @@ std::uint16_t glyph_of(const Bytes& font, char32_t c) {
   return static_cast<std::uint16_t>(f->glyph_for(c).value_or(0));
 }
 
-class SubsetTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    latin = fonts::testing::read_font("LiberationSans-Regular.ttf");
-    if (latin.empty()) GTEST_SKIP() << "font data not installed";
-  }
-  Bytes latin;
-};
+class SubsetTest : public fonts::testing::LatinFontTest {};
 
 TEST_F(SubsetTest, KeepsNumberingAndCompositeClosure) {
   const std::uint16_t aacute = glyph_of(latin, 0x00C1);

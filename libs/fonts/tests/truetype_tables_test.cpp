@@ -3,25 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "font_fixtures.h"
+#include "fonts/sfnt.h"
 
 namespace fonts {
 namespace {
 
-template <class T>
-std::string error_of(const tl::expected<T, FontError>& r) {
-  return r ? std::string("<ok>") : r.error();
-}
+using testing::error_of;
 
 using Bytes = std::vector<std::uint8_t>;
-
-void put16(Bytes& b, std::uint32_t v) {
-  b.push_back(std::uint8_t(v >> 8));
-  b.push_back(std::uint8_t(v));
-}
-void put32(Bytes& b, std::uint32_t v) {
-  put16(b, v >> 16);
-  put16(b, v & 0xFFFF);
-}
 
 struct Record {
   const char* tag;
@@ -32,12 +21,12 @@ struct Record {
 // A file with the given directory records, padded with zeros to `size` bytes.
 Bytes directory_file(const std::vector<Record>& records, std::size_t size, std::uint16_t count_override = 0) {
   Bytes b;
-  put32(b, 0x00010000);
-  put16(b, count_override ? count_override : static_cast<std::uint32_t>(records.size()));
-  put16(b, 0), put16(b, 0), put16(b, 0);
+  put_u32(b, 0x00010000);
+  put_u16(b, count_override ? count_override : static_cast<std::uint32_t>(records.size()));
+  put_u16(b, 0), put_u16(b, 0), put_u16(b, 0);
   for (const auto& r : records) {
     b.insert(b.end(), r.tag, r.tag + 4);
-    put32(b, 0), put32(b, r.offset), put32(b, r.length);
+    put_u32(b, 0), put_u32(b, r.offset), put_u32(b, r.length);
   }
   b.resize(size, 0);
   return b;

@@ -11,18 +11,14 @@
 #include "logging/log.h"
 #include "logging/logger.h"
 #include "platform/thread.h"
+#include "testsupport/files.h"
 
 namespace fs = std::filesystem;
 using logging::Level;
 
 namespace {
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using kv::testsupport::read_file;
 
 fs::path fresh_dir(const std::string& name) {
   fs::path dir = fs::temp_directory_path() / ("kv-logging-" + name + "-" + std::to_string(::getpid()));

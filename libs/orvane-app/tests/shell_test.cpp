@@ -16,25 +16,16 @@
 #include "orvane-app/motion.h"
 #include "orvane-app/shell_creator.h"
 #include "orvane-app/shell_main.h"
+#include "testsupport/files.h"
 
 namespace fs = std::filesystem;
 using orvane_app::LauncherStart;
 
 namespace {
 
-fs::path fresh_dir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("kv-shell-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using kv::testsupport::read_file;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+fs::path fresh_dir(const std::string& name) { return kv::testsupport::fresh_temp_dir("kv-shell-" + name); }
 
 // Installs a logger that writes into a file of the test, for reading back.
 class CapturedLog {

@@ -10,25 +10,16 @@
 
 #include "orvane-app/single_instance.h"
 #include "platform/local_socket.h"
+#include "testsupport/files.h"
 
 namespace fs = std::filesystem;
 using orvane_app::ElectionResult;
 
 namespace {
 
-fs::path fresh_dir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("kv-si-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using kv::testsupport::read_file;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+fs::path fresh_dir(const std::string& name) { return kv::testsupport::fresh_temp_dir("kv-si-" + name); }
 
 // Waits until the queue holds `count` paths (or two seconds pass).
 std::vector<std::string> wait_for(orvane_app::InstanceQueue& queue, size_t count) {

@@ -16,17 +16,13 @@
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/tcp.h"
+#include "testsupport/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path fresh_dir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("kv-platform-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path fresh_dir(const std::string& name) { return kv::testsupport::fresh_temp_dir("kv-platform-" + name); }
 
 TEST(Environment, Utf8Validation) {
   EXPECT_TRUE(platform::is_valid_utf8("plain"));

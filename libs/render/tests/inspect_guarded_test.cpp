@@ -7,9 +7,14 @@
 
 #include "inspect_fixture.h"
 #include "render/inspect_guarded.h"
+#include "testsupport/files.h"
+#include "testsupport/commands.h"
 
 namespace kv::render {
 namespace {
+
+using testsupport::command_output;
+using testsupport::shell_quote;
 
 using testing::make_pdf;
 using testing::with_pages;
@@ -97,35 +102,12 @@ TEST(InspectGuarded, RefusalsAndFallBacks) {
   }
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-SharedFileBytes read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
-}
-
-std::string quoted(const std::filesystem::path& p) {
-  std::string s = "'";
-  for (char c : p.string()) s += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return s + "'";
-}
-
 // Page counts, boxes, information, encryption and attachment names of real
 // files agree with poppler's pdfinfo and pdfdetach.
 TEST(InspectGuarded, AgreesWithPopplerOnRealFiles) {
   std::filesystem::path root(KV_TESTDATA_DIR);
   if (!std::filesystem::exists(root)) GTEST_SKIP() << "no test data at " << root;
-  if (run("command -v pdfinfo").empty()) GTEST_SKIP() << "pdfinfo is not installed";
+  if (command_output("command -v pdfinfo").empty()) GTEST_SKIP() << "pdfinfo is not installed";
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
     if (e.path().extension() == ".pdf") files.push_back(e.path());
@@ -137,9 +119,9 @@ TEST(InspectGuarded, AgreesWithPopplerOnRealFiles) {
   if (const char* env = std::getenv("KV_INSPECT_PEER_STRIDE")) stride = std::max<std::size_t>(1, std::strtoul(env, nullptr, 10));
   for (std::size_t i = 0; i < files.size(); i += stride) {
     const auto& path = files[i];
-    std::string info = run("pdfinfo -box -f 1 -l 1 " + quoted(path) + " 2>/dev/null");
+    std::string info = command_output("pdfinfo -box -f 1 -l 1 " + shell_quote(path.string()) + " 2>/dev/null");
     if (info.find("Pages:") == std::string::npos) continue;
-    auto s = inspect_document_guarded(read_file(path), std::nullopt);
+    auto s = inspect_document_guarded(testsupport::read_file_bytes(path), std::nullopt);
     ASSERT_TRUE(s) << path << ": " << s.error().message();
     ++compared;
     std::istringstream lines(info);
@@ -178,7 +160,7 @@ TEST(InspectGuarded, AgreesWithPopplerOnRealFiles) {
         EXPECT_NEAR(box[3], y1, 0.01) << path;
       }
     }
-    std::string detach = run("pdfdetach -list " + quoted(path) + " 2>/dev/null");
+    std::string detach = command_output("pdfdetach -list " + shell_quote(path.string()) + " 2>/dev/null");
     std::istringstream dl(detach);
     std::vector<std::string> theirs, ours;
     std::getline(dl, line);
@@ -211,7 +193,7 @@ TEST(InspectGuarded, EncryptedFiles) {
     f.write(reinterpret_cast<const char*>(plain->data()), static_cast<std::streamsize>(plain->size()));
   }
   if (std::system(("qpdf --encrypt user owner 256 -- " + in + " " + out).c_str()) != 0) GTEST_SKIP() << "qpdf failed";
-  auto bytes = read_file(out);
+  auto bytes = testsupport::read_file_bytes(out);
   auto none = inspect_document_guarded(bytes, std::nullopt);
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error().message(), "the document is protected by a password");

@@ -12,6 +12,7 @@
 
 #include "render/page_job.h"
 #include "testsupport/pdf_builder.h"
+#include "testsupport/files.h"
 
 namespace kv::render {
 namespace {
@@ -91,17 +92,11 @@ fs::path write_temp(const std::string& text, const std::string& name) {
   return path;
 }
 
-SharedBytes read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                         std::istreambuf_iterator<char>());
-}
-
 TEST(MupdfRender, MatchesPeerForEveryRotation) {
   if (!have_mutool()) GTEST_SKIP() << "mutool is not installed";
   for (int rotate : {0, 90, 180, 270}) {
     const fs::path path = write_temp(test_page(rotate), "kv_render_rot");
-    RenderDocument doc = open_render_document(read_file(path), {});
+    RenderDocument doc = open_render_document(testsupport::read_file_bytes(path), {});
     ASSERT_TRUE(doc.parsed);
     RenderRequest request;
     request.scale = 1.5f;
@@ -134,7 +129,7 @@ TEST(MupdfRender, MatchesPeerOnRealFiles) {
   for (const char* name : {"Simple PDF 2.0 file.pdf", "PDF 2.0 image with BPC.pdf",
                            "PDF 2.0 UTF-8 string and annotation.pdf"}) {
     const fs::path path = dir / name;
-    RenderDocument doc = open_render_document(read_file(path), {});
+    RenderDocument doc = open_render_document(testsupport::read_file_bytes(path), {});
     ASSERT_TRUE(doc.parsed) << name;
     RenderRequest request;
     request.scale = 1.0f;
@@ -150,7 +145,7 @@ TEST(MupdfRender, ReadingColoursRecolourTextAndBackground) {
   const fs::path path = write_temp(test_page(0), "kv_render_reading");
   RenderOptions options;
   options.colour_setting = pack_colour_setting(*parse_page_colour_mode("yellow-on-black", {}, {}, {}, {}));
-  RenderDocument doc = open_render_document(read_file(path), options);
+  RenderDocument doc = open_render_document(testsupport::read_file_bytes(path), options);
   RenderRequest request;
   const RenderResult result = render_page(doc, request);
   ASSERT_FALSE(result.error);
