@@ -176,12 +176,21 @@ startxref
   const ObjectId first = loaded->add_object(Object::integer(1));
   const ObjectId second = loaded->add_object(Object::integer(2));
   const ObjectId third = loaded->add_object(Object::integer(3));
-  EXPECT_EQ(first.number, UINT32_MAX);
-  EXPECT_EQ(second.number, 3u);
-  EXPECT_EQ(third.number, 4u);
+  EXPECT_EQ(first.number, 3u);
+  EXPECT_EQ(second.number, 4u);
+  EXPECT_EQ(third.number, 5u);
   EXPECT_EQ(loaded->get_object(first.number)->as_integer(), 1);
   EXPECT_EQ(loaded->get_object(second.number)->as_integer(), 2);
   EXPECT_EQ(loaded->get_object(third.number)->as_integer(), 3);
+
+  // An incremental update lists them under a /Size that covers them.
+  auto saved = loaded->save(SaveOptions{});
+  ASSERT_TRUE(saved) << saved.error().message();
+  auto reloaded = Document::load(std::make_shared<const Bytes>(std::move(*saved)), std::nullopt,
+                                 kMaxDecodeLimit);
+  ASSERT_TRUE(reloaded) << reloaded.error().message();
+  EXPECT_TRUE(reloaded->warnings->empty());
+  EXPECT_EQ(reloaded->get_object(third.number)->as_integer(), 3);
 }
 
 TEST(ObjectAccess, CacheFlushesPastItsBounds) {
