@@ -77,7 +77,16 @@ ObjectId Document::add_object(Dictionary dictionary) {
 }
 
 ObjectId Document::add_object(Object object) {
-  const std::uint32_t number = next_object_number;
+  std::uint32_t number = next_object_number;
+  // A damaged trailer can claim a /Size at the top of the number range, where
+  // next_object_number cannot move on: handing out the same number again
+  // would silently replace the object added before, and 4294967295 itself
+  // cannot be covered by any /Size. Take the lowest number that is in use
+  // nowhere instead.
+  if (number == UINT32_MAX) {
+    number = 1;
+    while (number < UINT32_MAX && (edited_objects.contains(number) || xref_index->contains(number))) ++number;
+  }
   set_object(number, 0, std::move(object));
   return ObjectId{number, 0};
 }

@@ -1,5 +1,7 @@
 // Reading the trailer's /Encrypt dictionary, testing the password and
 // installing the security handler that decrypts every object read afterwards.
+#include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "cos/document.h"
@@ -80,7 +82,10 @@ crypt::EncryptionDictionary read_dictionary(const Document& doc, const Dictionar
     out.length = 128;
     const Object* std_length = std_cf ? std_cf->get("Length") : nullptr;
     if (auto l = std_length ? detail::whole_number_of(*std_length) : std::nullopt) {
-      out.length = *l <= kLargestByteLength ? *l * 8 : *l;
+      // A byte count is turned into bits; a hostile negative count must not
+      // overflow on the way (the key computations clamp the result anyway).
+      constexpr std::int64_t kSmallestByteLength = std::numeric_limits<std::int64_t>::min() / 8;
+      out.length = *l > kLargestByteLength ? *l : std::max(*l, kSmallestByteLength) * 8;
     }
   } else {
     out.length = reader.integer("Length", 40);

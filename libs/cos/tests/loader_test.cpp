@@ -266,6 +266,11 @@ TEST(Load, UnsupportedSecurityIsRefused) {
       {"<< /Filter /FooHandler /R 3 >>", "unsupported security: unsupported security handler: /Filter /FooHandler"},
       {"<< /Filter /Standard /R 7 >>", "unsupported security: unsupported security handler: revision 7"},
       {"<< /Filter /Standard >>", "unsupported security: unsupported security handler: revision 0"},
+      // Extreme crypt-filter key lengths must not overflow while being read.
+      {"<< /Filter /Standard /V 4 /R 9 /CF << /StdCF << /Length -9223372036854775807 >> >> >>",
+       "unsupported security: unsupported security handler: revision 9"},
+      {"<< /Filter /Standard /V 4 /R 9 /CF << /StdCF << /Length -1e300 >> >> >>",
+       "unsupported security: unsupported security handler: revision 9"},
   };
   for (const auto& c : kCases) {
     BuiltPdf pdf = build_pdf(fmt::format(R"(%PDF-1.7

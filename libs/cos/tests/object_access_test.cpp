@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -148,6 +150,46 @@ TEST(ObjectAccess, EditsComeFirstAndDeletedReadsNull) {
   Document before = doc;
   EXPECT_EQ(doc.add_warning("note"), 1u);
   EXPECT_TRUE(before.warnings->empty());
+}
+
+TEST(ObjectAccess, AddingAtTheEndOfTheNumberRangeNeverReplaces) {
+  // A trailer claiming /Size 4294967295 leaves no number after the last one.
+  const std::string text = fmt::format(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj
+xref
+0 3
+0000000000 65535 f 
+0000000009 00000 n 
+0000000058 00000 n 
+trailer << /Size 4294967295 /Root 1 0 R >>
+startxref
+{}
+%%EOF
+)", 110);
+  auto loaded = Document::load(std::make_shared<const Bytes>(text.begin(), text.end()), std::nullopt,
+                               kMaxDecodeLimit);
+  ASSERT_TRUE(loaded) << loaded.error().message();
+  ASSERT_TRUE(loaded->warnings->empty()) << loaded->warnings->front();
+  EXPECT_EQ(loaded->next_object_number, UINT32_MAX);
+  const ObjectId first = loaded->add_object(Object::integer(1));
+  const ObjectId second = loaded->add_object(Object::integer(2));
+  const ObjectId third = loaded->add_object(Object::integer(3));
+  EXPECT_EQ(first.number, 3u);
+  EXPECT_EQ(second.number, 4u);
+  EXPECT_EQ(third.number, 5u);
+  EXPECT_EQ(loaded->get_object(first.number)->as_integer(), 1);
+  EXPECT_EQ(loaded->get_object(second.number)->as_integer(), 2);
+  EXPECT_EQ(loaded->get_object(third.number)->as_integer(), 3);
+
+  // An incremental update lists them under a /Size that covers them.
+  auto saved = loaded->save(SaveOptions{});
+  ASSERT_TRUE(saved) << saved.error().message();
+  auto reloaded = Document::load(std::make_shared<const Bytes>(std::move(*saved)), std::nullopt,
+                                 kMaxDecodeLimit);
+  ASSERT_TRUE(reloaded) << reloaded.error().message();
+  EXPECT_TRUE(reloaded->warnings->empty());
+  EXPECT_EQ(reloaded->get_object(third.number)->as_integer(), 3);
 }
 
 TEST(ObjectAccess, CacheFlushesPastItsBounds) {

@@ -187,3 +187,41 @@ TEST(SetEncryption, AnEmptySeedIsReplacedByRandomBytes) {
 }
 
 }  // namespace
+
+// The key length a reader takes from an /Encrypt dictionary: a /StdCF /Length
+// of 32 or less counts bytes, above it bits; below /V 4 the dictionary's own
+// /Length, 40 when absent.
+TEST(ReadEncryption, KeyLengthFromStdCfOrLength) {
+    struct Case {
+        crypt::EncryptionMethod method;
+        std::optional<std::int64_t> std_cf_length;  // none: leave /StdCF alone
+        bool drop_length;
+        std::int64_t expected;
+    } cases[] = {
+        {crypt::EncryptionMethod::Aes128, 16, false, 128},
+        {crypt::EncryptionMethod::Aes128, 128, false, 128},
+        {crypt::EncryptionMethod::Aes128, 32, false, 256},
+        {crypt::EncryptionMethod::Rc4_128, std::nullopt, false, 128},
+        {crypt::EncryptionMethod::Rc4_40, std::nullopt, true, 40},
+    };
+    for (const Case& c : cases) {
+        Document source;
+        ASSERT_TRUE(cos::set_encryption(source, settings(c.method)));
+        cos::Dictionary encrypt = new_encrypt_dictionary(source);
+        if (c.drop_length) encrypt.remove("Length");
+        if (c.std_cf_length) {
+            cos::Dictionary& cf = *encrypt.get_mut("CF")->as_dictionary_mut();
+            cf.get_mut("StdCF")->as_dictionary_mut()->set("Length", Object::integer(*c.std_cf_length));
+        }
+
+        Document reader;
+        reader.trailer.set("ID", *source.trailer.get("ID"));
+        const std::string password = "user";
+        ASSERT_TRUE(reader.read_encryption(Object(encrypt), cos::Bytes(password.begin(), password.end())))
+            << static_cast<int>(c.method) << " " << c.expected;
+        ASSERT_NE(reader.read_security, nullptr);
+        EXPECT_EQ(reader.read_security->dictionary.length, c.expected) << static_cast<int>(c.method);
+        EXPECT_TRUE(reader.read_security->restricted);
+        EXPECT_FALSE(reader.encrypt_object.has_value());
+    }
+}
