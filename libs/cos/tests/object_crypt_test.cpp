@@ -154,3 +154,23 @@ TEST(CryptObject, InvalidStreamRangeCountsAsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CryptObject, NeverWritesClearTextBeyondTheNestingBound) {
+    // Only code building objects in memory can nest this deep; encrypting such an
+    // object must not leave its innermost string readable.
+    const auto handler = make_handler(crypt::EncryptionMethod::Aes256);
+    Object nested = hex("secret text");
+    for (int i = 0; i < 300; ++i) nested = Object(cos::Array{std::move(nested)});
+    Object enc = cos::crypt_object(nested, handler, 5, 0, Direction::Encrypt);
+    const Object* cursor = &enc;
+    while (const cos::Array* a = cursor->as_array()) {
+        ASSERT_EQ(a->size(), 1u);
+        cursor = &a->at(0);
+    }
+    EXPECT_NE(*cursor, hex("secret text"));
+    EXPECT_TRUE(cursor->is_null());
+}
+
+}  // namespace
