@@ -37,7 +37,7 @@ std::uint32_t table_checksum(std::span<const std::uint8_t> bytes) {
   for (; i + 4 <= bytes.size(); i += 4) sum += read_u32(bytes, i);
   if (i < bytes.size()) {
     std::uint8_t last[4] = {0, 0, 0, 0};
-    for (std::size_t k = 0; i + k < bytes.size(); ++k) last[k] = bytes[i + k];
+    for (std::size_t k = 0; k < 4 && i + k < bytes.size(); ++k) last[k] = bytes[i + k];
     sum += read_u32(last, 0);
   }
   return sum;
