@@ -4,6 +4,8 @@
 #include "desktop-ui/locale.h"
 #include "desktop-ui/once_value.h"
 #include "desktop-ui/translate.h"
+#include "fonts/face.h"
+#include "fonts/font_packs.h"
 
 namespace desktop_ui {
 
@@ -94,6 +96,25 @@ std::map<std::string, std::pair<std::string, std::string>> ocr_language_names_fr
 
 std::string font_credit_line(std::string_view first, std::string_view second, std::string_view third) {
     return std::string(second) + " \xE2\x80\x94 " + std::string(first) + " (" + std::string(third) + ")";
+}
+
+std::vector<std::string> font_credit_lines(std::span<const fonts::FontFace> faces,
+                                          std::span<const fonts::FaceProvenance> provenance) {
+    std::vector<std::string> lines;
+    lines.reserve(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        // The pack manifest's first three fields: family, style and the font file.
+        const std::string file =
+            i < provenance.size() ? provenance[i].font_file.filename().string() : std::string();
+        lines.push_back(font_credit_line(faces[i].family, faces[i].style, file));
+    }
+    return lines;
+}
+
+const std::vector<std::string>& installed_font_credits() {
+    static const std::vector<std::string> credits =
+        font_credit_lines(fonts::installed_faces(), fonts::installed_face_provenance());
+    return credits;
 }
 
 std::optional<std::string> portable_mode_notice(const PortableMode& mode) {

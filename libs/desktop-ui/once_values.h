@@ -15,6 +15,11 @@
 
 #include "desktop-ui/portable.h"
 
+namespace fonts {
+struct FontFace;
+struct FaceProvenance;
+}  // namespace fonts
+
 namespace desktop_ui {
 
 // The label of the PDF file filter in one catalogue text: the rest of the
@@ -65,6 +70,13 @@ std::map<std::string, std::pair<std::string, std::string>> ocr_language_names_fr
 // The credit line of an installed font face from its first three
 // descriptive fields: "second — first (third)".
 std::string font_credit_line(std::string_view first, std::string_view second, std::string_view third);
+
+// The credit lines of installed font-pack faces, in pack order, from the faces and
+// where each came from (parallel lists).
+std::vector<std::string> font_credit_lines(std::span<const fonts::FontFace> faces,
+                                          std::span<const fonts::FaceProvenance> provenance);
+// Those of the installed font packs, computed once.
+const std::vector<std::string>& installed_font_credits();
 
 // The message shown at start-up when portable mode was refused, translated
 // in the calling thread's locale; none otherwise.

@@ -1,4 +1,6 @@
 #include "desktop-ui/once_values.h"
+#include "fonts/face.h"
+#include "fonts/font_packs.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,12 @@ TEST(OnceValues, OcrNamesAndFontCredits) {
     EXPECT_EQ(names.at("eng").first, "English (later)");
     EXPECT_EQ(names.at("script/Latin").second, "اللاتينية");
     EXPECT_EQ(font_credit_line("Noto Sans Tamil", "Tamil", "OFL"), "Tamil — Noto Sans Tamil (OFL)");
+    const std::vector<fonts::FontFace> faces = {{"Noto Sans Tamil", "Bold", {"Taml"}, nullptr},
+                                                {"Gentium", "Regular", {"Latn"}, nullptr}};
+    const std::vector<fonts::FaceProvenance> where = {{"/opt/fonts/tamil/NotoSansTamil-Bold.ttf", "", ""}};
+    EXPECT_EQ(font_credit_lines(faces, where),
+              (std::vector<std::string>{"Bold — Noto Sans Tamil (NotoSansTamil-Bold.ttf)", "Regular — Gentium ()"}));
+    EXPECT_TRUE(installed_font_credits().empty());  // no fonts folder beside the test program
 }
 
 TEST(OnceValues, ClockOriginIsFixed) {
