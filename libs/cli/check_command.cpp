@@ -40,10 +40,12 @@ bool has_pdf_extension(const std::string& path) {
   return lower(ext[0]) == 'p' && lower(ext[1]) == 'd' && lower(ext[2]) == 'f';
 }
 
-// Component by component, each name compared byte by byte.
+// Component by component, each name compared byte by byte. The root is an
+// empty component, so a rooted path sorts before a relative one whatever its
+// first name ("./a.pdf" and "../a.pdf" included).
 std::vector<std::string> components(const std::string& path) {
   std::vector<std::string> out;
-  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) out.emplace_back("/");
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) out.emplace_back();
   std::string current;
   for (char c : path) {
     if (c == '/' || c == '\\') {

@@ -61,7 +61,7 @@ std::size_t RenderRequestHash::operator()(const RenderRequest& r) const {
 std::string shortest_float(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  if (value == 0) return "0";
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
   const std::string text = fmt::format("{}", value);
   const auto e = text.find('e');
   if (e == std::string::npos) return text;

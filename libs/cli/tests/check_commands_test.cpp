@@ -122,6 +122,21 @@ TEST(Check, RunLevelFailures) {
       << no_folder.err;
 }
 
+TEST(Check, RootedPathsSortBeforeRelativeOnes) {
+  Scratch scratch;
+  write_text(scratch.path("a.pdf"), text_pdf({"A"}));
+  write_text(scratch.path("b.pdf"), text_pdf({"B"}));
+  // From the test's working folder the scratch folder is reached through "..".
+  const std::string relative = std::filesystem::relative(scratch.path("a.pdf")).string();
+  ASSERT_EQ(relative.rfind("..", 0), 0u) << relative;
+  const ProgramRun r = run_program({"check", relative, scratch.path("b.pdf"), "--json", scratch.path("r.json")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto results = nlohmann::json::parse(read_text(scratch.path("r.json")));
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0]["file"], scratch.path("b.pdf"));
+  EXPECT_EQ(results[1]["file"], relative);
+}
+
 TEST(Check, RealFilesOfThePublicSuites) {
   const std::filesystem::path suite = std::filesystem::path(KV_TESTDATA_DIR) / "pdf20examples";
   if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no test data";

@@ -153,7 +153,7 @@ TEST(PageJob, ShortestFloat) {
   struct Case {
     float value;
     const char* text;
-  } cases[] = {{0, "0"}, {595.2756f, "595.2756"}, {1e-5f, "0.00001"}, {1e20f, "100000000000000000000"},
+  } cases[] = {{0, "0"}, {-0.0f, "-0"}, {595.2756f, "595.2756"}, {1e-5f, "0.00001"}, {1e20f, "100000000000000000000"},
                {-2.5f, "-2.5"}, {8192.0f / 792.0f, "10.343434"}};
   for (const auto& c : cases) EXPECT_EQ(shortest_float(c.value), c.text) << c.text;
 }
