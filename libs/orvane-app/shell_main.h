@@ -17,7 +17,7 @@
 namespace orvane_app {
 
 // The log filter comes from this variable; unset or blank: the default filter.
-inline constexpr const char* kLogFilterVariable = "ORVANE_LOG";
+inline constexpr const char* kLogFilterVariable = "MIRVEL_LOG";
 
 struct FrameworkFailure {
   enum class Kind { GpuRenderer, Other };
