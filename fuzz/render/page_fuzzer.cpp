@@ -1,5 +1,5 @@
 // Opens arbitrary bytes as a document the way a render worker does and runs
-// page jobs on its first pages: a small drawing, its text, and a selection,
+// page jobs on its first pages: a small drawing, a tile, its text, and a selection,
 // search and copy over that text. Nothing may crash, hang or grow without
 // bound; every failure must come back as a job failure.
 
@@ -29,6 +29,10 @@ constexpr std::uint64_t kFuzzDecodeLimit = 1 << 20;
 constexpr std::size_t kMaxPages = 2;
 // The longest side of a drawn page, in pixels.
 constexpr float kMaxPixelSide = 96.0f;
+// Tiles are this many pixels on a side, placed both inside and far beyond
+// the range where the pixmap carries the tile's origin.
+constexpr std::uint32_t kTileSide = 48;
+constexpr std::uint32_t kFarTileOrigin = (1u << 24) + 17;
 // A page job running longer than this is cancelled through its token, which
 // sets the interpreter's abort word; the fuzzer's own -timeout stays the
 // backstop for a job that ignores it.
@@ -80,6 +84,9 @@ Watchdog& watchdog() {
   return *dog;
 }
 
+// Runs one job under the watchdog. After an internal failure the
+// interpreter's state is no longer trusted and, as a render worker does, the
+// document is reopened from its bytes.
 render::JobOutcome run_job(render::RenderDocument& document, const render::RenderRequest& request) {
   render::CancelToken cancel;
   auto notes = std::make_shared<render::JobNotes>();
@@ -90,6 +97,10 @@ render::JobOutcome run_job(render::RenderDocument& document, const render::Rende
                            document.options.strict_scale, request, &cancel);
   watchdog().disarm();
   (void)notes->take();
+  if (const auto* failure = std::get_if<render::JobFailure>(&outcome); failure && failure->crashed) {
+    document.drawer.reset();
+    document.parsed = render::parse_render_bytes(document.backend, document.bytes, document.options.password);
+  }
   return outcome;
 }
 
@@ -123,27 +134,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!document.parsed) return 0;
 
   const std::size_t pages = std::min(document.parsed->pages().size(), kMaxPages);
-  for (std::size_t page = 0; page < pages; ++page) {
+  for (std::size_t page = 0; page < pages && document.parsed; ++page) {
     const auto box = render::visible_box(document.parsed->pages()[page]);
     const double side = std::max({box[2], box[3], 1.0});
     render::RenderRequest request;
     request.page = page;
     request.scale = static_cast<float>(std::min(1.0, kMaxPixelSide / side));
-    render::JobOutcome drawn = run_job(document, request);
-    if (const auto* failure = std::get_if<render::JobFailure>(&drawn); failure && failure->crashed) {
-      // A crashed job leaves the interpreter's state untrusted; a worker
-      // reopens the document, and so does this.
-      document = render::open_render_document(bytes, options, backend);
-      if (!document.parsed) return 0;
+    (void)run_job(document, request);
+
+    if (page == 0) {
+      render::RenderRequest tile = request;
+      const std::uint32_t origin = size % 3 == 0 ? kFarTileOrigin : kTileSide;
+      tile.region = render::TileRegion{origin, origin, kTileSide, kTileSide};
+      tile.scale = size % 5 == 0 ? 2.0f : 0.5f;
+      (void)run_job(document, tile);
     }
 
     request.text = true;
-    render::JobOutcome text = run_job(document, request);
+    const render::JobOutcome text = run_job(document, request);
     if (const auto* page_text = std::get_if<render::SharedPageText>(&text); page_text && *page_text) {
       use_text(**page_text);
-    } else if (const auto* failure = std::get_if<render::JobFailure>(&text); failure && failure->crashed) {
-      document = render::open_render_document(bytes, options, backend);
-      if (!document.parsed) return 0;
     }
   }
   return 0;
