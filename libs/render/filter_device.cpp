@@ -166,16 +166,12 @@ void run_type3_glyph(fz_context* ctx, FilterDevice* f, fz_font* font, int gid, f
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
-void fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
-               const float* color, float alpha, fz_color_params cp) {
-  check(ctx, dev);
+// Hands the glyphs MuPDF draws as usual to `forward` as one text, then runs
+// each oversized Type 3 glyph as a procedure painting in `cs`/`color`.
+template <typename Forward>
+void draw_splitting_type3(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+                          const float* color, float alpha, fz_color_params cp, Forward forward) {
   FilterDevice* f = self(dev);
-  if (!has_oversized_type3_glyph(ctx, text, ctm)) {
-    forward_fill_text(ctx, f, text, ctm, cs, color, alpha, cp);
-    return;
-  }
-  // The glyphs MuPDF can draw as usual go first as one text; the oversized
-  // ones follow, each run as a procedure.
   fz_text* usual = fz_new_text(ctx);
   fz_try(ctx) {
     for (const fz_text_span* span = text->head; span; span = span->next) {
@@ -187,7 +183,7 @@ void fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix c
                       static_cast<fz_text_language>(span->language));
       }
     }
-    if (usual->head) forward_fill_text(ctx, f, usual, ctm, cs, color, alpha, cp);
+    if (usual->head) forward(usual);
     for (const fz_text_span* span = text->head; span; span = span->next) {
       for (int i = 0; i < span->len; ++i) {
         const fz_text_item& item = span->items[i];
@@ -202,25 +198,74 @@ void fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix c
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
-void stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
-                 fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+// A clip by oversized Type 3 glyphs clips to the text's box instead: the
+// glyph shapes would have to be rasterised whole to make the mask.
+void clip_to_text_box(fz_context* ctx, FilterDevice* f, const fz_text* text, const fz_stroke_state* stroke,
+                      fz_matrix ctm, fz_rect scissor) {
+  const fz_rect box = fz_bound_text(ctx, text, stroke, ctm);
+  fz_path* path = fz_new_path(ctx);
+  fz_try(ctx) {
+    fz_rectto(ctx, path, box.x0, box.y0, box.x1, box.y1);
+    fz_clip_path(ctx, f->target, path, 0, fz_identity, scissor);
+  }
+  fz_always(ctx) { fz_drop_path(ctx, path); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+void fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+               const float* color, float alpha, fz_color_params cp) {
   check(ctx, dev);
   FilterDevice* f = self(dev);
-  if (const float* c = remap(ctx, f, Paint::Text, cs, color, cp)) {
+  if (!has_oversized_type3_glyph(ctx, text, ctm)) {
+    forward_fill_text(ctx, f, text, ctm, cs, color, alpha, cp);
+    return;
+  }
+  draw_splitting_type3(ctx, dev, text, ctm, cs, color, alpha, cp, [&](const fz_text* usual) {
+    forward_fill_text(ctx, f, usual, ctm, cs, color, alpha, cp);
+  });
+}
+
+void forward_stroke_text(fz_context* ctx, FilterDevice* f, const fz_text* text, const fz_stroke_state* stroke,
+                         fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+  if (f->forcing) {
+    fz_stroke_text(ctx, f->target, text, stroke, ctm, f->forced_cs, f->forced_color, f->forced_alpha, cp);
+  } else if (const float* c = remap(ctx, f, Paint::Text, cs, color, cp)) {
     fz_stroke_text(ctx, f->target, text, stroke, ctm, fz_device_rgb(ctx), c, alpha, cp);
   } else {
     fz_stroke_text(ctx, f->target, text, stroke, ctm, cs, color, alpha, cp);
   }
 }
 
+void stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
+                 fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+  check(ctx, dev);
+  FilterDevice* f = self(dev);
+  if (!has_oversized_type3_glyph(ctx, text, ctm)) {
+    forward_stroke_text(ctx, f, text, stroke, ctm, cs, color, alpha, cp);
+    return;
+  }
+  // MuPDF paints a stroked Type 3 glyph as its procedure in the stroke colour.
+  draw_splitting_type3(ctx, dev, text, ctm, cs, color, alpha, cp, [&](const fz_text* usual) {
+    forward_stroke_text(ctx, f, usual, stroke, ctm, cs, color, alpha, cp);
+  });
+}
+
 void clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
   check(ctx, dev);
+  if (has_oversized_type3_glyph(ctx, text, ctm)) {
+    clip_to_text_box(ctx, self(dev), text, nullptr, ctm, scissor);
+    return;
+  }
   fz_clip_text(ctx, self(dev)->target, text, ctm, scissor);
 }
 
 void clip_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
                       fz_matrix ctm, fz_rect scissor) {
   check(ctx, dev);
+  if (has_oversized_type3_glyph(ctx, text, ctm)) {
+    clip_to_text_box(ctx, self(dev), text, stroke, ctm, scissor);
+    return;
+  }
   fz_clip_stroke_text(ctx, self(dev)->target, text, stroke, ctm, scissor);
 }
 
