@@ -98,5 +98,8 @@ using SharedBackend = std::shared_ptr<const RenderBackend>;
 
 // The MuPDF interpreter, with the object layer's page walk for geometry.
 SharedBackend mupdf_backend();
+// The same with a smaller decode limit for the object layer's parse, for
+// callers that must stay within a tighter memory budget.
+SharedBackend mupdf_backend(std::uint64_t decode_limit);
 
 }  // namespace kv::render

@@ -1,5 +1,7 @@
 #include "render/filter_device.h"
 
+#include <algorithm>
+
 // Every callback here runs inside MuPDF frames and may leave by fz_throw:
 // nothing in them owns a resource with a destructor.
 
@@ -11,6 +13,16 @@ constexpr float kNearBlackLuminance = 0.25f;
 // Filled areas lighter than this are paper, not ink: they take the background
 // colour so that white panels do not turn into blocks of text colour.
 constexpr float kPaperLuminance = 0.9f;
+// MuPDF decides whether to rasterise a Type 3 glyph whole (for its glyph
+// cache) from the text matrix alone, leaving out the font's own matrix. A
+// font matrix far larger than usual then has it allocate and fill a pixmap of
+// the whole glyph whatever the clip: gigabytes, and seconds in one operator
+// that cancelling cannot stop. Glyphs whose device box is wider or taller
+// than this are run straight into the device, where the clip bounds the work.
+constexpr float kMaxWholeType3GlyphSide = 2048.0f;
+// A glyph procedure may show glyphs of its own font; run straight, that
+// nesting stops at this depth.
+constexpr int kMaxType3RunDepth = 4;
 
 struct FilterDevice {
   fz_device super;
@@ -22,6 +34,13 @@ struct FilterDevice {
   float background_rgb[3];
   CancelToken* cancel;
   fz_cookie* cookie;
+  // While an uncoloured Type 3 glyph runs straight into this device, its
+  // paint is the text's colour, not the colours its procedure would set.
+  int forcing;
+  fz_colorspace* forced_cs;
+  float forced_color[FZ_MAX_COLORS];
+  float forced_alpha;
+  int type3_depth;
 };
 
 FilterDevice* self(fz_device* dev) { return reinterpret_cast<FilterDevice*>(dev); }
@@ -53,7 +72,9 @@ void fill_path(fz_context* ctx, fz_device* dev, const fz_path* path, int even_od
                fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
   check(ctx, dev);
   FilterDevice* f = self(dev);
-  if (const float* c = remap(ctx, f, Paint::Fill, cs, color, cp)) {
+  if (f->forcing) {
+    fz_fill_path(ctx, f->target, path, even_odd, ctm, f->forced_cs, f->forced_color, f->forced_alpha, cp);
+  } else if (const float* c = remap(ctx, f, Paint::Fill, cs, color, cp)) {
     fz_fill_path(ctx, f->target, path, even_odd, ctm, fz_device_rgb(ctx), c, alpha, cp);
   } else {
     fz_fill_path(ctx, f->target, path, even_odd, ctm, cs, color, alpha, cp);
@@ -64,7 +85,9 @@ void stroke_path(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_
                  fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
   check(ctx, dev);
   FilterDevice* f = self(dev);
-  if (const float* c = remap(ctx, f, Paint::Stroke, cs, color, cp)) {
+  if (f->forcing) {
+    fz_stroke_path(ctx, f->target, path, stroke, ctm, f->forced_cs, f->forced_color, f->forced_alpha, cp);
+  } else if (const float* c = remap(ctx, f, Paint::Stroke, cs, color, cp)) {
     fz_stroke_path(ctx, f->target, path, stroke, ctm, fz_device_rgb(ctx), c, alpha, cp);
   } else {
     fz_stroke_path(ctx, f->target, path, stroke, ctm, cs, color, alpha, cp);
@@ -83,14 +106,133 @@ void clip_stroke_path(fz_context* ctx, fz_device* dev, const fz_path* path, cons
   fz_clip_stroke_path(ctx, self(dev)->target, path, stroke, ctm, scissor);
 }
 
+void forward_fill_text(fz_context* ctx, FilterDevice* f, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+                       const float* color, float alpha, fz_color_params cp) {
+  if (f->forcing) {
+    fz_fill_text(ctx, f->target, text, ctm, f->forced_cs, f->forced_color, f->forced_alpha, cp);
+  } else if (const float* c = remap(ctx, f, Paint::Text, cs, color, cp)) {
+    fz_fill_text(ctx, f->target, text, ctm, fz_device_rgb(ctx), c, alpha, cp);
+  } else {
+    fz_fill_text(ctx, f->target, text, ctm, cs, color, alpha, cp);
+  }
+}
+
+fz_matrix item_matrix(const fz_text_span* span, const fz_text_item& item) {
+  fz_matrix trm = span->trm;
+  trm.e = item.x;
+  trm.f = item.y;
+  return trm;
+}
+
+bool oversized_type3_glyph(fz_context* ctx, const fz_text_span* span, const fz_text_item& item, fz_matrix ctm) {
+  if (!span->font || !span->font->t3procs || item.gid < 0 || item.gid > 255) return false;
+  const fz_rect box = fz_bound_glyph(ctx, span->font, item.gid, fz_concat(item_matrix(span, item), ctm));
+  const float width = box.x1 - box.x0;
+  const float height = box.y1 - box.y0;
+  return !(width <= kMaxWholeType3GlyphSide) || !(height <= kMaxWholeType3GlyphSide);
+}
+
+bool has_oversized_type3_glyph(fz_context* ctx, const fz_text* text, fz_matrix ctm) {
+  for (const fz_text_span* span = text->head; span; span = span->next) {
+    if (!span->font || !span->font->t3procs) continue;
+    for (int i = 0; i < span->len; ++i) {
+      if (oversized_type3_glyph(ctx, span, span->items[i], ctm)) return true;
+    }
+  }
+  return false;
+}
+
+// Runs one Type 3 glyph's procedure into `f` itself, so cancelling, the
+// reading colours and (for an uncoloured glyph) the text's colour apply.
+void run_type3_glyph(fz_context* ctx, FilterDevice* f, fz_font* font, int gid, fz_matrix trm,
+                     fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+  if (f->type3_depth >= kMaxType3RunDepth) return;
+  const int was_forcing = f->forcing;
+  const bool uncoloured = (font->t3flags[gid] & FZ_DEVFLAG_MASK) != 0;
+  if (uncoloured && !was_forcing) {
+    const float* c = remap(ctx, f, Paint::Text, cs, color, cp);
+    f->forced_cs = c ? fz_device_rgb(ctx) : cs;
+    const int n = f->forced_cs ? std::min(fz_colorspace_n(ctx, f->forced_cs), static_cast<int>(FZ_MAX_COLORS)) : 0;
+    for (int i = 0; i < n; ++i) f->forced_color[i] = c ? c[i] : color[i];
+    f->forced_alpha = alpha;
+    f->forcing = f->forced_cs != nullptr;
+  }
+  ++f->type3_depth;
+  fz_try(ctx) { fz_run_t3_glyph(ctx, font, gid, trm, &f->super); }
+  fz_always(ctx) {
+    --f->type3_depth;
+    f->forcing = was_forcing;
+  }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+// Hands the glyphs MuPDF draws as usual to `forward` as one text, then runs
+// each oversized Type 3 glyph as a procedure painting in `cs`/`color`.
+template <typename Forward>
+void draw_splitting_type3(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+                          const float* color, float alpha, fz_color_params cp, Forward forward) {
+  FilterDevice* f = self(dev);
+  fz_text* usual = fz_new_text(ctx);
+  fz_try(ctx) {
+    for (const fz_text_span* span = text->head; span; span = span->next) {
+      for (int i = 0; i < span->len; ++i) {
+        const fz_text_item& item = span->items[i];
+        if (oversized_type3_glyph(ctx, span, item, ctm)) continue;
+        fz_show_glyph(ctx, usual, span->font, item_matrix(span, item), item.gid, item.ucs, span->wmode,
+                      span->bidi_level, static_cast<fz_bidi_direction>(span->markup_dir),
+                      static_cast<fz_text_language>(span->language));
+      }
+    }
+    if (usual->head) forward(usual);
+    for (const fz_text_span* span = text->head; span; span = span->next) {
+      for (int i = 0; i < span->len; ++i) {
+        const fz_text_item& item = span->items[i];
+        if (!oversized_type3_glyph(ctx, span, item, ctm)) continue;
+        check(ctx, dev);
+        run_type3_glyph(ctx, f, span->font, item.gid, fz_concat(item_matrix(span, item), ctm), cs, color, alpha,
+                        cp);
+      }
+    }
+  }
+  fz_always(ctx) { fz_drop_text(ctx, usual); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+// A clip by oversized Type 3 glyphs clips to the text's box instead: the
+// glyph shapes would have to be rasterised whole to make the mask.
+void clip_to_text_box(fz_context* ctx, FilterDevice* f, const fz_text* text, const fz_stroke_state* stroke,
+                      fz_matrix ctm, fz_rect scissor) {
+  const fz_rect box = fz_bound_text(ctx, text, stroke, ctm);
+  fz_path* path = fz_new_path(ctx);
+  fz_try(ctx) {
+    fz_rectto(ctx, path, box.x0, box.y0, box.x1, box.y1);
+    fz_clip_path(ctx, f->target, path, 0, fz_identity, scissor);
+  }
+  fz_always(ctx) { fz_drop_path(ctx, path); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
 void fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
                const float* color, float alpha, fz_color_params cp) {
   check(ctx, dev);
   FilterDevice* f = self(dev);
-  if (const float* c = remap(ctx, f, Paint::Text, cs, color, cp)) {
-    fz_fill_text(ctx, f->target, text, ctm, fz_device_rgb(ctx), c, alpha, cp);
+  if (!has_oversized_type3_glyph(ctx, text, ctm)) {
+    forward_fill_text(ctx, f, text, ctm, cs, color, alpha, cp);
+    return;
+  }
+  draw_splitting_type3(ctx, dev, text, ctm, cs, color, alpha, cp, [&](const fz_text* usual) {
+    forward_fill_text(ctx, f, usual, ctm, cs, color, alpha, cp);
+  });
+}
+
+void forward_stroke_text(fz_context* ctx, FilterDevice* f, const fz_text* text, const fz_stroke_state* stroke,
+                         fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+  if (f->forcing) {
+    fz_stroke_text(ctx, f->target, text, stroke, ctm, f->forced_cs, f->forced_color, f->forced_alpha, cp);
+  } else if (const float* c = remap(ctx, f, Paint::Text, cs, color, cp)) {
+    fz_stroke_text(ctx, f->target, text, stroke, ctm, fz_device_rgb(ctx), c, alpha, cp);
   } else {
-    fz_fill_text(ctx, f->target, text, ctm, cs, color, alpha, cp);
+    fz_stroke_text(ctx, f->target, text, stroke, ctm, cs, color, alpha, cp);
   }
 }
 
@@ -98,21 +240,32 @@ void stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_
                  fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
   check(ctx, dev);
   FilterDevice* f = self(dev);
-  if (const float* c = remap(ctx, f, Paint::Text, cs, color, cp)) {
-    fz_stroke_text(ctx, f->target, text, stroke, ctm, fz_device_rgb(ctx), c, alpha, cp);
-  } else {
-    fz_stroke_text(ctx, f->target, text, stroke, ctm, cs, color, alpha, cp);
+  if (!has_oversized_type3_glyph(ctx, text, ctm)) {
+    forward_stroke_text(ctx, f, text, stroke, ctm, cs, color, alpha, cp);
+    return;
   }
+  // MuPDF paints a stroked Type 3 glyph as its procedure in the stroke colour.
+  draw_splitting_type3(ctx, dev, text, ctm, cs, color, alpha, cp, [&](const fz_text* usual) {
+    forward_stroke_text(ctx, f, usual, stroke, ctm, cs, color, alpha, cp);
+  });
 }
 
 void clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
   check(ctx, dev);
+  if (has_oversized_type3_glyph(ctx, text, ctm)) {
+    clip_to_text_box(ctx, self(dev), text, nullptr, ctm, scissor);
+    return;
+  }
   fz_clip_text(ctx, self(dev)->target, text, ctm, scissor);
 }
 
 void clip_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
                       fz_matrix ctm, fz_rect scissor) {
   check(ctx, dev);
+  if (has_oversized_type3_glyph(ctx, text, ctm)) {
+    clip_to_text_box(ctx, self(dev), text, stroke, ctm, scissor);
+    return;
+  }
   fz_clip_stroke_text(ctx, self(dev)->target, text, stroke, ctm, scissor);
 }
 
@@ -137,6 +290,10 @@ void fill_image_mask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix
                      const float* color, float alpha, fz_color_params cp) {
   check(ctx, dev);
   FilterDevice* f = self(dev);
+  if (f->forcing) {
+    fz_fill_image_mask(ctx, f->target, image, ctm, f->forced_cs, f->forced_color, f->forced_alpha, cp);
+    return;
+  }
   if (const float* c = remap(ctx, f, Paint::Stroke, cs, color, cp)) {
     fz_fill_image_mask(ctx, f->target, image, ctm, fz_device_rgb(ctx), c, alpha, cp);
   } else {

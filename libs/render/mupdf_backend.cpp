@@ -3,6 +3,7 @@
 // them; MuPDF interprets and rasterises. Each drawer owns a context cloned
 // from the base context and its own MuPDF document over the shared bytes.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -306,11 +307,13 @@ class MupdfParse final : public ParsedFile {
 
 class MupdfBackend final : public RenderBackend {
  public:
+  explicit MupdfBackend(std::uint64_t decode_limit) : decode_limit_(decode_limit) {}
+
   SharedParse parse(const SharedBytes& bytes, const std::string& password) const override {
     if (!bytes) return nullptr;
     std::optional<cos::Bytes> pw;
     if (!password.empty()) pw = cos::Bytes(password.begin(), password.end());
-    auto loaded = cos::Document::load(bytes, pw, kRenderDecodeLimit);
+    auto loaded = cos::Document::load(bytes, pw, decode_limit_);
     if (!loaded) return nullptr;
     const cos::Document& doc = *loaded;
     std::vector<PageGeometry> pages;
@@ -328,13 +331,20 @@ class MupdfBackend final : public RenderBackend {
     }
     return std::make_shared<MupdfParse>(bytes, password, std::move(pages));
   }
+
+ private:
+  std::uint64_t decode_limit_;
 };
 
 }  // namespace
 
 SharedBackend mupdf_backend() {
-  static const SharedBackend backend = std::make_shared<MupdfBackend>();
+  static const SharedBackend backend = std::make_shared<MupdfBackend>(kRenderDecodeLimit);
   return backend;
+}
+
+SharedBackend mupdf_backend(std::uint64_t decode_limit) {
+  return std::make_shared<MupdfBackend>(std::min(decode_limit, kRenderDecodeLimit));
 }
 
 }  // namespace kv::render
