@@ -179,4 +179,25 @@ inline Bytes sfnt(const std::map<std::string, Bytes>& tables) {
   return out;
 }
 
+// Feeds `read` every truncation of `font`, then `rounds` copies with four bytes past the
+// table directory's header overwritten from a fixed pseudo-random sequence, so a reader
+// can be shown never to fail badly on damaged programs.
+template <typename Read>
+void for_each_damaged_font(const Bytes& font, std::uint32_t seed, int rounds, Read read) {
+  for (std::size_t n = 0; n <= font.size(); ++n) {
+    Bytes cut(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(n));
+    read(cut);
+  }
+  for (int round = 0; round < rounds; ++round) {
+    Bytes bad = font;
+    for (int k = 0; k < 4; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      const std::size_t at = 12 + (seed >> 8) % (bad.size() - 12);
+      seed = seed * 1103515245u + 12345u;
+      bad[at] = static_cast<std::uint8_t>(seed >> 16);
+    }
+    read(bad);
+  }
+}
+
 }  // namespace kv::render::test

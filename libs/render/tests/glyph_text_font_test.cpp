@@ -111,21 +111,7 @@ TEST(FontGlyphText, DamagedProgramsReadSafely) {
                                          single_lookup({{3, 5}, {10, 12}})},
                                         {{"init", {2}}, {"fina", {0, 1, 7}}})}});
   ASSERT_TRUE(font_glyph_text(font));
-  for (std::size_t n = 0; n <= font.size(); ++n) {
-    Bytes cut(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(n));
-    (void)font_glyph_text(cut);
-  }
-  std::uint32_t seed = 12345;
-  for (int round = 0; round < 2000; ++round) {
-    Bytes bad = font;
-    for (int k = 0; k < 4; ++k) {
-      seed = seed * 1103515245u + 12345u;
-      std::size_t at = 12 + (seed >> 8) % (bad.size() - 12);
-      seed = seed * 1103515245u + 12345u;
-      bad[at] = static_cast<std::uint8_t>(seed >> 16);
-    }
-    (void)font_glyph_text(bad);
-  }
+  test::for_each_damaged_font(font, 12345, 2000, [](const Bytes& b) { (void)font_glyph_text(b); });
 }
 
 }  // namespace

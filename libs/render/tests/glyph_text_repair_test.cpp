@@ -223,21 +223,7 @@ TEST(ArabicFontContext, DamagedProgramsReadSafely) {
                     {"maxp", maxp_table(30)},
                     {"GSUB", gsub_table({single_lookup({{3, 5}})}, {{"init", {0, 0, 9}}})}});
   ASSERT_TRUE(arabic_font_context(font));
-  for (std::size_t n = 0; n <= font.size(); ++n) {
-    Bytes cut(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(n));
-    (void)arabic_font_context(cut);
-  }
-  std::uint32_t seed = 777;
-  for (int round = 0; round < 1000; ++round) {
-    Bytes bad = font;
-    for (int k = 0; k < 4; ++k) {
-      seed = seed * 1103515245u + 12345u;
-      std::size_t at = 12 + (seed >> 8) % (bad.size() - 12);
-      seed = seed * 1103515245u + 12345u;
-      bad[at] = static_cast<std::uint8_t>(seed >> 16);
-    }
-    (void)arabic_font_context(bad);
-  }
+  test::for_each_damaged_font(font, 777, 1000, [](const Bytes& b) { (void)arabic_font_context(b); });
 }
 
 }  // namespace
