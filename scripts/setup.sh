@@ -15,8 +15,10 @@ packages=(
   libmupdf-dev libjbig2dec0-dev libopenjp2-7-dev libjpeg62-turbo-dev libgumbo-dev libmujs-dev
   # image codecs
   libpng-dev libtiff-dev libgif-dev libstb-dev
-  # peers and fixture makers used by tests
-  qpdf poppler-utils mupdf-tools python3
+  # desktop program: window, drawing, icons, system fonts, X11 selections
+  libimgui-dev libglfw3-dev libgl-dev libgl1-mesa-dri librsvg2-dev libfontconfig-dev libx11-dev
+  # peers and fixture makers used by tests; Xvfb, pickers and clipboard readers for the desktop tests
+  qpdf poppler-utils mupdf-tools python3 xvfb xauth mesa-utils zenity xclip
 )
 
 missing=()
