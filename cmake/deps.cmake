@@ -35,3 +35,19 @@ add_library(kv_dep_mupdf INTERFACE)
 target_link_libraries(kv_dep_mupdf INTERFACE mupdf mupdf-third mujs gumbo openjp2 jbig2dec
   jpeg PkgConfig::KV_FREETYPE PkgConfig::KV_HARFBUZZ ZLIB::ZLIB m)
 add_library(kv::dep::mupdf ALIAS kv_dep_mupdf)
+
+# The desktop program's toolkit: Dear ImGui (its GLFW and OpenGL 3 back ends are
+# inside Debian's static library), GLFW, OpenGL, librsvg for icons, fontconfig
+# for system fallback faces and Xlib for the clipboard's own selection owner.
+pkg_check_modules(KV_IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(KV_GLFW REQUIRED IMPORTED_TARGET glfw3)
+pkg_check_modules(KV_GL REQUIRED IMPORTED_TARGET gl)
+pkg_check_modules(KV_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(KV_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(KV_X11 REQUIRED IMPORTED_TARGET x11)
+add_library(kv::dep::imgui ALIAS PkgConfig::KV_IMGUI)
+add_library(kv::dep::glfw ALIAS PkgConfig::KV_GLFW)
+add_library(kv::dep::gl ALIAS PkgConfig::KV_GL)
+add_library(kv::dep::rsvg ALIAS PkgConfig::KV_RSVG)
+add_library(kv::dep::fontconfig ALIAS PkgConfig::KV_FONTCONFIG)
+add_library(kv::dep::x11 ALIAS PkgConfig::KV_X11)

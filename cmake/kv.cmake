@@ -72,3 +72,23 @@ function(kv_glob_library name)
     kv_test(${name} SOURCES ${tests} DEPS kv::${name} ${ARG_TEST_DEPS})
   endif()
 endfunction()
+
+# Adds the sources of a library's subfolders (SUBDIRS a b -> a/*.cpp, b/*.cpp) to
+# the library and their tests (a/tests/*.cpp, ...) to its test program, so a large
+# library can keep one folder per area.
+#   kv_library_subdirs(desktop-ui SUBDIRS app view commands)
+function(kv_library_subdirs name)
+  cmake_parse_arguments(ARG "" "" "SUBDIRS" ${ARGN})
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    if(srcs)
+      target_sources(kv_${name} PRIVATE ${srcs})
+    endif()
+    if(TARGET kv_${name}_tests)
+      file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/tests/*.cpp)
+      if(tests)
+        target_sources(kv_${name}_tests PRIVATE ${tests})
+      endif()
+    endif()
+  endforeach()
+endfunction()
