@@ -237,7 +237,7 @@ std::string_view placeholder_text(double elapsed_seconds) {
                : "Rendering…";
 }
 
-Rgb border_colour(Rgb c) {
+CanvasRgb border_colour(CanvasRgb c) {
     auto ch = [](std::uint8_t v) {
         return static_cast<std::uint8_t>(std::clamp(v * 0.8f + 0.5f, 0.0f, 255.0f));
     };

@@ -145,11 +145,11 @@ PageFractions stale_tile_fractions(const StaleTile& tile, float page_width, floa
 // "Rendering…" or, after a while, that the page is unusually complex.
 std::string_view placeholder_text(double elapsed_seconds);
 
-struct Rgb {
+struct CanvasRgb {
     std::uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
+    friend bool operator==(const CanvasRgb&, const CanvasRgb&) = default;
 };
 // The page outline: each channel × 0.8 + 0.5, clamped and truncated.
-Rgb border_colour(Rgb theme_border);
+CanvasRgb border_colour(CanvasRgb theme_border);
 
 }  // namespace desktop_ui

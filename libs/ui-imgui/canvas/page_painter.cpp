@@ -70,30 +70,29 @@ void paint_page(ImDrawList* draw, const PageDraw& page, std::uint16_t rotation,
         case PageContent::Error:
             if (page.error != nullptr) paint_error(draw, r, *page.error, look);
             break;
-        case PageContent::Image:
-            if (ImTextureID texture = textures.page ? textures.page(page.page) : nullptr) {
-                if (page.exact) {
-                    // Rendered for exactly this scale: one texel per pixel from
-                    // a pixel-snapped corner, so nothing is resampled.
-                    const ScreenRect target{r.x0, r.y0, r.x0 + page.exact_width,
-                                            r.y0 + page.exact_height};
-                    paint_page_texture(draw, texture, target, {}, rotation);
-                } else {
-                    paint_page_texture(draw, texture, r, {}, rotation);
-                }
+        case PageContent::Image: {
+            const TextureParts parts = textures.page ? textures.page(page.page) : TextureParts{};
+            if (page.exact) {
+                // Rendered for exactly this scale: one texel per pixel from a
+                // pixel-snapped corner, so nothing is resampled.
+                const ScreenRect target{r.x0, r.y0, r.x0 + page.exact_width,
+                                        r.y0 + page.exact_height};
+                paint_page_image(draw, parts, target, {}, rotation);
+            } else {
+                paint_page_image(draw, parts, r, {}, rotation);
             }
             break;
+        }
         case PageContent::Placeholder:
             paint_placeholder(draw, r, page.placeholder_elapsed, look);
             break;
     }
     for (const auto& tile : page.tiles) {
         if (!textures.tile) break;
-        if (ImTextureID texture = textures.tile(page.page, tile.scale_key, tile.x, tile.y)) {
-            paint_page_texture(draw, texture, r, tile.part, rotation);
-        }
+        paint_page_image(draw, textures.tile(page.page, tile.scale_key, tile.x, tile.y), r,
+                         tile.part, rotation);
     }
-    const desktop_ui::Rgb b = desktop_ui::border_colour(look.border);
+    const desktop_ui::CanvasRgb b = desktop_ui::border_colour(look.border);
     draw->AddRect({r.x0, r.y0}, {r.x1, r.y1}, IM_COL32(b.r, b.g, b.b, 255), 0.0f, 0, 0.5f);
 }
 
@@ -103,6 +102,19 @@ void paint_page_texture(ImDrawList* draw, ImTextureID texture, const ScreenRect&
                         const desktop_ui::PageFractions& part, std::uint16_t view_rotation) {
     const auto q = desktop_ui::fraction_quad(page_rect, part, view_rotation);
     draw->AddImageQuad(texture, v(q[0]), v(q[1]), v(q[2]), v(q[3]), {0, 0}, {1, 0}, {1, 1}, {0, 1});
+}
+
+void paint_page_image(ImDrawList* draw, const TextureParts& parts, const ScreenRect& page_rect,
+                      const desktop_ui::PageFractions& part, std::uint16_t view_rotation) {
+    const float w = part.x1 - part.x0;
+    const float h = part.y1 - part.y0;
+    for (const auto& piece : parts) {
+        if (piece.id == nullptr) continue;
+        const desktop_ui::PageFractions sub{
+            part.x0 + piece.of_image.x0 * w, part.y0 + piece.of_image.y0 * h,
+            part.x0 + piece.of_image.x1 * w, part.y0 + piece.of_image.y1 * h};
+        paint_page_texture(draw, piece.id, page_rect, sub, view_rotation);
+    }
 }
 
 void paint_canvas_plan(ImDrawList* draw, const desktop_ui::CanvasFramePlan& plan,

@@ -158,7 +158,7 @@ TEST(CanvasPlan, StaleTilesNearestScaleDrawnLast) {
 TEST(CanvasPlan, PlaceholderAndBorder) {
     EXPECT_EQ(placeholder_text(5.9), "Rendering…");
     EXPECT_EQ(placeholder_text(6.5), "Still rendering — this page is unusually complex…");
-    EXPECT_EQ(border_colour({200, 0, 255}), (Rgb{160, 0, 204}));
+    EXPECT_EQ(border_colour({200, 0, 255}), (CanvasRgb{160, 0, 204}));
     EXPECT_EQ(scale_key_of(-1), 0u);
     EXPECT_EQ(scale_key_of(1e300), ~std::uint64_t{0});
 }

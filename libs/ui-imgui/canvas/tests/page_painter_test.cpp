@@ -65,7 +65,7 @@ desktop_ui::CanvasFramePlan one_page(bool exact) {
 TEST(PagePainter, ExactImageAtItsCornerThroughAQuadUnderRotation) {
     Headless ui;
     CanvasTextures textures;
-    textures.page = [](std::uint64_t) { return kPage; };
+    textures.page = [](std::uint64_t) { return TextureParts{{kPage, {}}}; };
     paint_canvas_plan(ui.draw(), one_page(true), 90, {}, textures);
     const ImDrawCmd* cmd = command_with(ui.draw(), kPage);
     ASSERT_NE(cmd, nullptr);
@@ -86,7 +86,7 @@ TEST(PagePainter, PlaceholderAndErrorDrawNoPageTexture) {
     failed.error = &error;
     plan.pages.push_back(failed);
     CanvasTextures textures;
-    textures.page = [](std::uint64_t) { return kPage; };
+    textures.page = [](std::uint64_t) { return TextureParts{{kPage, {}}}; };
     paint_canvas_plan(ui.draw(), plan, 0, {}, textures);
     EXPECT_EQ(command_with(ui.draw(), kPage), nullptr);
     EXPECT_GT(ui.draw()->VtxBuffer.Size, 100);  // sheets, shadows and text

@@ -1,0 +1,102 @@
+#include "ui-imgui/canvas/page_canvas.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace ui_imgui {
+
+using desktop_ui::CanvasFrameInputs;
+using desktop_ui::CanvasTables;
+using desktop_ui::PageImageInfo;
+using desktop_ui::StaleTile;
+namespace view = desktop_ui::view;
+
+ImTextureID toolkit_texture(view::TextureId id) {
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id));
+}
+
+TextureParts texture_parts(const view::ViewTexture& texture) {
+    TextureParts parts;
+    const float w = static_cast<float>(std::max<std::uint32_t>(texture.width(), 1));
+    const float h = static_cast<float>(std::max<std::uint32_t>(texture.height(), 1));
+    for (const auto& piece : texture.pieces()) {
+        parts.push_back({toolkit_texture(piece.id),
+                         {piece.x / w, piece.y / h, (piece.x + piece.width) / w,
+                          (piece.y + piece.height) / h}});
+    }
+    return parts;
+}
+
+desktop_ui::CanvasFrameResult draw_page_canvas(ImDrawList* draw, view::DocView& v,
+                                               const PageCanvasInputs& in, CanvasMemory& memory,
+                                               const CanvasLook& look) {
+    CanvasFrameInputs frame;
+    frame.layout = in.layout;
+    frame.candidates = in.candidates;
+    frame.pages = in.pages;
+    frame.origin = in.origin;
+    frame.viewport = in.viewport;
+    frame.pixels_per_point = in.pixels_per_point;
+    // Physical pixels per PDF point at this zoom.
+    frame.render_scale = double(in.zoom) * 4.0 / 3.0 * in.pixels_per_point;
+    frame.scale_key = desktop_ui::scale_key_of(frame.render_scale);
+    frame.max_texture_side = in.max_texture_side;
+    frame.view_rotation = v.rotation;
+    frame.current_page = v.current_page;
+    frame.now = in.now;
+
+    CanvasTables tables;
+    tables.page_image = [&](std::uint64_t page) -> std::optional<PageImageInfo> {
+        const auto found = v.page_images.find(page);
+        if (found == v.page_images.end() || found->second.texture.empty()) return std::nullopt;
+        return PageImageInfo{found->second.key, found->second.width, found->second.height};
+    };
+    tables.page_error = [&](std::uint64_t page) -> const std::string* {
+        const auto found = v.page_errors.find(page);
+        return found == v.page_errors.end() ? nullptr : &found->second;
+    };
+    tables.tiles = [&](std::uint64_t page) {
+        std::vector<StaleTile> tiles;
+        for (const auto& [key, image] : v.tiles) {
+            if (key.page == page && !image.texture.empty()) {
+                tiles.push_back({key.key, key.x, key.y, image.width, image.height});
+            }
+        }
+        return tiles;
+    };
+    tables.first_seen = [&](std::uint64_t page, double now) {
+        return memory.first_seen.emplace(page, now).first->second;
+    };
+
+    const desktop_ui::CanvasFramePlan plan = desktop_ui::plan_canvas_frame(frame, tables);
+
+    CanvasTextures textures;
+    textures.page = [&](std::uint64_t page) {
+        const auto found = v.page_images.find(page);
+        return found == v.page_images.end() ? TextureParts{} : texture_parts(found->second.texture);
+    };
+    textures.tile = [&](std::uint64_t page, std::uint64_t key, std::uint32_t x, std::uint32_t y) {
+        const auto found = v.tiles.find(view::TileKey{page, key, x, y});
+        return found == v.tiles.end() ? TextureParts{} : texture_parts(found->second.texture);
+    };
+    paint_canvas_plan(draw, plan, v.rotation, look, textures);
+
+    // Where the pages are, for hit testing until the next frame.
+    v.page_rects.clear();
+    v.pages_on_screen.clear();
+    for (const auto& [page, r] : plan.visible_rects) {
+        const view::ScreenRect rect{r.x0, r.y0, r.x1, r.y1};
+        v.page_rects.push_back({page, rect});
+        const float width = page < in.pages.size() ? std::max(in.pages[page].width, 1.0f) : 1.0f;
+        const bool turned = v.rotation == 90 || v.rotation == 270;
+        const float shown = turned ? r.y1 - r.y0 : r.x1 - r.x0;
+        v.pages_on_screen.push_back({page, rect, shown / width, v.rotation});
+    }
+    if (in.track_current_page && plan.current_page != v.current_page) {
+        v.current_page = plan.current_page;
+        if (!in.page_input_focused) v.page_number_text = view::page_number_text(v.current_page);
+    }
+    return plan.result;
+}
+
+}  // namespace ui_imgui

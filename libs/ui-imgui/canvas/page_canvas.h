@@ -1,0 +1,47 @@
+#pragma once
+// The page canvas of a document tab: plans the frame from the tab's view and
+// render cache, draws it, records where the pages landed for hit testing,
+// follows the current page, and returns the renders it wants.
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "desktop-ui/canvas/canvas_frame.h"
+#include "desktop-ui/view/doc_view.h"
+#include "ui-imgui/canvas/page_painter.h"
+
+namespace ui_imgui {
+
+// What the canvas remembers of a tab between frames: when each page was
+// first drawn without any image (for the placeholder's wording). Cleared
+// together with the tab's render cache.
+struct CanvasMemory {
+    std::unordered_map<std::uint64_t, double> first_seen;
+};
+
+struct PageCanvasInputs {
+    std::vector<desktop_ui::ScreenRect> layout;  // per page, content coordinates
+    std::vector<std::uint64_t> candidates;
+    std::vector<desktop_ui::CanvasPage> pages;
+    desktop_ui::ScreenPoint origin;
+    desktop_ui::ScreenRect viewport;
+    float pixels_per_point = 1;
+    float zoom = 1;
+    std::uint32_t max_texture_side = 4096;
+    bool track_current_page = true;
+    bool page_input_focused = false;
+    double now = 0;
+};
+
+// The toolkit texture of one of the view's textures.
+ImTextureID toolkit_texture(desktop_ui::view::TextureId id);
+TextureParts texture_parts(const desktop_ui::view::ViewTexture& texture);
+
+desktop_ui::CanvasFrameResult draw_page_canvas(ImDrawList* draw, desktop_ui::view::DocView& view,
+                                               const PageCanvasInputs& in, CanvasMemory& memory,
+                                               const CanvasLook& look);
+
+}  // namespace ui_imgui

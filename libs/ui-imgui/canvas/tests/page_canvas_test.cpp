@@ -1,0 +1,66 @@
+#include "ui-imgui/canvas/page_canvas.h"
+
+#include <gtest/gtest.h>
+
+namespace ui_imgui {
+namespace {
+
+namespace view = desktop_ui::view;
+
+class CountingTextures : public view::TextureManager {
+  public:
+    std::uint32_t max_texture_side() const override { return 4096; }
+    std::optional<view::TextureId> create_texture(std::string_view, const std::uint32_t*,
+                                                  std::uint32_t, std::uint32_t,
+                                                  std::uint32_t) override {
+        return ++next_;
+    }
+    void free_texture(view::TextureId) override {}
+    view::TextureId next_ = 100;
+};
+
+TEST(PageCanvas, DrawsTheCachedImageAndRecordsPages) {
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {1280, 1024};
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    ImGui::NewFrame();
+    ImGui::Begin("canvas");
+
+    auto manager = std::make_shared<CountingTextures>();
+    view::DocView v;
+    v.page_count = 2;
+    v.current_page = 1;
+    PageCanvasInputs in;
+    in.layout = {{10, 10, 622, 802}, {10, 812, 622, 1604}};
+    in.candidates = {0, 1};
+    in.pages = {{0, 0, 612, 792, 612, 792, 0}, {0, 0, 612, 792, 612, 792, 0}};
+    in.viewport = {0, 0, 800, 700};
+    in.zoom = 0.75f;  // render scale 1 at one pixel per point
+    auto texture =
+        view::ViewTexture::upload(manager, "page", std::vector<std::uint32_t>(612 * 792), 612, 792);
+    ASSERT_TRUE(texture);
+    v.page_images.emplace(
+        0, view::CachedImage{std::move(*texture), 612, 792, desktop_ui::scale_key_of(1.0)});
+
+    CanvasMemory memory;
+    const auto result = draw_page_canvas(ImGui::GetWindowDrawList(), v, in, memory, {});
+    EXPECT_EQ(result.visible_pages, (std::vector<std::uint64_t>{0}));
+    ASSERT_EQ(v.page_rects.size(), 1u);
+    EXPECT_EQ(v.current_page, 0u);  // page 1 is out of view
+    EXPECT_EQ(v.page_number_text, "1");
+    EXPECT_TRUE(memory.first_seen.count(1));  // placeholder for the page without an image
+    bool drew = false;
+    for (const auto& cmd : ImGui::GetWindowDrawList()->CmdBuffer)
+        drew |= cmd.TextureId == toolkit_texture(101);
+    EXPECT_TRUE(drew);
+
+    ImGui::End();
+    ImGui::Render();
+    ImGui::DestroyContext(context);
+}
+
+}  // namespace
+}  // namespace ui_imgui
