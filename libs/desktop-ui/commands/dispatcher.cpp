@@ -6,8 +6,10 @@
 #include "desktop-ui/canvas/tool_kind.h"
 #include "desktop-ui/commands/app_commands.h"
 #include "desktop-ui/commands/comment_tools.h"
+#include "desktop-ui/commands/open_link.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/doc_view.h"
+#include "desktop-ui/view/render_cache.h"
 
 namespace desktop_ui {
 namespace {
@@ -358,6 +360,15 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         apply_edit(state, documents, std::move(e));
         return true;
     }
+    if (id == "comment.hide_all") {
+        const AppDocument* doc = active_app_document(state);
+        if (v == nullptr || doc == nullptr) return true;
+        const bool hidden = !doc->doc.render_options.hide_comments;
+        if (documents.set_comments_hidden(doc->id, hidden)) {
+            if (view::DocView* now = active_view(state)) view::reset_render_cache(*now);
+        }
+        return true;
+    }
     if (id == "comment.summarize") return open_dialog(state, DialogKind::SummarizeComments), true;
 
     // Pages.
@@ -554,6 +565,8 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
     if (id == "doc.compare") return open_dialog(state, DialogKind::CompareFiles), true;
     if (id == "help.shortcuts") return open_dialog(state, DialogKind::Shortcuts), true;
     if (id == "help.about") return open_dialog(state, DialogKind::About), true;
+    if (id == "help.discord" || id == "help.website") return open_link(kMakerWebsite), true;
+    if (id == "help.app_page") return open_link(kProductPage), true;
     return false;
 }
 

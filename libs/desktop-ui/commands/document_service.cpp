@@ -82,6 +82,17 @@ class EngineDocuments : public DocumentService {
             });
     }
 
+    bool set_comments_hidden(DocId doc, bool hidden) override {
+        AppDocument* record = find_app_document(state_, doc);
+        if (record == nullptr) return false;
+        DocumentSession session;
+        record->doc.id = doc;
+        session.documents.push_back(std::move(record->doc));
+        const bool changed = kv::engine::set_comments_hidden(session, doc, hidden);
+        record->doc = std::move(session.documents.front());
+        return changed;
+    }
+
   private:
     AppState& state_;
 };

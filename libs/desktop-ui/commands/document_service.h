@@ -29,6 +29,8 @@ class DocumentService {
     virtual tl::expected<SavedBytes, std::string> save_incremental(DocId doc) = 0;
     virtual tl::expected<void, std::string> reopen_saved(DocId doc, const std::string& path,
                                                          SavedBytes bytes) = 0;
+    // Whether pages are drawn without their comments; true when that changed.
+    virtual bool set_comments_hidden(DocId doc, bool hidden) = 0;
 };
 
 // The engine's session over the application's open documents.

@@ -65,6 +65,12 @@ class FakeDocuments : public DocumentService {
     tl::expected<void, std::string> reopen_saved(DocId, const std::string&, SavedBytes) override {
         return {};
     }
+    bool set_comments_hidden(DocId id, bool hidden) override {
+        AppDocument* d = find_app_document(state_, id);
+        if (d == nullptr || d->doc.render_options.hide_comments == hidden) return false;
+        d->doc.render_options.hide_comments = hidden;
+        return true;
+    }
 
   private:
     AppState& state_;
@@ -200,6 +206,11 @@ TEST_F(Dispatcher, ToolsDialogsAndViewFlags) {
     EXPECT_TRUE(run("view.layout.cover"));
     EXPECT_TRUE(state.tabs[0].two_up_cover);
     ASSERT_TRUE(state.tabs[0].scroll_request);
+
+    EXPECT_TRUE(run("comment.hide_all"));
+    EXPECT_TRUE(state.documents.back().doc.render_options.hide_comments);
+    EXPECT_TRUE(run("comment.hide_all"));
+    EXPECT_FALSE(state.documents.back().doc.render_options.hide_comments);
 
     EXPECT_TRUE(run("edit.find"));
     EXPECT_TRUE(state.tabs[0].find_open);
