@@ -140,8 +140,17 @@ class AppHost : public DocumentHost {
                             std::move(preset), std::move(deliver));
     }
 
-    void take_last_session() override {}
-    void drop_last_session() override {}
+    void take_last_session() override {
+        LastSession session;
+        for (std::size_t i = 0; i < state_.tabs.size(); ++i) {
+            const AppDocument* doc = find_app_document(state_, state_.tabs[i].doc_id);
+            if (doc == nullptr || !doc->doc.path) continue;
+            session.files.push_back({*doc->doc.path, state_.tabs[i].current_page});
+            if (state_.active_tab == i) session.active = *doc->doc.path;
+        }
+        state_.commands.quit_session = std::move(session);
+    }
+    void drop_last_session() override { state_.commands.quit_session.reset(); }
     void allow_window_close() override { state_.close_confirmed = true; }
     CloseState& close_state() override { return state_.commands.closing; }
 

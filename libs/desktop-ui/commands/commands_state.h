@@ -14,6 +14,7 @@
 #include "desktop-ui/app/doc_id.h"
 #include "desktop-ui/commands/file_picker.h"
 #include "desktop-ui/commands/save_close.h"
+#include "desktop-ui/settings_record.h"
 
 namespace desktop_ui {
 
@@ -61,6 +62,9 @@ struct CommandsState {
     // Answers given in advance by the control channel: the next dialog takes
     // them instead of showing a window.
     std::optional<std::vector<std::string>> preset_picker_paths;
+    // The open tabs as they were when a quit began: the tabs close one by one
+    // during the quit, and this is what the settings keep as the last session.
+    std::optional<LastSession> quit_session;
     // Asks the interface for a frame at once (set by the window's owner).
     std::function<void()> wake;
 };

@@ -277,5 +277,24 @@ TEST_F(Dispatcher, CloseAndSaveStopOnUnsavedWork) {
     EXPECT_FALSE(state.tabs[0].pending_edit);
 }
 
+TEST_F(Dispatcher, QuitKeepsTheSessionTakenAtItsStart) {
+    open("a.pdf", 1);
+    open("b.pdf", 1);
+    for (auto& d : state.documents) {
+        d.doc.path = "/docs/" + d.doc.name;
+        d.doc.modified = true;
+    }
+    auto host = app_document_host(state, documents);
+    quit_command(*host);
+    answer_unsaved_prompt(*host, UnsavedAnswer::DontSave);
+    answer_unsaved_prompt(*host, UnsavedAnswer::DontSave);
+    EXPECT_TRUE(state.tabs.empty());
+    EXPECT_TRUE(state.close_confirmed);
+    ASSERT_TRUE(state.commands.quit_session);
+    ASSERT_EQ(state.commands.quit_session->files.size(), 2u);
+    EXPECT_EQ(state.commands.quit_session->files[1].path, "/docs/b.pdf");
+    EXPECT_EQ(state.commands.quit_session->active, "/docs/b.pdf");
+}
+
 }  // namespace
 }  // namespace desktop_ui
