@@ -6,6 +6,7 @@
 // glyph shown before a marked-content boundary when the boundary is handled.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,15 @@ class TextHooks {
   void end_marked_content() noexcept;
   void set_char_spacing(float value) noexcept { char_spacing_ = value; }
   void set_font_size(float value) noexcept { font_size_ = value; }
+  // Notes the word-space width of a font as the PDF defines it, when the
+  // font is selected.
+  void note_font(pdf_font_desc* font) noexcept;
+  // Glyphs whose box lies wholly outside (0, 0)-(width, height), the visible
+  // page in page-text coordinates, are not text of the page.
+  void set_page_bounds(float width, float height) noexcept {
+    page_width_ = width;
+    page_height_ = height;
+  }
   void save_state() noexcept;
   void restore_state() noexcept;
 
@@ -58,7 +68,7 @@ class TextHooks {
 
  private:
   void take_glyph(fz_font* font, fz_matrix trm, const fz_text_item& item, bool vertical, fz_matrix ctm);
-  float font_space_width(fz_font* font);
+  float font_space_width(const fz_font* font) const;
   void fail(const char* what) noexcept;
 
   fz_context* ctx_;
@@ -67,7 +77,10 @@ class TextHooks {
   float char_spacing_ = 0;
   float font_size_ = 0;
   std::vector<std::array<float, 2>> saved_;
-  // Space widths per font, thousandths of an em; negative when unusable.
+  float page_width_ = INFINITY;
+  float page_height_ = INFINITY;
+  // Space widths per font, thousandths of an em; negative when the font
+  // defines no space.
   std::unordered_map<const fz_font*, float> space_widths_;
   // The last text object taken: fill-and-stroke modes hand the same text
   // to the device twice.
