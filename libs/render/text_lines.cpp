@@ -687,6 +687,27 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
   std::vector<std::uint64_t> previous;  // per position: the glyph its gap is measured from
   std::vector<char> mark;
   for (auto bi : block_order) {
+    // The block stands for a paragraph: its letters give the direction a
+    // line of mixed direction in it is read in. A block of one line leaves
+    // that line to its own letters.
+    std::optional<bool> paragraph_rtl;
+    if (blocks[bi].runs.size() > 1) {
+      std::size_t block_ltr = 0, block_rtl = 0;
+      for (auto ri : blocks[bi].runs) {
+        const AssembledLine& r = runs[ri];
+        auto count = [&](std::uint64_t s, std::uint64_t e) {
+          for (auto p = s; p < e && p < kept.size(); ++p)
+            for (char32_t cp : utf8_code_points(kept[p]->text)) {
+              auto d = strong_direction(cp);
+              if (d == StrongDir::Ltr) ++block_ltr;
+              if (d == StrongDir::Rtl) ++block_rtl;
+            }
+        };
+        count(r.start, r.end);
+        for (auto [s, e] : r.extra) count(s, e);
+      }
+      paragraph_rtl = block_rtl > block_ltr;
+    }
     for (auto ri : blocks[bi].runs) {
       const AssembledLine& line = runs[ri];
       order.clear();
@@ -750,7 +771,7 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
         out.line.push_back(line_no);
         out.space_before.push_back(space);
       }
-      repair_rtl_tail(kept, kept_index, order, out);
+      repair_rtl_tail(kept, kept_index, order, out, paragraph_rtl);
       if (line_no != std::numeric_limits<std::uint32_t>::max()) ++line_no;
     }
   }

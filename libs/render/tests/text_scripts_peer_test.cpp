@@ -176,6 +176,10 @@ void expect_peer_words(const std::string& pdf, const PageText& text) {
 struct ShapedLine {
     std::string text;
     float x = 72, y = 700, size = 20;
+    // Drawn on where the line before ends (x is not used), shaped on its own
+    // in its own direction: pieces of a line of mixed direction as it is
+    // displayed.
+    bool continues = false;
 };
 
 struct FontSpec {
@@ -211,7 +215,9 @@ std::string shaped_page(const FontSpec& spec, const std::vector<ShapedLine>& lin
     std::map<std::uint32_t, int> widths;  // thousandths
     std::map<std::uint32_t, std::u16string> texts;
     std::string content = "BT /F1 1 Tf\n";
+    double pen = 0, origin = 0;
     for (const auto& line : lines) {
+        if (!line.continues) pen = 0, origin = line.x;
         hb_buffer_t* buf = hb_buffer_create();
         hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_CHARACTERS);
         hb_buffer_add_utf8(buf, line.text.data(), static_cast<int>(line.text.size()), 0,
@@ -224,7 +230,6 @@ std::string shaped_page(const FontSpec& spec, const std::vector<ShapedLine>& lin
         std::vector<std::uint32_t> clusters;
         for (unsigned i = 0; i < len; ++i) clusters.push_back(info[i].cluster);
         std::sort(clusters.begin(), clusters.end());
-        double pen = 0;
         for (unsigned i = 0; i < len; ++i) {
             const std::uint32_t start = info[i].cluster;
             auto next = std::upper_bound(clusters.begin(), clusters.end(), start);
@@ -256,7 +261,7 @@ std::string shaped_page(const FontSpec& spec, const std::vector<ShapedLine>& lin
             int width = static_cast<int>(std::lround(pos[i].x_advance * 1000.0 / upem));
             if (spec.space_width && utf16 == u" ") width = *spec.space_width;
             widths.emplace(gid, width);
-            const double x = line.x + (pen + pos[i].x_offset) * line.size / upem;
+            const double x = origin + (pen + pos[i].x_offset) * line.size / upem;
             const double y = line.y + pos[i].y_offset * line.size / upem;
             if (spec.draw_spaces || utf16 != u" ")
                 content += fmt::format("{} 0 0 {} {:.3f} {:.3f} Tm <{:04X}> Tj\n", line.size,
@@ -314,6 +319,7 @@ trailer << /Size {{size}} /Root 1 0 R >>
 
 constexpr const char* kArabicFont = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
 constexpr const char* kHebrewFont = "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf";
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kThaiFont = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
 
 TEST(ScriptWords, CombiningMarksStayInTheirWord) {
@@ -369,6 +375,31 @@ TEST(ScriptWords, RightToLeftSpaceWidthIsThePdfFontsOwn) {
     text = extract(wide);
     ASSERT_TRUE(text);
     EXPECT_EQ(words(all_text(*text)).size(), 1u) << all_text(*text);
+}
+
+TEST(ScriptWords, MixedLineReadsInItsParagraphsDirection) {
+    // "Arabic with Latin: استخدم برنامج (Word 2016) لكتابة النص." as a
+    // left-to-right paragraph shows it, between two English lines; it holds
+    // more Arabic than Latin letters.
+    const std::string first =
+        "\u0627\u0633\u062A\u062E\u062F\u0645 \u0628\u0631\u0646\u0627\u0645\u062C";
+    const std::string second = "\u0644\u0643\u062A\u0627\u0628\u0629 \u0627\u0644\u0646\u0635";
+    std::string error;
+    const std::string pdf = shaped_page({kDejaVu, {}},
+                                        {{"The examples below show text.", 72, 700, 12},
+                                         {"Arabic with Latin: ", 72, 686, 12},
+                                         {first, 0, 686, 12, true},
+                                         {" (Word 2016) ", 0, 686, 12, true},
+                                         {second, 0, 686, 12, true},
+                                         {".", 0, 686, 12, true},
+                                         {"Each line ends with a full stop.", 72, 672, 12}},
+                                        &error);
+    if (error == "font not installed") GTEST_SKIP() << kDejaVu;
+    ASSERT_TRUE(error.empty()) << error;
+    auto text = extract(pdf);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(all_text(*text), "The examples below show text.\nArabic with Latin: " + first +
+                                   " (Word 2016) " + second + ".\nEach line ends with a full stop.");
 }
 
 // ---------------------------------------------------------------- Korean
