@@ -439,7 +439,8 @@ void order_line(const std::vector<const TextChar*>& kept, const AssembledLine& l
       forced[k] = std::binary_search(breaks.begin(), breaks.end(), order[k]);
   }
 
-  // A combining mark belongs to the glyph drawn just before it, wherever
+  // A combining mark (or a glyph whose text starts with one, such as a
+  // subscript consonant) belongs to the glyph drawn just before it, wherever
   // its offset puts its box: sorted by its own left edge it could land on
   // the neighbouring letter. Marks drawn apart from any letter (a range that
   // starts with marks) keep their place by position.
@@ -447,7 +448,7 @@ void order_line(const std::vector<const TextChar*>& kept, const AssembledLine& l
   for (auto [s, e] : ranges) {
     bool chain = false;  // the glyph before is a letter or a mark behind one
     for (auto p = s; p < e; ++p) {
-      const bool mark = is_combining_mark_text(kept[p]->text);
+      const bool mark = starts_with_combining_mark(kept[p]->text);
       if (mark && chain) attached.push_back(p);
       if (!mark) chain = true;
     }
@@ -714,7 +715,9 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
       order_line(kept, line, order, forced);
       // Gaps run from the furthest right edge so far, and combining marks
       // take no part: a mark sits over its letter wherever its box is, and
-      // a glyph that overhangs the next one leaves no gap to it.
+      // a glyph that overhangs the next one leaves no gap to it. With marks
+      // out of the way, scripts with marks (Thai, Devanagari, Khmer...) are
+      // spaced by the same rule as Latin text.
       gaps.assign(order.size(), 0.0f);
       previous.assign(order.size(), kNoGlyph);
       mark.assign(order.size(), 0);
@@ -724,7 +727,7 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
         std::uint64_t last = kNoGlyph;
         for (std::size_t k = 0; k < order.size(); ++k) {
           const TextChar& c = *kept[order[k]];
-          mark[k] = is_combining_mark_text(c.text);
+          mark[k] = starts_with_combining_mark(c.text);
           if (k > 0 && !mark[k]) {
             const bool after_letter = last != kNoGlyph;
             gaps[k] = c.box.x0 - (after_letter ? right : kept[order[k - 1]]->box.x1);
@@ -751,8 +754,6 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
           // Han and kana run on without spaces; Hangul separates words like
           // Latin text.
           bool cjk_ok = !(has_unspaced_wide_char(P.text) && has_unspaced_wide_char(N.text)) || g >= 0.5f * h;
-          bool cs_ok = !(has_complex_script_char(P.text) || has_complex_script_char(N.text)) ||
-                       g >= 0.6f * h;
           auto metric = [&](std::uint64_t pos) -> SpaceMetrics {
             auto idx = kept_index[pos];
             if (idx < metrics.size() && metrics[idx]) return *metrics[idx];
@@ -764,7 +765,7 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
               nm.space_width > 0)
             decided = forced[k] || g - pm.gap_allowance > 0.8f * std::min(pm.space_width, nm.space_width);
           else
-            decided = cs_ok && (forced[k] || g > t);
+            decided = forced[k] || g > t;
           space = cjk_ok && decided && !is_blank_text(P.text) && !is_blank_text(N.text);
         }
         out.order.push_back(kept_index[order[k]]);

@@ -86,14 +86,11 @@ bool has_wide_char(std::string_view t) { return any_cp(t, is_wide_char); }
 bool has_unspaced_wide_char(std::string_view t) {
   return any_cp(t, [](char32_t c) { return is_wide_char(c) && !is_hangul_char(c); });
 }
-bool is_combining_mark_text(std::string_view t) {
+bool starts_with_combining_mark(std::string_view t) {
   const auto cps = utf8_code_points(t);
   if (cps.empty()) return false;
-  for (char32_t c : cps) {
-    const auto type = u_charType(static_cast<UChar32>(c));
-    if (type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK) return false;
-  }
-  return true;
+  const auto type = u_charType(static_cast<UChar32>(cps.front()));
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK;
 }
 bool has_complex_script_char(std::string_view t) { return any_cp(t, is_complex_script_char); }
 bool has_visible_code_point(std::string_view t) {

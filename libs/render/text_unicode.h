@@ -25,8 +25,9 @@ bool has_rtl_char(std::string_view text);
 bool has_wide_char(std::string_view text);
 // A wide character of a script written without word spaces (Han, kana...).
 bool has_unspaced_wide_char(std::string_view text);
-// Non-empty text made only of combining marks (general category Mn or Me).
-bool is_combining_mark_text(std::string_view text);
+// Text that begins with a combining mark (general category Mn or Me): it
+// cannot start a character of its own and belongs to the one before it.
+bool starts_with_combining_mark(std::string_view text);
 bool has_complex_script_char(std::string_view text);
 bool has_visible_code_point(std::string_view text);
 bool is_blank_text(std::string_view text);  // empty or only white space

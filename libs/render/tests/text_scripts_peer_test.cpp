@@ -320,24 +320,47 @@ trailer << /Size {{size}} /Root 1 0 R >>
 constexpr const char* kArabicFont = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
 constexpr const char* kHebrewFont = "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf";
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDevanagariFont =
+    "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf";
+constexpr const char* kKhmerFont = "/usr/share/fonts/truetype/noto/NotoSansKhmer-Regular.ttf";
 constexpr const char* kThaiFont = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
 
 TEST(ScriptWords, CombiningMarksStayInTheirWord) {
     struct Case {
         const char* font;
         const char* text;
+        bool rtl = false;
+        // Pre-base vowels are drawn before their consonant and read back in
+        // that order (so do the peers'): only the words are compared.
+        bool drawn_in_logical_order = true;
     } cases[] = {
         // Vowelled Arabic: fatha, kasra, damma and sukun over and under letters.
         {kArabicFont,
          "\u0627\u0644\u0652\u0643\u0650\u062A\u064E\u0627\u0628\u064F "
-         "\u0645\u064E\u0641\u0652\u062A\u064F\u0648\u062D\u064C"},
+         "\u0645\u064E\u0641\u0652\u062A\u064F\u0648\u062D\u064C",
+         true},
         // Pointed Hebrew: shva, dagesh, tsere, hiriq and the shin dot (marks
         // in canonical order, as they are read back).
         {kHebrewFont,
          "\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA "
-         "\u05D1\u05B8\u05BC\u05E8\u05B8\u05D0"},
-        // Thai: vowels above and below and tone marks over consonants.
+         "\u05D1\u05B8\u05BC\u05E8\u05B8\u05D0",
+         true},
+        // Thai: vowels above and below and tone marks over consonants, one
+        // word, then two phrases.
         {kThaiFont, "\u0E21\u0E35\u0E1C\u0E39\u0E49\u0E1E\u0E39\u0E14"},
+        {kThaiFont,
+         "\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 "
+         "\u0E21\u0E35\u0E1C\u0E39\u0E49\u0E1E\u0E39\u0E14"},
+        // Hindi: a conjunct, vowel signs and a pre-base vowel.
+        {kDevanagariFont,
+         "\u0939\u093F\u0928\u094D\u0926\u0940 \u092D\u093E\u0937\u093E "
+         "\u0915\u093F\u0924\u093E\u092C",
+         false, false},
+        // Khmer: a subscript consonant (its text starts with the coeng mark).
+        {kKhmerFont,
+         "\u1797\u17B6\u179F\u17B6\u1781\u17D2\u1798\u17C2\u179A "
+         "\u179F\u17BD\u179F\u17D2\u178F\u17B8",
+         false, false},
     };
     for (const auto& c : cases)
         for (bool spaces : {true, false}) {
@@ -345,14 +368,18 @@ TEST(ScriptWords, CombiningMarksStayInTheirWord) {
             SCOPED_TRACE(spaces ? "spaces drawn" : "spaces left out");
             std::string error;
             const std::string pdf = shaped_page({c.font, {}, spaces}, {{c.text}}, &error);
-            if (error == "font not installed") GTEST_SKIP() << c.font;
+            if (error == "font not installed") continue;
             ASSERT_TRUE(error.empty()) << error;
             auto text = extract(pdf);
             ASSERT_TRUE(text);
-            EXPECT_EQ(all_text(*text), c.text);
-            // Without drawn spaces the peers lose the word gap of right-to-left
-            // lines themselves.
-            if (spaces) expect_peer_words(pdf, *text);
+            if (c.drawn_in_logical_order) {
+                EXPECT_EQ(all_text(*text), c.text);
+            } else {
+                EXPECT_EQ(words(all_text(*text)).size(), words(c.text).size()) << all_text(*text);
+            }
+            // Without drawn spaces the peers lose the word gaps of a
+            // right-to-left line themselves.
+            if (spaces || !c.rtl) expect_peer_words(pdf, *text);
         }
 }
 
@@ -399,7 +426,8 @@ TEST(ScriptWords, MixedLineReadsInItsParagraphsDirection) {
     auto text = extract(pdf);
     ASSERT_TRUE(text);
     EXPECT_EQ(all_text(*text), "The examples below show text.\nArabic with Latin: " + first +
-                                   " (Word 2016) " + second + ".\nEach line ends with a full stop.");
+                                   " (Word 2016) " + second +
+                                   ".\nEach line ends with a full stop.");
 }
 
 // ---------------------------------------------------------------- Korean
