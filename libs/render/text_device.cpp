@@ -49,6 +49,13 @@ void device_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, co
 void device_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
   device_take(ctx, dev, text, ctm);
 }
+void device_clip_text(fz_context*, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
+  reinterpret_cast<TextDevice*>(dev)->hooks->take_clip_text(text, ctm);
+}
+void device_clip_stroke_text(fz_context*, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+                             fz_matrix ctm, fz_rect) {
+  reinterpret_cast<TextDevice*>(dev)->hooks->take_clip_text(text, ctm);
+}
 
 // MuPDF calls in their own frames, so an error never unwinds C++ frames.
 float safe_advance(fz_context* ctx, fz_font* font, int gid, int wmode) {
@@ -172,6 +179,11 @@ void hook_Tf(fz_context* ctx, pdf_processor* proc, const char* name, pdf_font_de
   t_hooks->note_font(font);
   t_hooks->originals.tf(ctx, proc, name, font, size);
 }
+void hook_Tr(fz_context* ctx, pdf_processor* proc, int render) {
+  flush_pending_text(ctx, proc);
+  t_hooks->set_render_mode(render);
+  t_hooks->originals.tr(ctx, proc, render);
+}
 void hook_dquote(fz_context* ctx, pdf_processor* proc, float aw, float ac, char* str, std::size_t len) {
   flush_pending_text(ctx, proc);
   t_hooks->set_char_spacing(ac);
@@ -250,7 +262,7 @@ void TextHooks::fail(const char* what) noexcept {
 
 void TextHooks::save_state() noexcept {
   try {
-    saved_.push_back({char_spacing_, font_size_});
+    saved_.push_back({char_spacing_, font_size_, static_cast<float>(render_mode_)});
   } catch (...) {
     fail("out of memory");
   }
@@ -260,6 +272,7 @@ void TextHooks::restore_state() noexcept {
   if (saved_.empty()) return;
   char_spacing_ = saved_.back()[0];
   font_size_ = saved_.back()[1];
+  render_mode_ = static_cast<int>(saved_.back()[2]);
   saved_.pop_back();
 }
 
@@ -454,6 +467,8 @@ fz_device* new_text_device(fz_context* ctx, TextHooks& hooks) {
     dev->fill_text = device_fill_text;
     dev->stroke_text = device_stroke_text;
     dev->ignore_text = device_ignore_text;
+    dev->clip_text = device_clip_text;
+    dev->clip_stroke_text = device_clip_stroke_text;
     reinterpret_cast<TextDevice*>(dev)->hooks = &hooks;
   }
   fz_catch(ctx) { dev = nullptr; }
@@ -468,6 +483,7 @@ void install_text_hooks(TextHooks* hooks, pdf_processor* proc) {
     o.emc = proc->op_EMC;
     o.tc = proc->op_Tc;
     o.tf = proc->op_Tf;
+    o.tr = proc->op_Tr;
     o.dquote = proc->op_dquote;
     o.q = proc->op_q;
     o.big_q = proc->op_Q;
@@ -478,6 +494,7 @@ void install_text_hooks(TextHooks* hooks, pdf_processor* proc) {
   proc->op_EMC = hook_EMC;
   proc->op_Tc = hook_Tc;
   proc->op_Tf = hook_Tf;
+  proc->op_Tr = hook_Tr;
   proc->op_dquote = hook_dquote;
   proc->op_q = hook_q;
   proc->op_Q = hook_Q;

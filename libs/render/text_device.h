@@ -40,6 +40,13 @@ class TextHooks {
   void end_marked_content() noexcept;
   void set_char_spacing(float value) noexcept { char_spacing_ = value; }
   void set_font_size(float value) noexcept { font_size_ = value; }
+  void set_render_mode(int value) noexcept { render_mode_ = value; }
+  // Text the interpreter hands over as a clip: filled or stroked with a
+  // pattern in the plain fill and stroke modes (0 to 2) it is shown text;
+  // in the clipping modes (4 to 7) it is not shown again.
+  void take_clip_text(const fz_text* text, fz_matrix ctm) noexcept {
+    if (render_mode_ >= 0 && render_mode_ <= 2) take_text(text, ctm);
+  }
   // Notes the word-space width of a font as the PDF defines it, when the
   // font is selected.
   void note_font(pdf_font_desc* font) noexcept;
@@ -59,6 +66,7 @@ class TextHooks {
     decltype(pdf_processor::op_EMC) emc = nullptr;
     decltype(pdf_processor::op_Tc) tc = nullptr;
     decltype(pdf_processor::op_Tf) tf = nullptr;
+    decltype(pdf_processor::op_Tr) tr = nullptr;
     decltype(pdf_processor::op_dquote) dquote = nullptr;
     decltype(pdf_processor::op_q) q = nullptr;
     decltype(pdf_processor::op_Q) big_q = nullptr;
@@ -76,7 +84,8 @@ class TextHooks {
   std::optional<std::string> failure_;
   float char_spacing_ = 0;
   float font_size_ = 0;
-  std::vector<std::array<float, 2>> saved_;
+  int render_mode_ = 0;
+  std::vector<std::array<float, 3>> saved_;
   float page_width_ = INFINITY;
   float page_height_ = INFINITY;
   // Space widths per font, thousandths of an em; negative when the font
