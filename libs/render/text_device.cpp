@@ -104,11 +104,13 @@ std::optional<unsigned> cmap_source_of(const pdf_cmap* cmap, unsigned ucs) {
 
 // The character identifier of the font's own space: the one whose text is
 // U+0020 by the font's ToUnicode map, else by its encoding's glyph names,
-// else the identifier a Unicode-keyed CMap gives the code U+0020.
+// else by the Unicode table of its character collection (CID 1 of the Adobe
+// collections), else the identifier a Unicode-keyed CMap gives U+0020.
 std::optional<unsigned> space_cid(const pdf_font_desc* desc) {
   if (auto cid = cmap_source_of(desc->to_unicode, 0x20)) return cid;
   for (std::size_t cid = 0; desc->cid_to_ucs && cid < desc->cid_to_ucs_len; ++cid)
     if (desc->cid_to_ucs[cid] == 0x20) return static_cast<unsigned>(cid);
+  if (auto cid = cmap_source_of(desc->to_ttf_cmap, 0x20)) return cid;
   const pdf_cmap* enc = desc->encoding;
   if (enc && std::strncmp(enc->cmap_name, "Uni", 3) == 0) {
     int cid = pdf_lookup_cmap(const_cast<pdf_cmap*>(enc), 0x20);

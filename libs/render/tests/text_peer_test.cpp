@@ -111,7 +111,7 @@ std::vector<fs::path> sample_files(const fs::path& root) {
   return picked;
 }
 
-TEST(TextPeer, RealFilesAgreeWithPdftotext) {
+TEST(TextPeer, RealFilesAgreeWithPeers) {
   const fs::path root = KV_TESTDATA_DIR;
   if (!fs::exists(root)) GTEST_SKIP() << "no test data at " << root;
   if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
