@@ -4,7 +4,7 @@
 
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/commands/app_commands.h"
-#include "desktop-ui/commands/file_fingerprint.h"
+#include "desktop-ui/commands/app_small_ops.h"
 #include "desktop-ui/settings_file_io.h"
 
 namespace desktop_ui {
@@ -155,12 +155,9 @@ class AppHost : public DocumentHost {
     CloseState& close_state() override { return state_.commands.closing; }
 
   private:
+    // Our own write is not an outside change: the watch takes the new stamp.
     void record_fingerprint(DocId doc, const std::string& path) {
-        if (const auto fp = file_fingerprint(path)) {
-            state_.file_watch.stamps[doc] =
-                FileStamp{fp->size, static_cast<std::int64_t>(fp->modified_ns)};
-        }
-        state_.file_watch.counters[doc] += 1;
+        record_file_state_from_disk(state_.file_watch, doc, path);
     }
     void reload_tab_of(DocId doc) {
         for (auto& view : state_.tabs) {
