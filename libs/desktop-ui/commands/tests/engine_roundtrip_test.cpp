@@ -1,0 +1,117 @@
+// The command layer against the real document session: rotate a page of a
+// real PDF, undo, rotate again, save it under a new name through the picker
+// (answered in advance), reopen the file and compare with qpdf.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "desktop-ui/app/app_state.h"
+#include "desktop-ui/commands/app_commands.h"
+#include "testsupport/commands.h"
+#include "testsupport/pdf_builder.h"
+
+namespace desktop_ui {
+namespace {
+
+namespace fs = std::filesystem;
+using kv::testsupport::run_command;
+using kv::testsupport::shell_quote;
+
+SavedBytes read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                             std::istreambuf_iterator<char>());
+}
+
+// Page count and each page's /Rotate as qpdf reads the file.
+std::vector<int> qpdf_rotations(const fs::path& file) {
+    const auto out = run_command("qpdf --json --json-key=pages --json-key=qpdf " +
+                                 shell_quote(file.string()));
+    const auto json = nlohmann::json::parse(out.output);
+    std::vector<int> rotations;
+    for (const auto& page : json["pages"]) {
+        const auto& object = json["qpdf"][1]["obj:" + page["object"].get<std::string>()]["value"];
+        rotations.push_back(object.contains("/Rotate") ? object["/Rotate"].get<int>() : 0);
+    }
+    return rotations;
+}
+
+TEST(EngineRoundTrip, RotateUndoSaveAsReopen) {
+    const fs::path dir = fs::temp_directory_path() / ("kv_roundtrip_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path source = dir / "two.pdf";
+    {
+        const auto pdf = kv::testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R >> endobj
+4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R >> endobj
+5 0 obj << /Length {{length}} >> stream
+0 0 1 rg 72 72 200 100 re f
+endstream endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})");
+        std::ofstream(source, std::ios::binary) << pdf.text;
+    }
+    ASSERT_EQ(qpdf_rotations(source), (std::vector<int>{0, 0}));
+
+    AppState state;
+    const kv::engine::DocumentSession settings;
+    auto loaded = kv::engine::load_open_document(kv::engine::make_load_context(settings), "two.pdf",
+                                                 source.string(), read_bytes(source), std::nullopt);
+    ASSERT_TRUE(loaded);
+    AppDocument record;
+    record.id = allocate_doc_id(state);
+    record.doc = std::move(*loaded);
+    record.doc.id = record.id;
+    view::DocView tab;
+    tab.doc_id = record.id;
+    tab.page_count = record.doc.inspection.pages.size();
+    ASSERT_EQ(tab.page_count, 2u);
+    state.documents.push_back(std::move(record));
+    state.tabs.push_back(std::move(tab));
+    state.active_tab = 0;
+    auto documents = engine_document_service(state);
+    const auto& pages = [&]() -> const auto& {
+        return state.documents.front().doc.inspection.pages;
+    };
+
+    ASSERT_TRUE(run_command(state, *documents, "page.rotate")) << state.status.value_or("");
+    EXPECT_EQ(pages()[0].rotation, 90) << state.status.value_or("");
+    ASSERT_TRUE(run_command(state, *documents, "edit.undo"));
+    EXPECT_EQ(state.status, "Undid Rotate page");
+    EXPECT_EQ(pages()[0].rotation, 0);
+    ASSERT_TRUE(run_command(state, *documents, "page.rotate"));
+    EXPECT_TRUE(state.documents.front().doc.modified);
+
+    const fs::path target = dir / "rotated.pdf";
+    state.commands.preset_picker_paths = std::vector<std::string>{target.string()};
+    ASSERT_TRUE(run_command(state, *documents, "file.save_as"));
+    // What the frame does with a picker's answer.
+    for (auto& outcome : state.picker_outcomes->take_all()) {
+        state.file_dialog_open->store(false);
+        if (!outcome.paths.empty()) outcome.completion(state, outcome.paths);
+    }
+    EXPECT_EQ(state.status, "Saved rotated.pdf");
+    EXPECT_FALSE(state.documents.front().doc.modified);
+    EXPECT_EQ(state.documents.front().doc.path, target.string());
+    EXPECT_TRUE(state.file_watch.stamps.count(state.documents.front().id));
+
+    EXPECT_EQ(qpdf_rotations(target), (std::vector<int>{90, 0}));
+    EXPECT_EQ(qpdf_rotations(source), (std::vector<int>{0, 0}));  // the original is untouched
+    auto reopened =
+        kv::engine::load_open_document(kv::engine::make_load_context(settings), "rotated.pdf",
+                                       target.string(), read_bytes(target), std::nullopt);
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->inspection.pages.size(), 2u);
+    EXPECT_EQ(reopened->inspection.pages[0].rotation, 90);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace desktop_ui
