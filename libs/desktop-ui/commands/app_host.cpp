@@ -5,6 +5,7 @@
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/commands/app_commands.h"
 #include "desktop-ui/commands/app_small_ops.h"
+#include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/settings_file_io.h"
 
 namespace desktop_ui {
@@ -22,7 +23,7 @@ void close_tab_now(AppState& state, std::size_t tab) {
         std::any_of(state.tabs.begin(), state.tabs.end(),
                     [&](const view::DocView& v) { return v.doc_id == doc; });
     if (!shown_elsewhere) {
-        std::erase_if(state.documents, [&](const AppDocument& d) { return d.id == doc; });
+        close_session_document(state, doc);
         state.commands.tab_actions.erase(doc);
         state.file_watch.stamps.erase(doc);
     }
@@ -48,9 +49,9 @@ class AppHost : public DocumentHost {
     void close_tab(std::size_t tab) override { close_tab_now(state_, tab); }
 
     std::optional<DocumentFileInfo> document_info(DocId doc) const override {
-        const AppDocument* d = find_app_document(state_, doc);
+        const kv::engine::OpenDocument* d = session_document(state_, doc);
         if (d == nullptr) return std::nullopt;
-        return DocumentFileInfo{d->doc.name, d->doc.path, d->doc.modified};
+        return DocumentFileInfo{d->name, d->path, d->modified};
     }
     bool tab_has_pending_work(std::size_t tab) const override {
         return tab < state_.tabs.size() && state_.tabs[tab].pending_edit.has_value();
@@ -61,9 +62,9 @@ class AppHost : public DocumentHost {
 
     bool prepare_for_save(DocId doc) override {
         if (!state_.settings.flatten_fill_sign) return true;
-        const AppDocument* before = find_app_document(state_, doc);
+        const kv::engine::OpenDocument* before = session_document(state_, doc);
         if (before == nullptr) return true;
-        const std::uint64_t revision = before->doc.edit_counter;
+        const std::uint64_t revision = before->edit_counter;
         kv::engine::DocumentEdit flatten;
         flatten.kind = kv::engine::EditKind::FlattenFillAndSign;
         if (auto done = documents_.apply(doc, std::move(flatten)); !done) {
@@ -71,8 +72,8 @@ class AppHost : public DocumentHost {
             state_.status_age = 0.0;
             return false;
         }
-        const AppDocument* after = find_app_document(state_, doc);
-        if (after != nullptr && after->doc.edit_counter != revision) reload_tab_of(doc);
+        const kv::engine::OpenDocument* after = session_document(state_, doc);
+        if (after != nullptr && after->edit_counter != revision) reload_tab_of(doc);
         return true;
     }
 
@@ -143,10 +144,10 @@ class AppHost : public DocumentHost {
     void take_last_session() override {
         LastSession session;
         for (std::size_t i = 0; i < state_.tabs.size(); ++i) {
-            const AppDocument* doc = find_app_document(state_, state_.tabs[i].doc_id);
-            if (doc == nullptr || !doc->doc.path) continue;
-            session.files.push_back({*doc->doc.path, state_.tabs[i].current_page});
-            if (state_.active_tab == i) session.active = *doc->doc.path;
+            const kv::engine::OpenDocument* doc = session_document(state_, state_.tabs[i].doc_id);
+            if (doc == nullptr || !doc->path) continue;
+            session.files.push_back({*doc->path, state_.tabs[i].current_page});
+            if (state_.active_tab == i) session.active = *doc->path;
         }
         state_.commands.quit_session = std::move(session);
     }

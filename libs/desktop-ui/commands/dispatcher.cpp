@@ -6,6 +6,7 @@
 #include "desktop-ui/canvas/tool_kind.h"
 #include "desktop-ui/commands/app_commands.h"
 #include "desktop-ui/commands/comment_tools.h"
+#include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/commands/open_link.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/doc_view.h"
@@ -17,12 +18,8 @@ namespace {
 using kv::engine::DocumentEdit;
 using kv::engine::EditKind;
 
-const AppDocument* active_app_document(AppState& state) {
-    return active_document(state);
-}
-
 std::optional<DocumentFacts> active_facts(AppState& state) {
-    if (const AppDocument* doc = active_app_document(state)) return facts_of(doc->doc);
+    if (const kv::engine::OpenDocument* doc = active_session_document(state)) return facts_of(*doc);
     return std::nullopt;
 }
 
@@ -92,11 +89,11 @@ std::string_view refusal(const CommandSpec& spec, AppState& state, std::string& 
             return "This document has no {kind} to change";
         case Availability::Editable:
         case Availability::HasSecurity: {
-            const AppDocument* doc = active_app_document(state);
+            const kv::engine::OpenDocument* doc = active_session_document(state);
             if (doc != nullptr) {
-                const DocumentFacts f = facts_of(doc->doc);
+                const DocumentFacts f = facts_of(*doc);
                 if (f.read_only || restricted(f)) {
-                    name_out = doc->doc.name;
+                    name_out = doc->name;
                     return "{name} is read-only";
                 }
             }
@@ -175,8 +172,8 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         }
         const std::string& path = recent.front().path;
         for (std::size_t i = 0; i < state.tabs.size(); ++i) {
-            const AppDocument* doc = find_app_document(state, state.tabs[i].doc_id);
-            if (doc != nullptr && doc->doc.path == path) {
+            const kv::engine::OpenDocument* doc = session_document(state, state.tabs[i].doc_id);
+            if (doc != nullptr && doc->path == path) {
                 state.active_tab = i;
                 return true;
             }
@@ -361,10 +358,10 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         return true;
     }
     if (id == "comment.hide_all") {
-        const AppDocument* doc = active_app_document(state);
+        const kv::engine::OpenDocument* doc = active_session_document(state);
         if (v == nullptr || doc == nullptr) return true;
-        const bool hidden = !doc->doc.render_options.hide_comments;
-        if (documents.set_comments_hidden(doc->id, hidden)) {
+        const bool hidden = !doc->render_options.hide_comments;
+        if (documents.set_comments_hidden(v->doc_id, hidden)) {
             if (view::DocView* now = active_view(state)) view::reset_render_cache(*now);
         }
         return true;
@@ -394,11 +391,11 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         return true;
     }
     if (id == "page.insert_blank") {
-        const AppDocument* doc = active_app_document(state);
+        const kv::engine::OpenDocument* doc = active_session_document(state);
         if (pages.empty() || doc == nullptr) return true;
         const std::uint64_t p = pages.back();
-        if (p >= doc->doc.inspection.pages.size()) return true;
-        const auto& box = doc->doc.inspection.pages[p].box;
+        if (p >= doc->inspection.pages.size()) return true;
+        const auto& box = doc->inspection.pages[p].box;
         DocumentEdit e;
         e.kind = EditKind::InsertBlankPage;
         e.target = p + 1;
@@ -484,13 +481,12 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
     }
     if (id == "redact.sanitize") return open_dialog(state, DialogKind::Sanitize), true;
     if (id == "protect.password" || id == "protect.remove" || id == "protect.unlock") {
-        const AppDocument* doc = active_app_document(state);
-        const bool ask =
-            doc != nullptr && (id == "protect.unlock" || restricted(facts_of(doc->doc)));
+        const kv::engine::OpenDocument* doc = active_session_document(state);
+        const bool ask = doc != nullptr && (id == "protect.unlock" || restricted(facts_of(*doc)));
         if (ask) {
             PermissionsPrompt prompt;
-            prompt.name = doc->doc.name;
-            prompt.doc = doc->id;
+            prompt.name = doc->name;
+            prompt.doc = state.tabs[*state.active_tab].doc_id;
             if (id != "protect.unlock") prompt.follow_up = std::string(id);
             state.permissions_prompt = std::move(prompt);
             return true;

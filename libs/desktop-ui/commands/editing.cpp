@@ -3,6 +3,7 @@
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/canvas/edit_refresh.h"
 #include "desktop-ui/commands/app_commands.h"
+#include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/operation_label.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/render_cache.h"
@@ -86,9 +87,9 @@ void set_status(AppState& state, std::string_view english,
 }
 
 bool reload_view_pages(AppState& state, view::DocView& view) {
-    const AppDocument* doc = find_app_document(state, view.doc_id);
+    const kv::engine::OpenDocument* doc = session_document(state, view.doc_id);
     if (doc == nullptr) return false;
-    view::set_view_pages(view, view_pages_of(doc->doc));
+    view::set_view_pages(view, view_pages_of(*doc));
     return true;
 }
 
@@ -100,10 +101,10 @@ bool apply_edit(AppState& state, DocumentService& documents, DocumentEdit edit) 
     std::optional<std::vector<FieldState>> fields_before;
     std::uint64_t pages_before = 0;
     bool xfa_before = false;
-    if (const AppDocument* doc = find_app_document(state, id)) {
-        fields_before = field_states(doc->doc.inspection.fields);
-        pages_before = doc->doc.inspection.pages.size();
-        xfa_before = doc->doc.xfa_layout.has_value();
+    if (const kv::engine::OpenDocument* doc = session_document(state, id)) {
+        fields_before = field_states(doc->inspection.fields);
+        pages_before = doc->inspection.pages.size();
+        xfa_before = doc->xfa_layout.has_value();
     }
 
     if (auto applied = documents.apply(id, edit); !applied) {
@@ -115,10 +116,10 @@ bool apply_edit(AppState& state, DocumentService& documents, DocumentEdit edit) 
         return false;
     }
 
-    AppDocument* doc = find_app_document(state, id);
+    kv::engine::OpenDocument* doc = session_document(state, id);
     if (doc == nullptr || !state.active_tab || *state.active_tab >= state.tabs.size()) return true;
     view::DocView& view = state.tabs[*state.active_tab];
-    const std::uint64_t pages_after = doc->doc.inspection.pages.size();
+    const std::uint64_t pages_after = doc->inspection.pages.size();
 
     switch (refresh_scope(label.template_text)) {
         case RefreshScope::OnePage:
@@ -129,10 +130,9 @@ bool apply_edit(AppState& state, DocumentService& documents, DocumentEdit edit) 
             reload_view_pages(state, view);
             break;
         case RefreshScope::Fields:
-            if (fields_before && pages_before == pages_after && !xfa_before &&
-                !doc->doc.xfa_layout) {
+            if (fields_before && pages_before == pages_after && !xfa_before && !doc->xfa_layout) {
                 const FieldRefresh refresh =
-                    field_refresh(*fields_before, field_states(doc->doc.inspection.fields));
+                    field_refresh(*fields_before, field_states(doc->inspection.fields));
                 for (const std::uint64_t page : refresh.pages) view::invalidate_page(view, page);
                 for (const auto& [name, page] : refresh.changed)
                     view.changed_fields[page].insert(name);
@@ -219,16 +219,15 @@ void copy_pages(AppState& state, DocumentService& documents, bool cut) {
     if (!commit_active_tab_edits(state, documents)) return;
     view::DocView* view = active_view(state);
     if (view == nullptr) return;
-    const AppDocument* doc = find_app_document(state, view->doc_id);
+    const kv::engine::OpenDocument* doc = session_document(state, view->doc_id);
     if (doc == nullptr) return;
     const std::vector<std::uint64_t> pages = page_selection(*view);
-    if (cut && pages.size() >= doc->doc.inspection.pages.size()) {
+    if (cut && pages.size() >= doc->inspection.pages.size()) {
         set_status(state, "A document needs at least one page: copy instead");
         return;
     }
     state.commands.page_clipboard.reset();
-    state.commands.page_clipboard =
-        PageClipboard{doc->doc.name, pages, doc->doc.bytes, view->doc_id};
+    state.commands.page_clipboard = PageClipboard{doc->name, pages, doc->bytes, view->doc_id};
     if (cut) {
         DocumentEdit del;
         del.kind = EditKind::DeletePages;
