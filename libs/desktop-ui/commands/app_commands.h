@@ -22,8 +22,8 @@ struct DocView;
 }
 
 // Shows a message: the English text translated, then its placeholders filled.
-void set_status(AppState& state, std::string_view english,
-                const std::vector<std::pair<std::string, std::string>>& values = {});
+void command_status(AppState& state, std::string_view english,
+                    const std::vector<std::pair<std::string, std::string>>& values = {});
 
 // The view pages of the document as it is now.
 bool reload_view_pages(AppState& state, view::DocView& view);

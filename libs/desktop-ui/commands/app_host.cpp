@@ -110,7 +110,7 @@ class AppHost : public DocumentHost {
 
     void status(std::string_view english,
                 std::vector<std::pair<std::string, std::string>> values) override {
-        set_status(state_, english, values);
+        command_status(state_, english, values);
     }
 
     PickerStart start_save_picker(DocId doc, std::string suggested_name,

@@ -163,7 +163,7 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
     if (id == "file.open_recent" || id == "file.clear_recent") {
         auto& recent = state.settings.recent;
         if (recent.empty()) {
-            set_status(state, "No recent files");
+            command_status(state, "No recent files");
             return true;
         }
         if (id == "file.clear_recent") {
@@ -237,17 +237,17 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
     if (id == "edit.edit_text") {
         select_tool(state, ToolKind::EditContent);
         open_tool_panel(state, "edit");
-        set_status(state, "Click text or an image to edit it");
+        command_status(state, "Click text or an image to edit it");
         return true;
     }
     if (id == "edit.link") {
         select_tool(state, ToolKind::Link);
-        set_status(state, "Drag a rectangle to create a link; double-click a link to edit it");
+        command_status(state, "Drag a rectangle to create a link; double-click a link to edit it");
         return true;
     }
     if (id == "edit.snapshot") {
         select_tool(state, ToolKind::Snapshot);
-        set_status(state, "Drag a rectangle around the area to copy");
+        command_status(state, "Drag a rectangle around the area to copy");
         return true;
     }
     if (id == "edit.column_select") return select_tool(state, ToolKind::ColumnSelect), true;
@@ -407,8 +407,8 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
     if (id == "page.rotate_dialog") return open_dialog(state, DialogKind::RotatePages), true;
     if (id == "page.crop") {
         select_tool(state, ToolKind::Crop);
-        set_status(state,
-                   "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes");
+        command_status(
+            state, "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes");
         return true;
     }
     if (id == "page.boxes") return open_dialog(state, DialogKind::PageBoxes), true;
@@ -448,8 +448,8 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
             if (kFields[k].first != id) continue;
             select_tool(state, ToolKind::AddField, k);
             open_tool_panel(state, "form");
-            set_status(state, "Click on the page to add a {tool}, or drag to set its size",
-                       {{"tool", std::string(tr(kFields[k].second))}});
+            command_status(state, "Click on the page to add a {tool}, or drag to set its size",
+                           {{"tool", std::string(tr(kFields[k].second))}});
             return true;
         }
         return false;
@@ -469,7 +469,7 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         if (facts && facts->redaction_mark_count > 0) {
             open_dialog(state, DialogKind::RedactApply);
         } else {
-            set_status(state, "There are no redaction marks to apply");
+            command_status(state, "There are no redaction marks to apply");
         }
         return true;
     }
@@ -495,7 +495,7 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         DocumentEdit e;
         e.kind = EditKind::RemoveSecurity;
         if (apply_edit(state, documents, std::move(e)))
-            set_status(state, "Security will be removed when you save");
+            command_status(state, "Security will be removed when you save");
         return true;
     }
     if (id == "protect.properties") return open_dialog(state, DialogKind::Properties, 2), true;
@@ -503,7 +503,7 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
     // Signing.
     if (id == "sign.digital" || id == "sign.certify") {
         select_tool(state, ToolKind::SignatureField, id == "sign.certify" ? 1 : 0);
-        set_status(state, "Drag to draw the area where the signature should appear.");
+        command_status(state, "Drag to draw the area where the signature should appear.");
         return true;
     }
     if (id == "sign.panel" || id == "sign.validate")
@@ -543,7 +543,8 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
     if (id == "ocr.recognize") return open_dialog(state, DialogKind::RecognizeText), true;
     if (id == "ocr.enhance_camera") {
         select_tool(state, ToolKind::EnhanceCamera);
-        set_status(state, "Drag the corners onto the document's edges, then choose Enhance page.");
+        command_status(state,
+                       "Drag the corners onto the document's edges, then choose Enhance page.");
         return true;
     }
     if (id == "a11y.check") return open_dialog(state, DialogKind::AccessibilityOptions), true;
@@ -605,10 +606,10 @@ bool dispatch_command(AppState& state, DocumentService& documents, std::string_v
         std::string name;
         const std::string_view message = refusal(*spec, state, name);
         if (spec->availability.kind == Availability::HasMark && has_tab(state)) {
-            set_status(state, message,
-                       {{"kind", std::string(tr(mark_name(spec->availability.mark)))}});
+            command_status(state, message,
+                           {{"kind", std::string(tr(mark_name(spec->availability.mark)))}});
         } else {
-            set_status(state, message, {{"name", name}});
+            command_status(state, message, {{"name", name}});
         }
         return false;
     }
@@ -629,15 +630,16 @@ bool run_command(AppState& state, DocumentService& documents, std::string_view i
     if (message.empty()) message = "unknown error";
     // Only say the documents are unchanged when they are.
     if (document_marks(state) == before) {
-        set_status(
+        command_status(
             state,
             "That didn't work: an internal error stopped it ({m}). Your documents are unchanged.",
             {{"m", message}});
     } else {
-        set_status(state,
-                   "That didn't work: an internal error stopped it ({m}). Some changes may already "
-                   "have been made.",
-                   {{"m", message}});
+        command_status(
+            state,
+            "That didn't work: an internal error stopped it ({m}). Some changes may already "
+            "have been made.",
+            {{"m", message}});
     }
     return true;
 }

@@ -78,8 +78,8 @@ std::vector<std::uint64_t> page_selection(const view::DocView& view) {
 
 }  // namespace
 
-void set_status(AppState& state, std::string_view english,
-                const std::vector<std::pair<std::string, std::string>>& values) {
+void command_status(AppState& state, std::string_view english,
+                    const std::vector<std::pair<std::string, std::string>>& values) {
     Placeholders filled;
     for (const auto& [k, v] : values) filled.emplace_back(k, v);
     state.status = fill_placeholders(tr(english), filled);
@@ -112,7 +112,7 @@ bool apply_edit(AppState& state, DocumentService& documents, DocumentEdit edit) 
         if (label.template_text == "Move object" || label.template_text == "Move objects") {
             e = std::string(tr(move_failure_sentence(e)));
         }
-        set_status(state, "{label} failed: {e}", {{"label", label_text(label)}, {"e", e}});
+        command_status(state, "{label} failed: {e}", {{"label", label_text(label)}, {"e", e}});
         return false;
     }
 
@@ -196,7 +196,7 @@ void undo_redo(AppState& state, DocumentService& documents, bool undo) {
     reload_view_pages(state, *view);
     view::reset_render_cache(*view);
     view->selected_comment.reset();
-    set_status(state, undo ? "Undid {label}" : "Redid {label}", {{"label", label_text(*done)}});
+    command_status(state, undo ? "Undid {label}" : "Redid {label}", {{"label", label_text(*done)}});
 }
 
 void revert_to_saved(AppState& state, DocumentService& documents) {
@@ -212,7 +212,7 @@ void revert_to_saved(AppState& state, DocumentService& documents) {
     reload_view_pages(state, *view);
     view->pending_edit.reset();
     view->changed_fields.clear();
-    set_status(state, "Reverted to the last saved version");
+    command_status(state, "Reverted to the last saved version");
 }
 
 void copy_pages(AppState& state, DocumentService& documents, bool cut) {
@@ -223,7 +223,7 @@ void copy_pages(AppState& state, DocumentService& documents, bool cut) {
     if (doc == nullptr) return;
     const std::vector<std::uint64_t> pages = page_selection(*view);
     if (cut && pages.size() >= doc->inspection.pages.size()) {
-        set_status(state, "A document needs at least one page: copy instead");
+        command_status(state, "A document needs at least one page: copy instead");
         return;
     }
     state.commands.page_clipboard.reset();
@@ -234,13 +234,13 @@ void copy_pages(AppState& state, DocumentService& documents, bool cut) {
         del.pages = pages;
         if (!apply_edit(state, documents, std::move(del))) return;
     }
-    set_status(state, cut ? "Cut {what}" : "Copied {what}",
-               {{"what", page_count_text(pages.size())}});
+    command_status(state, cut ? "Cut {what}" : "Copied {what}",
+                   {{"what", page_count_text(pages.size())}});
 }
 
 void paste_pages(AppState& state, DocumentService& documents) {
     if (!state.commands.page_clipboard) {
-        set_status(state, "Copy or cut pages first");
+        command_status(state, "Copy or cut pages first");
         return;
     }
     view::DocView* view = active_view(state);
