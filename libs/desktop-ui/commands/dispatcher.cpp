@@ -570,8 +570,9 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
 // What tells whether a command may have changed a document.
 std::vector<std::pair<DocId, std::uint64_t>> document_marks(const AppState& state) {
     std::vector<std::pair<DocId, std::uint64_t>> marks;
-    for (const auto& d : state.documents)
-        marks.emplace_back(d.id, d.doc.edit_counter * 2 + (d.doc.modified ? 1 : 0));
+    for (const auto& [id, d] : all_session_documents(state)) {
+        marks.emplace_back(id, d->edit_counter * 2 + (d->modified ? 1 : 0));
+    }
     return marks;
 }
 
