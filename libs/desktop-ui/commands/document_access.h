@@ -34,6 +34,15 @@ inline std::vector<std::pair<DocId, const kv::engine::OpenDocument*>> all_sessio
     return out;
 }
 
+// Adopts a document opened elsewhere under the id.
+inline void adopt_session_document(AppState& state, DocId id, kv::engine::OpenDocument document) {
+    document.id = id;
+    AppDocument record;
+    record.id = id;
+    record.doc = std::move(document);
+    state.documents.push_back(std::move(record));
+}
+
 // Forgets a document that no tab shows any more.
 inline void close_session_document(AppState& state, DocId id) {
     std::erase_if(state.documents, [&](const AppDocument& d) { return d.id == id; });

@@ -5,6 +5,7 @@
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/canvas/tool_kind.h"
 #include "desktop-ui/commands/app_commands.h"
+#include "desktop-ui/commands/document_access.h"
 
 namespace desktop_ui {
 namespace {
@@ -22,13 +23,13 @@ class FakeDocuments : public DocumentService {
 
     tl::expected<void, std::string> apply(DocId id, DocumentEdit edit) override {
         if (explode) {
-            if (AppDocument* d = find_app_document(state_, id)) d->doc.edit_counter += 1;
+            if (kv::engine::OpenDocument* d = session_document(state_, id)) d->edit_counter += 1;
             throw std::runtime_error("bad page tree");
         }
         if (refuse) return tl::unexpected(*refuse);
-        AppDocument* d = find_app_document(state_, id);
+        kv::engine::OpenDocument* d = session_document(state_, id);
         if (d == nullptr) return tl::unexpected(std::string("no such document"));
-        auto& pages = d->doc.inspection.pages;
+        auto& pages = d->inspection.pages;
         if (edit.kind == EditKind::RotatePages) {
             for (auto p : edit.pages)
                 pages.at(p).rotation =
@@ -40,19 +41,18 @@ class FakeDocuments : public DocumentService {
         }
         if (edit.kind == EditKind::InsertBlankPage)
             pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(edit.target), pages.front());
-        d->doc.undo.push_back(kv::engine::UndoEntry{
+        d->undo.push_back(kv::engine::UndoEntry{
             kv::engine::operation_undo_label(edit), kv::cos::Document{}, {}, {}, {}});
-        d->doc.modified = true;
-        d->doc.edit_counter += 1;
+        d->modified = true;
+        d->edit_counter += 1;
         applied.push_back(std::move(edit));
         return {};
     }
     tl::expected<kv::engine::OperationLabel, std::string> undo(DocId id) override {
-        AppDocument* d = find_app_document(state_, id);
-        if (d == nullptr || d->doc.undo.empty())
-            return tl::unexpected(std::string("nothing to undo"));
-        auto label = d->doc.undo.back().label;
-        d->doc.undo.pop_back();
+        kv::engine::OpenDocument* d = session_document(state_, id);
+        if (d == nullptr || d->undo.empty()) return tl::unexpected(std::string("nothing to undo"));
+        auto label = d->undo.back().label;
+        d->undo.pop_back();
         return label;
     }
     tl::expected<kv::engine::OperationLabel, std::string> redo(DocId) override {
@@ -66,9 +66,9 @@ class FakeDocuments : public DocumentService {
         return {};
     }
     bool set_comments_hidden(DocId id, bool hidden) override {
-        AppDocument* d = find_app_document(state_, id);
-        if (d == nullptr || d->doc.render_options.hide_comments == hidden) return false;
-        d->doc.render_options.hide_comments = hidden;
+        kv::engine::OpenDocument* d = session_document(state_, id);
+        if (d == nullptr || d->render_options.hide_comments == hidden) return false;
+        d->render_options.hide_comments = hidden;
         return true;
     }
 
@@ -81,25 +81,27 @@ struct Dispatcher : ::testing::Test {
     FakeDocuments documents{state};
 
     DocId open(std::string name, std::size_t pages) {
-        AppDocument doc;
-        doc.id = allocate_doc_id(state);
-        doc.doc.id = doc.id;
-        doc.doc.name = std::move(name);
-        doc.doc.document.emplace();
+        kv::engine::OpenDocument doc;
+        doc.name = std::move(name);
+        doc.document.emplace();
         for (std::size_t i = 0; i < pages; ++i) {
             kv::render::StructurePage page;
             page.box = {0, 0, 612.0f + static_cast<float>(i), 792};
             page.size = {612.0f + static_cast<float>(i), 792};
-            doc.doc.inspection.pages.push_back(page);
+            doc.inspection.pages.push_back(page);
         }
+        const DocId id = allocate_doc_id(state);
+        adopt_session_document(state, id, std::move(doc));
         view::DocView v;
-        v.doc_id = doc.id;
+        v.doc_id = id;
         v.page_count = pages;
-        state.documents.push_back(std::move(doc));
         state.tabs.push_back(std::move(v));
         state.active_tab = state.tabs.size() - 1;
-        return state.documents.back().id;
+        last = id;
+        return id;
     }
+    kv::engine::OpenDocument& last_doc() { return *session_document(state, last); }
+    DocId last = 0;
     std::string status() const { return state.status.value_or(""); }
     bool run(std::string_view id) { return run_command(state, documents, id); }
 };
@@ -130,7 +132,7 @@ TEST_F(Dispatcher, UnknownIdsAndRefusals) {
         EXPECT_FALSE(run(c.id)) << c.id;
         EXPECT_EQ(status(), c.message) << c.id;
     }
-    state.documents.back().doc.document.reset();  // read-only
+    last_doc().document.reset();  // read-only
     EXPECT_FALSE(run("protect.password"));
     EXPECT_EQ(status(), "a.pdf is read-only");
     EXPECT_FALSE(run("page.rotate"));
@@ -178,7 +180,7 @@ TEST_F(Dispatcher, GuardSaysOnlyWhatIsTrue) {
     state.dialog.reset();
     documents.explode = false;
     // A failure that changed nothing says so.
-    state.documents.back().doc.inspection.pages.clear();
+    last_doc().inspection.pages.clear();
     state.tabs[0].selected_pages = {5};
     EXPECT_TRUE(run("page.rotate"));  // the fake throws std::out_of_range on page 5
     EXPECT_TRUE(status().starts_with("That didn't work: an internal error stopped it ("));
@@ -208,9 +210,9 @@ TEST_F(Dispatcher, ToolsDialogsAndViewFlags) {
     ASSERT_TRUE(state.tabs[0].scroll_request);
 
     EXPECT_TRUE(run("comment.hide_all"));
-    EXPECT_TRUE(state.documents.back().doc.render_options.hide_comments);
+    EXPECT_TRUE(last_doc().render_options.hide_comments);
     EXPECT_TRUE(run("comment.hide_all"));
-    EXPECT_FALSE(state.documents.back().doc.render_options.hide_comments);
+    EXPECT_FALSE(last_doc().render_options.hide_comments);
 
     EXPECT_TRUE(run("edit.find"));
     EXPECT_TRUE(state.tabs[0].find_open);
@@ -271,7 +273,7 @@ TEST_F(Dispatcher, CloseAndSaveStopOnUnsavedWork) {
 
     state.commands.closing.pending.reset();
     documents.refuse = "the document is signed";
-    state.documents.back().doc.path = "/tmp/kv-never-written.pdf";
+    last_doc().path = "/tmp/kv-never-written.pdf";
     EXPECT_TRUE(run("file.save"));
     EXPECT_EQ(status(), "Rotate page failed: the document is signed");
     EXPECT_FALSE(state.tabs[0].pending_edit);
@@ -280,9 +282,10 @@ TEST_F(Dispatcher, CloseAndSaveStopOnUnsavedWork) {
 TEST_F(Dispatcher, QuitKeepsTheSessionTakenAtItsStart) {
     open("a.pdf", 1);
     open("b.pdf", 1);
-    for (auto& d : state.documents) {
-        d.doc.path = "/docs/" + d.doc.name;
-        d.doc.modified = true;
+    for (DocId id : {DocId{1}, DocId{2}}) {
+        kv::engine::OpenDocument& d = *session_document(state, id);
+        d.path = "/docs/" + d.name;
+        d.modified = true;
     }
     auto host = app_document_host(state, documents);
     quit_command(*host);

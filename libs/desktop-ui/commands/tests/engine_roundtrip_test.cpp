@@ -11,6 +11,7 @@
 
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/commands/app_commands.h"
+#include "desktop-ui/commands/document_access.h"
 #include "testsupport/commands.h"
 #include "testsupport/pdf_builder.h"
 
@@ -29,8 +30,8 @@ SavedBytes read_bytes(const fs::path& path) {
 
 // Page count and each page's /Rotate as qpdf reads the file.
 std::vector<int> qpdf_rotations(const fs::path& file) {
-    const auto out = run_command("qpdf --json --json-key=pages --json-key=qpdf " +
-                                 shell_quote(file.string()));
+    const auto out =
+        run_command("qpdf --json --json-key=pages --json-key=qpdf " + shell_quote(file.string()));
     const auto json = nlohmann::json::parse(out.output);
     std::vector<int> rotations;
     for (const auto& page : json["pages"]) {
@@ -65,20 +66,17 @@ trailer << /Size {{size}} /Root 1 0 R >>
     auto loaded = kv::engine::load_open_document(kv::engine::make_load_context(settings), "two.pdf",
                                                  source.string(), read_bytes(source), std::nullopt);
     ASSERT_TRUE(loaded);
-    AppDocument record;
-    record.id = allocate_doc_id(state);
-    record.doc = std::move(*loaded);
-    record.doc.id = record.id;
+    const DocId id = allocate_doc_id(state);
+    adopt_session_document(state, id, std::move(*loaded));
     view::DocView tab;
-    tab.doc_id = record.id;
-    tab.page_count = record.doc.inspection.pages.size();
+    tab.doc_id = id;
+    tab.page_count = session_document(state, id)->inspection.pages.size();
     ASSERT_EQ(tab.page_count, 2u);
-    state.documents.push_back(std::move(record));
     state.tabs.push_back(std::move(tab));
     state.active_tab = 0;
     auto documents = engine_document_service(state);
     const auto& pages = [&]() -> const auto& {
-        return state.documents.front().doc.inspection.pages;
+        return session_document(state, id)->inspection.pages;
     };
 
     ASSERT_TRUE(run_command(state, *documents, "page.rotate")) << state.status.value_or("");
@@ -87,7 +85,7 @@ trailer << /Size {{size}} /Root 1 0 R >>
     EXPECT_EQ(state.status, "Undid Rotate page");
     EXPECT_EQ(pages()[0].rotation, 0);
     ASSERT_TRUE(run_command(state, *documents, "page.rotate"));
-    EXPECT_TRUE(state.documents.front().doc.modified);
+    EXPECT_TRUE(session_document(state, id)->modified);
 
     const fs::path target = dir / "rotated.pdf";
     state.commands.preset_picker_paths = std::vector<std::string>{target.string()};
@@ -98,9 +96,9 @@ trailer << /Size {{size}} /Root 1 0 R >>
         if (!outcome.paths.empty()) outcome.completion(state, outcome.paths);
     }
     EXPECT_EQ(state.status, "Saved rotated.pdf");
-    EXPECT_FALSE(state.documents.front().doc.modified);
-    EXPECT_EQ(state.documents.front().doc.path, target.string());
-    EXPECT_TRUE(state.file_watch.stamps.count(state.documents.front().id));
+    EXPECT_FALSE(session_document(state, id)->modified);
+    EXPECT_EQ(session_document(state, id)->path, target.string());
+    EXPECT_TRUE(state.file_watch.stamps.count(id));
 
     EXPECT_EQ(qpdf_rotations(target), (std::vector<int>{90, 0}));
     EXPECT_EQ(qpdf_rotations(source), (std::vector<int>{0, 0}));  // the original is untouched
