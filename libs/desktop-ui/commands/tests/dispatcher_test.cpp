@@ -90,7 +90,7 @@ struct Dispatcher : ::testing::Test {
             page.size = {612.0f + static_cast<float>(i), 792};
             doc.inspection.pages.push_back(page);
         }
-        const DocId id = allocate_doc_id(state);
+        const DocId id = ++ids;
         adopt_session_document(state, id, std::move(doc));
         view::DocView v;
         v.doc_id = id;
@@ -102,6 +102,7 @@ struct Dispatcher : ::testing::Test {
     }
     kv::engine::OpenDocument& last_doc() { return *session_document(state, last); }
     DocId last = 0;
+    DocId ids = 0;
     std::string status() const { return state.status.value_or(""); }
     bool run(std::string_view id) { return run_command(state, documents, id); }
 };

@@ -66,7 +66,7 @@ trailer << /Size {{size}} /Root 1 0 R >>
     auto loaded = kv::engine::load_open_document(kv::engine::make_load_context(settings), "two.pdf",
                                                  source.string(), read_bytes(source), std::nullopt);
     ASSERT_TRUE(loaded);
-    const DocId id = allocate_doc_id(state);
+    const DocId id = 1;
     adopt_session_document(state, id, std::move(*loaded));
     view::DocView tab;
     tab.doc_id = id;
