@@ -5,18 +5,21 @@
 // commands by id.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "desktop-ui/commands/document_service.h"
+#include "desktop-ui/commands/file_picker.h"
 #include "desktop-ui/commands/save_close.h"
 #include "engine/document_edit.h"
 
 namespace desktop_ui {
 
 struct AppState;
+struct DocumentGuard;
 namespace view {
 struct DocView;
 }
@@ -45,6 +48,12 @@ void revert_to_saved(AppState& state, DocumentService& documents);
 
 void copy_pages(AppState& state, DocumentService& documents, bool cut);
 void paste_pages(AppState& state, DocumentService& documents);
+
+// Starts a file picker whose answer the frame hands to `completion`; the
+// refusals are shown in the status line.
+PickerStart start_app_picker(
+    AppState& state, PickerDialog dialog, DocumentGuard guard,
+    std::function<void(AppState&, const std::vector<std::string>&)> completion);
 
 // The document host over the application state, for saving and closing.
 std::unique_ptr<DocumentHost> app_document_host(AppState& state, DocumentService& documents);

@@ -117,28 +117,17 @@ class AppHost : public DocumentHost {
                                   SaveCompletion completion) override {
         PickerDialog dialog{
             PickerKind::Save, std::nullopt, {{"PDF", {"pdf"}}}, std::move(suggested_name)};
-        auto outcomes = state_.picker_outcomes;
-        auto wake = state_.commands.wake;
-        std::optional<std::vector<std::string>> preset =
-            std::move(state_.commands.preset_picker_paths);
-        state_.commands.preset_picker_paths.reset();
-        auto deliver = [outcomes, wake, doc,
-                        completion = std::move(completion)](std::vector<std::string> paths) {
-            PickerOutcome outcome;
-            outcome.guard.form = DocumentGuard::Document{doc};
-            outcome.paths = std::move(paths);
-            outcome.completion = [completion](AppState& state,
-                                              const std::vector<std::string>& chosen) {
+        DocumentGuard guard;
+        guard.form = DocumentGuard::Document{doc};
+        return start_app_picker(
+            state_, std::move(dialog), std::move(guard),
+            [completion = std::move(completion)](AppState& state,
+                                                 const std::vector<std::string>& chosen) {
                 auto documents = engine_document_service(state);
                 auto host = app_document_host(state, *documents);
                 completion(*host, chosen.empty() ? std::nullopt
                                                  : std::optional<std::string>(chosen.front()));
-            };
-            outcomes->push(std::move(outcome));
-            if (wake) wake();
-        };
-        return start_picker(state_.file_dialog_open, state_.commands.picker, std::move(dialog),
-                            std::move(preset), std::move(deliver));
+            });
     }
 
     void take_last_session() override {
@@ -171,6 +160,32 @@ class AppHost : public DocumentHost {
 };
 
 }  // namespace
+
+PickerStart start_app_picker(
+    AppState& state, PickerDialog dialog, DocumentGuard guard,
+    std::function<void(AppState&, const std::vector<std::string>&)> completion) {
+    auto outcomes = state.picker_outcomes;
+    auto wake = state.commands.wake;
+    std::optional<std::vector<std::string>> preset = std::move(state.commands.preset_picker_paths);
+    state.commands.preset_picker_paths.reset();
+    auto deliver = [outcomes, wake, guard = std::move(guard),
+                    completion = std::move(completion)](std::vector<std::string> paths) {
+        PickerOutcome outcome;
+        outcome.guard = guard;
+        outcome.paths = std::move(paths);
+        outcome.completion = completion;
+        outcomes->push(std::move(outcome));
+        if (wake) wake();
+    };
+    const PickerStart start =
+        start_picker(state.file_dialog_open, state.commands.picker, std::move(dialog),
+                     std::move(preset), std::move(deliver));
+    if (start == PickerStart::Busy)
+        command_status(state, "Another file dialog is still open. Finish with it first.");
+    if (start == PickerStart::Failed)
+        command_status(state, "Couldn't show the file picker. Please try again.");
+    return start;
+}
 
 std::unique_ptr<DocumentHost> app_document_host(AppState& state, DocumentService& documents) {
     return std::make_unique<AppHost>(state, documents);
