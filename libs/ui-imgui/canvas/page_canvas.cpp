@@ -1,5 +1,6 @@
 #include "ui-imgui/canvas/page_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -97,6 +98,66 @@ desktop_ui::CanvasFrameResult draw_page_canvas(ImDrawList* draw, view::DocView& 
         if (!in.page_input_focused) v.page_number_text = view::page_number_text(v.current_page);
     }
     return plan.result;
+}
+
+}  // namespace ui_imgui
+
+namespace ui_imgui {
+
+CanvasResponse canvas_area(const CanvasAreaInputs& in) {
+    CanvasResponse out;
+    const ImVec2 delta{in.pan.x + in.wheel.x, in.pan.y - in.pending_vertical + in.wheel.y};
+    if (delta.x != 0 || delta.y != 0) {
+        ImGui::SetScrollX(ImGui::GetScrollX() + delta.x);
+        ImGui::SetScrollY(ImGui::GetScrollY() + delta.y);
+    }
+    if (in.inert) {
+        // No input, but drawn at full opacity: an inert canvas is not dimmed.
+        const float alpha = ImGui::GetStyle().Alpha;
+        ImGui::PushStyleVar(ImGuiStyleVar_Alpha,
+                            std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 1.0f);
+    }
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const ImVec2 size{std::max(in.content_size.x, 1.0f), std::max(in.content_size.y, 1.0f)};
+    if (in.inert) {
+        ImGui::Dummy(size);
+    } else {
+        ImGui::InvisibleButton(
+            "page-canvas", size,
+            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    }
+    out.min = ImGui::GetItemRectMin();
+    out.max = ImGui::GetItemRectMax();
+    if (!in.inert) {
+        ImGuiIO& io = ImGui::GetIO();
+        out.hovered = ImGui::IsItemHovered();
+        out.clicked = ImGui::IsItemClicked(ImGuiMouseButton_Left);
+        out.secondary_clicked = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+        out.dragging = ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
+        // Whether the last frame was dragging already, kept in the window's storage.
+        bool* was_dragging = ImGui::GetStateStorage()->GetBoolRef(ImGui::GetID("page-canvas-drag"), false);
+        out.drag_started = out.dragging && !*was_dragging;
+        *was_dragging = out.dragging;
+        out.drag_stopped = ImGui::IsItemDeactivated();
+        out.pointer = io.MousePos;
+        out.press_origin = io.MouseClickedPos[ImGuiMouseButton_Left];
+        if (in.hand_tool) {
+            if (ImGui::IsItemActive()) {
+                // Content moves with the pointer.
+                ImGui::SetScrollX(ImGui::GetScrollX() - io.MouseDelta.x);
+                ImGui::SetScrollY(ImGui::GetScrollY() - io.MouseDelta.y);
+                ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
+            } else if (out.hovered) {
+                ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+            }
+        }
+    }
+    if (in.inert) ImGui::PopStyleVar();
+    out.origin = {start.x, start.y - in.top_offset};
+    const ImVec2 wmin = ImGui::GetWindowPos();
+    const ImVec2 wsize = ImGui::GetWindowSize();
+    out.viewport = {wmin.x, wmin.y, wmin.x + wsize.x, wmin.y + wsize.y};
+    return out;
 }
 
 }  // namespace ui_imgui

@@ -45,3 +45,38 @@ desktop_ui::CanvasFrameResult draw_page_canvas(ImDrawList* draw, desktop_ui::vie
                                                const CanvasLook& look);
 
 }  // namespace ui_imgui
+
+namespace ui_imgui {
+
+// What the view hands the canvas area each frame besides the pages.
+struct CanvasAreaInputs {
+    ImVec2 content_size{0, 0};
+    float top_offset = 0;
+    ImVec2 pan{0, 0};            // middle-button pan movement of this frame
+    float pending_vertical = 0;  // a one-time vertical adjustment from the view
+    ImVec2 wheel{0, 0};          // this frame's wheel movement over the view
+    bool inert = false;          // drawn, but takes no input
+    bool hand_tool = false;
+};
+
+// The one input area every page tool reads.
+struct CanvasResponse {
+    ImVec2 min{0, 0}, max{0, 0};
+    bool hovered = false;
+    bool clicked = false;
+    bool secondary_clicked = false;
+    bool drag_started = false;
+    bool dragging = false;
+    bool drag_stopped = false;
+    ImVec2 pointer{0, 0};
+    ImVec2 press_origin{0, 0};
+    // Where the content's origin is on the screen, and the visible part.
+    desktop_ui::ScreenPoint origin;
+    desktop_ui::ScreenRect viewport;
+};
+
+// Inside the view's scrolling child: applies the scroll requests, allocates
+// the content with click-and-drag sensing, and pans with the hand tool.
+CanvasResponse canvas_area(const CanvasAreaInputs& in);
+
+}  // namespace ui_imgui

@@ -64,3 +64,58 @@ TEST(PageCanvas, DrawsTheCachedImageAndRecordsPages) {
 
 }  // namespace
 }  // namespace ui_imgui
+
+namespace ui_imgui {
+namespace {
+
+// Runs one frame of a scrolling child holding the canvas area.
+CanvasResponse frame(const CanvasAreaInputs& in, ImVec2 mouse, bool down, float* scroll_y) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = 1.0f / 60.0f;
+    io.MousePos = mouse;
+    io.MouseDown[0] = down;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize({400, 300});
+    ImGui::Begin("view", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+    const CanvasResponse r = canvas_area(in);
+    *scroll_y = ImGui::GetScrollY();
+    ImGui::End();
+    ImGui::Render();
+    return r;
+}
+
+TEST(PageCanvas, HandToolPansAndInertCanvasTakesNoInput) {
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {800, 600};
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+
+    CanvasAreaInputs in;
+    in.content_size = {400, 3000};
+    in.hand_tool = true;
+    float scroll = 0;
+    frame(in, {100, 200}, false, &scroll);
+    in.wheel = {0, 100};  // the view's wheel movement scrolls at once
+    frame(in, {100, 200}, false, &scroll);
+    in.wheel = {0, 0};
+    frame(in, {100, 200}, false, &scroll);  // the scroll set last frame shows now
+    EXPECT_FLOAT_EQ(scroll, 100);
+    frame(in, {100, 200}, true, &scroll);
+    for (int i = 1; i <= 5; ++i) frame(in, {100, 200.0f - 10 * i}, true, &scroll);
+    frame(in, {100, 150}, false, &scroll);
+    EXPECT_GT(scroll, 100);  // dragged up: the content followed the pointer
+
+    CanvasAreaInputs inert = in;
+    inert.inert = true;
+    frame(inert, {100, 200}, true, &scroll);
+    const CanvasResponse r = frame(inert, {100, 200}, false, &scroll);
+    EXPECT_FALSE(r.clicked);
+    EXPECT_FALSE(r.hovered);
+    ImGui::DestroyContext(context);
+}
+
+}  // namespace
+}  // namespace ui_imgui
