@@ -7,24 +7,6 @@
 
 namespace desktop_ui::view {
 
-std::string_view fit_mode_name(FitMode mode) {
-    switch (mode) {
-        case FitMode::Width:
-            return "Width";
-        case FitMode::Page:
-            return "Page";
-        case FitMode::Height:
-            return "Height";
-        case FitMode::None:
-            break;
-    }
-    return "None";
-}
-
-std::string_view page_layout_name(PageLayout layout) {
-    return layout == PageLayout::TwoUp ? "TwoUp" : "Single";
-}
-
 std::string page_number_text(std::uint64_t page) {
     // The last page index plus one still has a decimal form: wrap to 0 is the
     // only case, and no document has that many pages.

@@ -183,3 +183,7 @@ void set_page_layout(DocView& view, PageLayout layout, bool continuous);
 std::string page_number_text(std::uint64_t page);
 
 }  // namespace desktop_ui::view
+
+namespace desktop_ui {
+using view::DocView;
+}  // namespace desktop_ui
