@@ -104,6 +104,11 @@ ViewLayout layout_pages(const DocView& view, const std::vector<ViewPage>& pages)
     return layout;
 }
 
+bool wheel_turn_allowed(const DocView& view, const ViewLayout& layout, const WheelGate& gate) {
+    return !view.continuous && gate.available_height + 1 >= layout.band_height &&
+           !gate.panning_involved && gate.accepts_input && gate.pointer_over_view;
+}
+
 ScrollForce take_position_requests(DocView& view, const ViewLayout& layout, float visible_width,
                                    float visible_height) {
     ScrollForce force;

@@ -29,6 +29,17 @@ struct ViewLayout {
 
 ViewLayout layout_pages(const DocView& view, const std::vector<ViewPage>& pages);
 
+// Whether the wheel may turn pages this frame: a view that does not scroll
+// continuously, whose whole band fits the space available, while no middle
+// button pan is involved, the view takes input and the pointer is over it.
+struct WheelGate {
+    float available_height = 0;
+    bool panning_involved = false;
+    bool accepts_input = true;
+    bool pointer_over_view = false;
+};
+bool wheel_turn_allowed(const DocView& view, const ViewLayout& layout, const WheelGate& gate);
+
 // Forced scroll offsets of this frame (absent: the scroll area keeps its own).
 struct ScrollForce {
     std::optional<float> x;

@@ -9,6 +9,7 @@
 #include "desktop-ui/view/render_demands.h"
 #include "desktop-ui/view/view_geometry.h"
 #include "desktop-ui/view/view_zoom.h"
+#include "ui-imgui/view/page_paint.h"
 
 namespace ui_imgui {
 
@@ -18,23 +19,6 @@ namespace {
 
 // Smallest scrolled size of the area.
 constexpr float kMinAreaSide = 64;
-
-ImTextureID texture_of(dv::TextureId id) {
-    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id));
-}
-
-void paint_texture(ImDrawList* list, const dv::PageScreenMap& map, const dv::CachedImage& image) {
-    for (const auto& piece : image.texture.pieces()) {
-        const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
-        const dv::TexturedQuad quad = dv::page_texture_quad(
-            map,
-            {piece.x / w, piece.y / h, (piece.x + piece.width) / w, (piece.y + piece.height) / h});
-        list->AddImageQuad(
-            texture_of(piece.id), {quad[0].position.x, quad[0].position.y},
-            {quad[1].position.x, quad[1].position.y}, {quad[2].position.x, quad[2].position.y},
-            {quad[3].position.x, quad[3].position.y}, {0, 0}, {1, 0}, {1, 1}, {0, 1});
-    }
-}
 
 }  // namespace
 
@@ -56,7 +40,7 @@ std::vector<dv::RenderRequest> paint_cached_pages(const PagePaint& paint,
         const dv::ViewPage& entry = (*paint.pages)[page];
         const dv::PageScreenMap map{screen, entry.width, entry.height, view.rotation};
         if (auto it = view.page_images.find(page); it != view.page_images.end()) {
-            paint_texture(paint.draw_list, map, it->second);
+            paint_page_image(paint.draw_list, map, it->second.texture);
         } else {
             view.awaited_pages.insert(page);
         }

@@ -102,6 +102,19 @@ TEST(LayoutTest, SingleAndTwoUpRows) {
     EXPECT_EQ(layout.visible_pages, (std::vector<std::uint64_t>{4}));
     view.current_page = 40;  // clamped
     EXPECT_EQ(layout_pages(view, pages).visible_pages, (std::vector<std::uint64_t>{4}));
+
+    // The wheel turns pages only when the band fits the view.
+    layout = layout_pages(view, pages);
+    WheelGate gate{layout.band_height - 1, false, true, true};
+    EXPECT_TRUE(wheel_turn_allowed(view, layout, gate));
+    gate.available_height -= 0.5f;
+    EXPECT_FALSE(wheel_turn_allowed(view, layout, gate));
+    gate.available_height = 5000;
+    gate.panning_involved = true;
+    EXPECT_FALSE(wheel_turn_allowed(view, layout, gate));
+    view.continuous = true;
+    gate.panning_involved = false;
+    EXPECT_FALSE(wheel_turn_allowed(view, layout, gate));
 }
 
 TEST(ScrollTest, RequestsBecomeOffsets) {
