@@ -11,6 +11,8 @@
 
 namespace desktop_ui::view {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 std::uint64_t unix_now(const AutosaveState& autosave) {
@@ -98,8 +100,9 @@ void collect_autosave_results(AppState& state) {
 void adopt_recovered_document(AppState& state, const RecoveryMeta& record) {
     if (state.tabs.empty()) return;
     const DocId id = state.tabs.back().doc_id;
+    AppDocument* app_doc = find_app_document(state, id);
     bool encrypted = record.encrypted;
-    if (AppDocument* app_doc = find_app_document(state, id)) {
+    if (app_doc) {
         auto& doc = app_doc->doc;
         doc.path.reset();
         app_doc->recovered_from = record.path;
@@ -108,12 +111,32 @@ void adopt_recovered_document(AppState& state, const RecoveryMeta& record) {
         doc.snapshot_generation = doc.generation;
         encrypted = protected_document(doc);
     }
-    state.autosave.keys[id] = record.key;
+    std::string key = record.key;
     if (state.recovery_folder) {
+        // The snapshot is renamed under this run's process id: another copy
+        // of the program started meanwhile then sees it as live and neither
+        // offers it nor deletes it.
+        const fs::path& folder = *state.recovery_folder;
+        const std::int64_t pid = state.autosave.pid != 0 ? state.autosave.pid : ::getpid();
+        const std::string fresh = recovery_snapshot_key(unix_now(state.autosave), pid, id);
+        if (fresh != key) {
+            std::error_code error;
+            fs::rename(folder / (key + ".pdf"), folder / (fresh + ".pdf"), error);
+            if (!error) {
+                fs::remove(folder / (key + ".json"), error);
+            } else if (app_doc) {
+                // Someone else took the files: the next pass writes a new
+                // snapshot of the bytes this document holds.
+                app_doc->doc.snapshot_generation = app_doc->doc.generation - 1;
+            }
+            key = fresh;
+        }
         RecoveryMeta meta = record;
+        meta.key = key;
         meta.encrypted = encrypted;
-        ensure_recovery_meta(RecoveryStore{*state.recovery_folder}, meta);
+        ensure_recovery_meta(RecoveryStore{folder}, meta);
     }
+    state.autosave.keys[id] = key;
 }
 
 void drop_recovery_snapshot(AppState& state, DocId doc) {

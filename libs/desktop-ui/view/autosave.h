@@ -33,7 +33,8 @@ void collect_autosave_results(AppState& state);
 
 // Binds the document of the last tab, just opened from a snapshot, to it.
 // The document keeps no path: a plain Save asks where to write, since the
-// file may have changed since the snapshot was taken.
+// file may have changed since the snapshot was taken. The snapshot moves to
+// a key of this run, so no other running copy takes it for an abandoned one.
 void adopt_recovered_document(AppState& state, const RecoveryMeta& record);
 
 // Saved, reloaded or closed: the document's snapshot goes.

@@ -119,9 +119,10 @@ TEST_F(AutosaveTest, ARecoveredDocumentKeepsNoPathAndItsSnapshot) {
     EXPECT_TRUE(app_doc.doc.modified);
     EXPECT_EQ(app_doc.doc.generation, 1u);
     EXPECT_EQ(app_doc.doc.snapshot_generation, 1u);
-    EXPECT_EQ(state.autosave.keys.at(1), "1600000000-77-9");
-    // The missing metadata was written.
-    EXPECT_TRUE(fs::exists(*state.recovery_folder / "1600000000-77-9.json"));
+    // The snapshot now belongs to this run, with the metadata it lacked.
+    EXPECT_EQ(state.autosave.keys.at(1), "1700000000-4242-1");
+    EXPECT_EQ(files(),
+              (std::vector<std::string>{"1700000000-4242-1.json", "1700000000-4242-1.pdf"}));
 
     // Later passes keep the key and the file the document came from.
     state.documents[0].doc.generation = 2;
@@ -129,8 +130,15 @@ TEST_F(AutosaveTest, ARecoveredDocumentKeepsNoPathAndItsSnapshot) {
     finish_recovery_writes(state);
     const auto found = scan_recovery_snapshots(*state.recovery_folder);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].key, "1600000000-77-9");
+    EXPECT_EQ(found[0].key, "1700000000-4242-1");
     EXPECT_EQ(found[0].path, "/home/me/report.pdf");
+
+    // When the files were taken meanwhile, the next pass writes them anew.
+    add_document(2, false);
+    adopt_recovered_document(state, {"1600000000-77-3", "gone.pdf", std::nullopt, 1, false});
+    autosave_pass(state);
+    finish_recovery_writes(state);
+    EXPECT_TRUE(fs::exists(*state.recovery_folder / "1700000000-4242-2.pdf"));
 }
 
 TEST_F(AutosaveTest, PromptOutcomesAndCleanExit) {
