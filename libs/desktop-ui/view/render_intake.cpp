@@ -35,6 +35,9 @@ void forget_pending(DocView& view, const RenderRequest& request) {
 
 void refuse(DocView& view, const RenderRequest& request) {
     forget_pending(view, request);
+    // Refusals are rare; a view that gathers this many starts afresh rather
+    // than keep an ever-growing list.
+    if (view.refused_requests.size() >= kRefusedRequestLimit) view.refused_requests.clear();
     view.refused_requests.insert(request);
 }
 

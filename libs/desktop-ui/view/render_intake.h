@@ -20,6 +20,8 @@ inline constexpr int kIntakeMaxResults = 8;
 inline constexpr std::uint64_t kIntakeMaxBytes = 16'777'215;
 // ... or once this much time has passed.
 inline constexpr std::chrono::nanoseconds kIntakeMaxTime{3'999'999};
+// Refused requests remembered per view at most.
+inline constexpr std::size_t kRefusedRequestLimit = 1024;
 // A render this slow marks its page slow.
 inline constexpr std::uint32_t kSlowRenderMs = 500;
 
