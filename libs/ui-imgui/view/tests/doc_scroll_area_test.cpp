@@ -37,6 +37,7 @@ struct ScrollAreaTest : ::testing::Test {
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = {1200, 900};
         io.DeltaTime = 1.0f / 60;
+        io.IniFilename = nullptr;  // no settings file written by a test
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);

@@ -17,6 +17,7 @@ struct SwitchTest : ::testing::Test {
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = {800, 600};
         io.DeltaTime = 1.0f / 60;
+        io.IniFilename = nullptr;  // no settings file written by a test
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
