@@ -63,14 +63,18 @@ IconCache::~IconCache() {
 }
 
 TextureId IconCache::texture(std::string_view name, std::uint32_t px_w, std::uint32_t px_h) {
+    const IconImage image = look::icon_image(interface_icons(), name);
+    return texture_for_svg(image.uri, *image.bytes, px_w, px_h);
+}
+
+TextureId IconCache::texture_for_svg(std::string_view uri, std::string_view svg, std::uint32_t px_w,
+                                     std::uint32_t px_h) {
     px_w = std::min(px_w, kMaxIconPixels);
     px_h = std::min(px_h, kMaxIconPixels);
-    auto key = std::make_tuple(std::string(name), px_w, px_h);
+    auto key = std::make_tuple(std::string(uri), px_w, px_h);
     if (auto it = textures_by_key_.find(key); it != textures_by_key_.end()) return it->second;
     TextureId id = 0;
-    const IconImage image = look::icon_image(interface_icons(), name);
-    if (auto raster =
-            rasteriser_->rasterise(*image.bytes, static_cast<int>(px_w), static_cast<int>(px_h)))
+    if (auto raster = rasteriser_->rasterise(svg, static_cast<int>(px_w), static_cast<int>(px_h)))
         id = textures_->create_rgba(raster->width, raster->height, raster->rgba.data());
     textures_by_key_.emplace(std::move(key), id);
     return id;

@@ -69,6 +69,7 @@ void record_widget(ImGuiID id, WidgetRecord record) {
     node.bounds = desktop_ui::WidgetBounds{record.min.x, record.min.y, record.max.x, record.max.y};
     node.toggled = record.toggled;
     node.selected = record.selected;
+    node.value = std::move(record.value);
     tree->add(id, std::move(node));
 }
 

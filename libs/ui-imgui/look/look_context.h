@@ -53,6 +53,7 @@ struct WidgetRecord {
     bool clickable = true;
     std::optional<desktop_ui::Toggled> toggled;
     std::optional<bool> selected;
+    std::optional<std::string> value;
 };
 // Adds the widget to this frame's tree, when one is set.
 void record_widget(ImGuiID id, WidgetRecord record);
