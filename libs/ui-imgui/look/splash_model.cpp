@@ -19,7 +19,8 @@ std::optional<float> splash_opacity(SplashState& state, double now) {
     const double fade_begin =
         state.fade_start ? *state.fade_start : *state.shown_since + kSplashHoldSeconds;
     if (now < fade_begin) return 1.0f;
-    const double t = (now - fade_begin) / kSplashFadeSeconds;
+    // A small allowance so that hold + fade reached in floating point counts as reached.
+    const double t = (now - fade_begin) / kSplashFadeSeconds + 1e-9;
     if (t >= 1.0) {
         state.finished = true;
         return std::nullopt;
