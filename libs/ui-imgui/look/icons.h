@@ -49,7 +49,8 @@ class IconCache {
     // 0 when the picture could not be made.
     TextureId texture(std::string_view name, std::uint32_t px_w, std::uint32_t px_h);
     // Any other built-in picture, cached by its URI and size.
-    TextureId texture_for_svg(std::string_view uri, std::string_view svg, std::uint32_t px_w, std::uint32_t px_h);
+    TextureId texture_for_svg(std::string_view uri, std::string_view svg, std::uint32_t px_w,
+                              std::uint32_t px_h);
     size_t size() const { return textures_by_key_.size(); }
 
   private:

@@ -10,7 +10,8 @@
 namespace ui_imgui::look {
 
 namespace {
-void centred(ImDrawList* dl, ImVec2 c, std::string_view text, float size, Rgba colour, ImRect* out = nullptr) {
+void centred(ImDrawList* dl, ImVec2 c, std::string_view text, float size, Rgba colour,
+             ImRect* out = nullptr) {
     const TextStyle style{kProportional, size};
     const float w = text_width(text, style);
     const ImVec2 pos(c.x - w * 0.5f, c.y - size * 0.5f);
@@ -46,7 +47,8 @@ bool show_splash(SplashState& state, double now) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         clicked = ImGui::InvisibleButton("##splash-area", vp->WorkSize);
         ImDrawList* dl = ImGui::GetWindowDrawList();
-        const ImVec2 min = vp->WorkPos, max(vp->WorkPos.x + vp->WorkSize.x, vp->WorkPos.y + vp->WorkSize.y);
+        const ImVec2 min = vp->WorkPos,
+                     max(vp->WorkPos.x + vp->WorkSize.x, vp->WorkPos.y + vp->WorkSize.y);
         const float cx = (min.x + max.x) * 0.5f, cy = (min.y + max.y) * 0.5f, bottom = max.y;
         dl->AddRectFilled(min, max, to_toolkit_colour(c.background));
         const ImVec2 t0(cx - 48, cy - 70 - 48), t1(cx + 48, cy - 70 + 48);
@@ -66,8 +68,8 @@ bool show_splash(SplashState& state, double now) {
         centred(dl, ImVec2(cx, ty + 56), splash_version_line(state), 13, c.muted);
         centred(dl, ImVec2(cx, bottom - 46), "Kelvora Desktop", 14, c.title);
         centred(dl, ImVec2(cx, bottom - 26), state.footer_note, 12, c.muted);
-        record_widget(ImGui::GetID("##splash-area"),
-                      {"Splash", state.title, min, max, false, true, std::nullopt, std::nullopt, std::nullopt});
+        record_widget(ImGui::GetID("##splash-area"), {"Splash", state.title, min, max, false, true,
+                                                      std::nullopt, std::nullopt, std::nullopt});
     }
     ImGui::End();
     ImGui::PopStyleColor();

@@ -1,9 +1,9 @@
 #include "ui-imgui/look/text_draw.h"
 
+#include <unicode/utf8.h>
+
 #include <cfloat>
 #include <string>
-
-#include <unicode/utf8.h>
 
 #include "ui-imgui/look/fonts_atlas.h"
 #include "ui-imgui/look/glyph_text.h"
@@ -26,18 +26,22 @@ float text_width(std::string_view text, TextStyle style, bool shape_rtl) {
         w = ctx.glyphs->measure(text, shape_rtl, style.size);
     } else {
         ImFont* font = family_font(style.family);
-        w = font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+        w = font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, text.data(), text.data() + text.size())
+                .x;
     }
     return w + style.letter_spacing * static_cast<float>(char_count(text));
 }
 
-float text_height(TextStyle style) { return style.size; }
+float text_height(TextStyle style) {
+    return style.size;
+}
 
 Measure measurer(TextStyle style) {
     return [style](std::string_view text) { return text_width(text, style); };
 }
 
-void draw_text(ImDrawList* list, ImVec2 pos, std::string_view text, TextStyle style, ImU32 colour, bool shape_rtl) {
+void draw_text(ImDrawList* list, ImVec2 pos, std::string_view text, TextStyle style, ImU32 colour,
+               bool shape_rtl) {
     auto& ctx = look_context();
     if (ctx.fonts) ctx.fonts->note_text(text);
     if (ctx.glyphs && needs_shaping(text)) {

@@ -3,9 +3,9 @@
 // toolkit's atlas, complex scripts through the shaped glyph text; mixed labels
 // through the bidirectional layout.
 
-#include <string_view>
-
 #include <imgui.h>
+
+#include <string_view>
 
 #include "ui-imgui/look/font_plan.h"
 #include "ui-imgui/look/text_fit.h"

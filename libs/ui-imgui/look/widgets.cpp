@@ -41,15 +41,19 @@ Reserved reserve(std::string_view id_text, ImVec2 size, bool clickable = true) {
     return r;
 }
 
-ImU32 col(Rgba c) { return to_toolkit_colour(c); }
-
-ImVec2 centred_text(const ImRect& bb, float w, float h, float dy) {
-    return ImVec2(std::round((bb.Min.x + bb.Max.x - w) * 0.5f), std::round((bb.Min.y + bb.Max.y - h) * 0.5f) + dy);
+ImU32 col(Rgba c) {
+    return to_toolkit_colour(c);
 }
 
-void record_button(const Reserved& r, std::string_view label, std::optional<bool> selected = std::nullopt,
-                   const char* role = "Button") {
-    record_widget(r.id, {role, std::string(label), r.bb.Min, r.bb.Max, r.disabled, true, std::nullopt, selected});
+ImVec2 centred_text(const ImRect& bb, float w, float h, float dy) {
+    return ImVec2(std::round((bb.Min.x + bb.Max.x - w) * 0.5f),
+                  std::round((bb.Min.y + bb.Max.y - h) * 0.5f) + dy);
+}
+
+void record_button(const Reserved& r, std::string_view label,
+                   std::optional<bool> selected = std::nullopt, const char* role = "Button") {
+    record_widget(r.id, {role, std::string(label), r.bb.Min, r.bb.Max, r.disabled, true,
+                         std::nullopt, selected});
 }
 
 // Fill of the plain and accent pills.
@@ -59,8 +63,8 @@ Rgba pill_fill(const ThemePalette& p, bool accent, ButtonAnim a) {
 }
 
 void border_inside(ImDrawList* dl, const ImRect& bb, Rgba c, float radius) {
-    dl->AddRect(ImVec2(bb.Min.x + 0.5f, bb.Min.y + 0.5f), ImVec2(bb.Max.x - 0.5f, bb.Max.y - 0.5f), col(c), radius, 0,
-                1.0f);
+    dl->AddRect(ImVec2(bb.Min.x + 0.5f, bb.Min.y + 0.5f), ImVec2(bb.Max.x - 0.5f, bb.Max.y - 0.5f),
+                col(c), radius, 0, 1.0f);
 }
 
 }  // namespace
@@ -77,7 +81,8 @@ bool accent_button(std::string_view label, bool accent) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled(r.bb.Min, r.bb.Max, col(pill_fill(p, accent, a)), 14);
     if (!accent) border_inside(dl, r.bb, p.border, 14);
-    draw_text(dl, centred_text(r.bb, tw, text_height(style), a.down), label, style, col(accent ? kWhite : p.text));
+    draw_text(dl, centred_text(r.bb, tw, text_height(style), a.down), label, style,
+              col(accent ? kWhite : p.text));
     if (r.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     return r.pressed;
 }
@@ -97,7 +102,8 @@ bool icon_text_button(std::string_view icon, std::string_view label, float heigh
     const bool rtl = interface_rtl();
     const float cy = (r.bb.Min.y + r.bb.Max.y) * 0.5f;
     const float box_x = rtl ? r.bb.Max.x - 6 - 18 : r.bb.Min.x + 6;
-    icon_image(dl, ImVec2(box_x, cy - 9 + a.down), ImVec2(box_x + 18, cy + 9 + a.down), icon, 17, p.icon, rtl);
+    icon_image(dl, ImVec2(box_x, cy - 9 + a.down), ImVec2(box_x + 18, cy + 9 + a.down), icon, 17,
+               p.icon, rtl);
     const float ty = cy - text_height(style) * 0.5f + a.down;
     const float tx = rtl ? r.bb.Max.x - 30 - tw : r.bb.Min.x + 30;
     draw_text(dl, ImVec2(tx, ty), label, style, col(p.text));
@@ -125,8 +131,9 @@ bool selectable_chip(std::string_view label, bool selected) {
     draw_text(dl, centred_text(r.bb, tw, text_height(style), a.down), label, style,
               col(selected ? p.text : p.text_secondary));
     if (selected)
-        dl->AddRectFilled(ImVec2(r.bb.Min.x + 10, r.bb.Max.y - 2), ImVec2(r.bb.Max.x - 10, r.bb.Max.y), col(p.accent),
-                          1, ImDrawFlags_RoundCornersTop);
+        dl->AddRectFilled(ImVec2(r.bb.Min.x + 10, r.bb.Max.y - 2),
+                          ImVec2(r.bb.Max.x - 10, r.bb.Max.y), col(p.accent), 1,
+                          ImDrawFlags_RoundCornersTop);
     if (r.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     return r.pressed;
 }
@@ -147,7 +154,8 @@ bool icon_text_selectable(std::string_view icon, std::string_view label, bool se
     const float cy = (r.bb.Min.y + r.bb.Max.y) * 0.5f;
     const float box_x = rtl ? r.bb.Max.x - 12 - 16 : r.bb.Min.x + 12;
     const Rgba fg = selected ? kWhite : p.text;
-    icon_image(dl, ImVec2(box_x, cy - 8 + a.down), ImVec2(box_x + 16, cy + 8 + a.down), icon, 15, fg, rtl);
+    icon_image(dl, ImVec2(box_x, cy - 8 + a.down), ImVec2(box_x + 16, cy + 8 + a.down), icon, 15,
+               fg, rtl);
     const float tx = rtl ? r.bb.Max.x - 34 - tw : r.bb.Min.x + 34;
     draw_text(dl, ImVec2(tx, cy - text_height(style) * 0.5f + a.down), label, style, col(fg));
     if (r.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
@@ -165,9 +173,11 @@ void section_heading(std::string_view english) {
     const Reserved r = reserve(text, ImVec2(tw, text_height(style)), false);
     if (r.visible) {
         const float x = interface_rtl() ? window->WorkRect.Max.x - tw : r.bb.Min.x;
-        draw_text(ImGui::GetWindowDrawList(), ImVec2(x, r.bb.Min.y), text, style, col(p.text_muted));
-        record_widget(r.id ? r.id : window->GetID(text.c_str()),
-                      {"Label", text, r.bb.Min, r.bb.Max, false, false, std::nullopt, std::nullopt});
+        draw_text(ImGui::GetWindowDrawList(), ImVec2(x, r.bb.Min.y), text, style,
+                  col(p.text_muted));
+        record_widget(
+            r.id ? r.id : window->GetID(text.c_str()),
+            {"Label", text, r.bb.Min, r.bb.Max, false, false, std::nullopt, std::nullopt});
     }
     window->DC.CursorPos.y += 2;
 }
@@ -182,8 +192,8 @@ float mirror_x(float x) {
 }
 }  // namespace
 
-ImRect elide_to_width(ImDrawList* list, float x, float y, std::string_view text, TextStyle style, ImU32 colour,
-                      float max_width) {
+ImRect elide_to_width(ImDrawList* list, float x, float y, std::string_view text, TextStyle style,
+                      ImU32 colour, float max_width) {
     const std::string label = elide_label(text, max_width, measurer(style));
     const float box_w = max_width > 0 && std::isfinite(max_width) ? max_width : 0.0f;
     const bool rtl = interface_rtl();
@@ -205,8 +215,8 @@ ImRect elide_to_width(ImDrawList* list, float x, float y, std::string_view text,
     return drawn;
 }
 
-bool font_row_height(ImDrawList* list, std::string_view text, TextStyle style, ImU32 colour, float x, float y,
-                     float max_width) {
+bool font_row_height(ImDrawList* list, std::string_view text, TextStyle style, ImU32 colour,
+                     float x, float y, float max_width) {
     const auto [row, cut] = cut_to_row(text, max_width, measurer(style));
     const float w = text_width(row, style);
     const float h = text_height(style);
@@ -225,7 +235,8 @@ bool rtl_wrap_layout(std::string_view text, TextStyle style, ImU32 colour, bool 
     if (!has_rtl_char(text)) {
         ImFont* font = family_font(style.family);
         if (truncate) {
-            plain.push_back({elide_label(text.substr(0, text.find('\n')), wrap, measurer(style)), false});
+            plain.push_back(
+                {elide_label(text.substr(0, text.find('\n')), wrap, measurer(style)), false});
         } else {
             const char* s = text.data();
             const char* end = text.data() + text.size();
@@ -234,7 +245,8 @@ bool rtl_wrap_layout(std::string_view text, TextStyle style, ImU32 colour, bool 
                 while (eol < end && *eol != '\n') ++eol;
                 const char* p = s;
                 do {
-                    const char* brk = font->CalcWordWrapPositionA(style.size / font->FontSize, p, eol, wrap);
+                    const char* brk =
+                        font->CalcWordWrapPositionA(style.size / font->FontSize, p, eol, wrap);
                     if (brk == p && p < eol) brk = p + 1;
                     plain.push_back({std::string(p, brk), false});
                     p = brk;
@@ -246,17 +258,19 @@ bool rtl_wrap_layout(std::string_view text, TextStyle style, ImU32 colour, bool 
         lines = &plain;
     } else {
         auto& ctx = look_context();
-        const std::uint64_t key = rtl_wrap_key({text, style.size,
-                                                style.family == kProportional ? FamilyKind::Proportional
-                                                : style.family == kMonospace  ? FamilyKind::Monospace
-                                                                              : FamilyKind::Named,
-                                                style.family, wrap, ImGui::GetIO().DisplayFramebufferScale.x,
-                                                truncate});
+        const std::uint64_t key =
+            rtl_wrap_key({text, style.size,
+                          style.family == kProportional ? FamilyKind::Proportional
+                          : style.family == kMonospace  ? FamilyKind::Monospace
+                                                        : FamilyKind::Named,
+                          style.family, wrap, ImGui::GetIO().DisplayFramebufferScale.x, truncate});
         lines = ctx.wrap_cache.find(key);
-        if (!lines) lines = &ctx.wrap_cache.store(key, rtl_wrap_lines(text, wrap, truncate, measurer(style)));
+        if (!lines)
+            lines =
+                &ctx.wrap_cache.store(key, rtl_wrap_lines(text, wrap, truncate, measurer(style)));
     }
-    const Reserved r = reserve(std::string(text) + "##wrap", ImVec2(wrap, line_h * static_cast<float>(lines->size())),
-                               false);
+    const Reserved r = reserve(std::string(text) + "##wrap",
+                               ImVec2(wrap, line_h * static_cast<float>(lines->size())), false);
     if (!r.visible) return false;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     float y = r.bb.Min.y;
@@ -267,14 +281,17 @@ bool rtl_wrap_layout(std::string_view text, TextStyle style, ImU32 colour, bool 
         }
         y += line_h;
     }
-    record_widget(r.id, {"Label", std::string(text), r.bb.Min, r.bb.Max, false, false, std::nullopt, std::nullopt});
+    record_widget(r.id, {"Label", std::string(text), r.bb.Min, r.bb.Max, false, false, std::nullopt,
+                         std::nullopt});
     return r.hovered;
 }
 
-bool rtl_label(std::string_view text, bool rtl_base, TextStyle style, ColourRole role, int alignment) {
+bool rtl_label(std::string_view text, bool rtl_base, TextStyle style, ColourRole role,
+               int alignment) {
     if (ImGui::GetCurrentWindow()->SkipItems) return false;
     const float max_w = std::max(ImGui::GetContentRegionAvail().x, 10.0f);
-    const BidiLayout layout = layout_bidi_text(text, rtl_base, max_w, text_height(style), measurer(style));
+    const BidiLayout layout =
+        layout_bidi_text(text, rtl_base, max_w, text_height(style), measurer(style));
     const float w = alignment == 1 ? max_w : std::min(layout.width, max_w);
     const Reserved r = reserve(std::string(text) + "##label", ImVec2(w, layout.height), false);
     if (!r.visible) return false;
@@ -282,25 +299,32 @@ bool rtl_label(std::string_view text, bool rtl_base, TextStyle style, ColourRole
     ImVec4 c = s.Colors[role == ColourRole::Weak ? ImGuiCol_TextDisabled : ImGuiCol_Text];
     paint_layout(ImGui::GetWindowDrawList(), layout, r.bb.Min, r.bb.Max, alignment, style,
                  ImGui::ColorConvertFloat4ToU32(c));
-    record_widget(r.id, {"Label", std::string(text), r.bb.Min, r.bb.Max, false, false, std::nullopt, std::nullopt});
+    record_widget(r.id, {"Label", std::string(text), r.bb.Min, r.bb.Max, false, false, std::nullopt,
+                         std::nullopt});
     return r.hovered;
 }
 
-bool rtl_button(std::string_view text, bool rtl_base, ButtonKind kind, float min_width, float min_height) {
+bool rtl_button(std::string_view text, bool rtl_base, ButtonKind kind, float min_width,
+                float min_height) {
     if (ImGui::GetCurrentWindow()->SkipItems) return false;
     const ImGuiStyle& s = ImGui::GetStyle();
     const TextStyle style{kProportional, 13};
-    const BidiLayout layout = layout_bidi_text(text, rtl_base, FLT_MAX, text_height(style), measurer(style));
+    const BidiLayout layout =
+        layout_bidi_text(text, rtl_base, FLT_MAX, text_height(style), measurer(style));
     const float w = std::max({layout.width + 2 * s.FramePadding.x, min_width, 0.0f});
-    const float h = std::max({layout.height + 2 * s.FramePadding.y, min_height, ImGui::GetFrameHeight()});
+    const float h =
+        std::max({layout.height + 2 * s.FramePadding.y, min_height, ImGui::GetFrameHeight()});
     const Reserved r = reserve(std::string(text) + "##button", ImVec2(w, h));
     if (!r.visible) return false;
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    const ImGuiCol state = r.held ? ImGuiCol_ButtonActive : r.hovered ? ImGuiCol_ButtonHovered : ImGuiCol_Button;
+    const ImGuiCol state = r.held      ? ImGuiCol_ButtonActive
+                           : r.hovered ? ImGuiCol_ButtonHovered
+                                       : ImGuiCol_Button;
     ImU32 fill = 0, stroke = 0, text_col = ImGui::GetColorU32(ImGuiCol_Text);
     switch (kind) {
         case ButtonKind::Toggle:
-            if (r.hovered) fill = ImGui::GetColorU32(state), stroke = ImGui::GetColorU32(ImGuiCol_Border);
+            if (r.hovered)
+                fill = ImGui::GetColorU32(state), stroke = ImGui::GetColorU32(ImGuiCol_Border);
             break;
         case ButtonKind::SelectedToggle:
             fill = ImGui::GetColorU32(ImGuiCol_TextSelectedBg);
@@ -312,7 +336,7 @@ bool rtl_button(std::string_view text, bool rtl_base, ButtonKind kind, float min
             stroke = ImGui::GetColorU32(ImGuiCol_Border);
             break;
         case ButtonKind::Accent:
-            fill = r.held ? to_toolkit_colour({2, 112, 169, 217})
+            fill = r.held      ? to_toolkit_colour({2, 112, 169, 217})
                    : r.hovered ? IM_COL32(0x0E, 0x9A, 0xDF, 255)
                                : IM_COL32(0x02, 0x84, 0xC7, 255);
             text_col = IM_COL32_WHITE;
@@ -341,11 +365,15 @@ bool segmented_choice(std::span<const SegmentOption> options, std::uint8_t& curr
         const bool selected = option.value == current;
         const float tw = text_width(option.label, style);
         ImGui::PushID(static_cast<int>(i));
-        const Reserved r = reserve(option.label, ImVec2(std::max(tw + 2 * s.FramePadding.x, 30.0f), 26));
+        const Reserved r =
+            reserve(option.label, ImVec2(std::max(tw + 2 * s.FramePadding.x, 30.0f), 26));
         ImGui::PopID();
         if (!r.visible) continue;
         ImDrawList* dl = ImGui::GetWindowDrawList();
-        const Rgba fill = selected ? p.selection_bg : r.held ? p.pressed_bg : r.hovered ? p.hover_bg : p.field_bg;
+        const Rgba fill = selected    ? p.selection_bg
+                          : r.held    ? p.pressed_bg
+                          : r.hovered ? p.hover_bg
+                                      : p.field_bg;
         dl->AddRectFilled(r.bb.Min, r.bb.Max, col(fill), 5);
         if (selected) border_inside(dl, r.bb, p.accent, 5);
         draw_text(dl, centred_text(r.bb, tw, text_height(style), 0), option.label, style,
@@ -361,14 +389,16 @@ bool segmented_choice(std::span<const SegmentOption> options, std::uint8_t& curr
 
 namespace {
 
-bool themed_toggle(std::string_view label, bool on, bool radio, std::optional<std::uint8_t> corner) {
+bool themed_toggle(std::string_view label, bool on, bool radio,
+                   std::optional<std::uint8_t> corner) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return false;
     const ThemePalette p = current_theme();
     const TextStyle style{kProportional, 13};
     const float box = ImGui::GetFrameHeight();
     const float tw = text_width(label, style);
-    const Reserved r = reserve(label, ImVec2(box + (tw > 0 ? ImGui::GetStyle().ItemInnerSpacing.x + tw : 0), box));
+    const Reserved r =
+        reserve(label, ImVec2(box + (tw > 0 ? ImGui::GetStyle().ItemInnerSpacing.x + tw : 0), box));
     if (!r.visible) return false;
     const bool rtl = interface_rtl();
     ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -389,13 +419,18 @@ bool themed_toggle(std::string_view label, bool on, bool radio, std::optional<st
         border_inside(dl, b, border, radius);
         if (on) {
             const float pad = box / 5.0f;
-            ImGui::RenderCheckMark(dl, ImVec2(b.Min.x + pad, b.Min.y + pad), col(p.accent), box - pad * 2.0f);
+            ImGui::RenderCheckMark(dl, ImVec2(b.Min.x + pad, b.Min.y + pad), col(p.accent),
+                                   box - pad * 2.0f);
         }
     }
-    const float tx = rtl ? b.Min.x - ImGui::GetStyle().ItemInnerSpacing.x - tw : b.Max.x + ImGui::GetStyle().ItemInnerSpacing.x;
-    draw_text(dl, ImVec2(tx, r.bb.Min.y + (box - text_height(style)) * 0.5f), label, style, col(p.text));
-    record_widget(r.id, {radio ? "RadioButton" : "CheckBox", std::string(label), r.bb.Min, r.bb.Max, r.disabled, true,
-                         on ? desktop_ui::Toggled::True : desktop_ui::Toggled::False, std::nullopt});
+    const float tx = rtl ? b.Min.x - ImGui::GetStyle().ItemInnerSpacing.x - tw
+                         : b.Max.x + ImGui::GetStyle().ItemInnerSpacing.x;
+    draw_text(dl, ImVec2(tx, r.bb.Min.y + (box - text_height(style)) * 0.5f), label, style,
+              col(p.text));
+    record_widget(
+        r.id,
+        {radio ? "RadioButton" : "CheckBox", std::string(label), r.bb.Min, r.bb.Max, r.disabled,
+         true, on ? desktop_ui::Toggled::True : desktop_ui::Toggled::False, std::nullopt});
     return r.pressed;
 }
 
@@ -410,8 +445,9 @@ bool option_list_impl(std::span<const OptionEntry<T>> entries, T& current) {
             current = entries[i].value;
             changed = true;
         }
-        record_widget(GImGui->LastItemData.ID, {"ListItem", label, GImGui->LastItemData.Rect.Min,
-                                                GImGui->LastItemData.Rect.Max, false, true, std::nullopt, selected});
+        record_widget(GImGui->LastItemData.ID,
+                      {"ListItem", label, GImGui->LastItemData.Rect.Min,
+                       GImGui->LastItemData.Rect.Max, false, true, std::nullopt, selected});
         ImGui::PopID();
     }
     return changed;
@@ -434,7 +470,8 @@ bool themed_checkbox(std::string_view label, bool& checked, std::optional<std::u
     return clicked;
 }
 
-bool themed_radio_button(std::string_view label, bool selected, std::optional<std::uint8_t> corner) {
+bool themed_radio_button(std::string_view label, bool selected,
+                         std::optional<std::uint8_t> corner) {
     return themed_toggle(label, selected, true, corner);
 }
 
@@ -452,16 +489,23 @@ bool text_field(const char* id, std::string& text, const TextFieldOptions& optio
     bool changed = false;
     const float width = options.width < 0 ? ImGui::GetContentRegionAvail().x : options.width;
     if (options.multiline) {
-        changed = ImGui::InputTextMultiline(id, text.data(), text.capacity() + 1, ImVec2(width, 0), flags,
-                                            resize_callback, &text);
+        changed = ImGui::InputTextMultiline(id, text.data(), text.capacity() + 1, ImVec2(width, 0),
+                                            flags, resize_callback, &text);
     } else {
         ImGui::SetNextItemWidth(width);
-        changed = ImGui::InputText(id, text.data(), text.capacity() + 1, flags, resize_callback, &text);
+        changed =
+            ImGui::InputText(id, text.data(), text.capacity() + 1, flags, resize_callback, &text);
     }
     const auto& item = GImGui->LastItemData;
     // A password reaches the widget tree masked, never in clear.
-    WidgetRecord rec{"TextInput", std::string(id), item.Rect.Min, item.Rect.Max,
-                     (item.InFlags & ImGuiItemFlags_Disabled) != 0, true, std::nullopt, std::nullopt,
+    WidgetRecord rec{"TextInput",
+                     std::string(id),
+                     item.Rect.Min,
+                     item.Rect.Max,
+                     (item.InFlags & ImGuiItemFlags_Disabled) != 0,
+                     true,
+                     std::nullopt,
+                     std::nullopt,
                      options.password ? mask_password(text) : text};
     record_widget(item.ID, std::move(rec));
     return changed;
@@ -478,16 +522,17 @@ void toast(StatusToast& status, float progress_notice_height) {
     const bool dark = current_theme().dark;
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     const float gap = progress_notice_height > 0 ? progress_notice_height + 28 + 10 : 28;
-    ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y - gap), ImGuiCond_Always,
-                            ImVec2(0.5f, 1.0f));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, dark ? IM_COL32(0xec, 0xec, 0xef, 255) : IM_COL32(0x2a, 0x2a, 0x2f, 255));
+    ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y - gap),
+                            ImGuiCond_Always, ImVec2(0.5f, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg,
+                          dark ? IM_COL32(0xec, 0xec, 0xef, 255) : IM_COL32(0x2a, 0x2a, 0x2f, 255));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(16, 10));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                                   ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
-                                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
-                                   ImGuiWindowFlags_Tooltip;
+    const ImGuiWindowFlags flags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+        ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_Tooltip;
     if (ImGui::Begin("toast", nullptr, flags)) {
         const float wrap = std::clamp(std::min(vp->Size.x - 64, 560.0f), 1.0f, 560.0f);
         const TextStyle style{kProportional, 13};
@@ -497,10 +542,11 @@ void toast(StatusToast& status, float progress_notice_height) {
         const ImVec2 pos = ImGui::GetCursorScreenPos();
         ImGui::Dummy(ImVec2(std::min(size.x, wrap), std::max(size.y, style.size)));
         ImGui::GetWindowDrawList()->AddText(font, style.size, pos,
-                                            dark ? IM_COL32(0x22, 0x22, 0x26, 255) : IM_COL32_WHITE, message.c_str(),
-                                            nullptr, wrap);
-        record_widget(ImGui::GetID("toast"), {"Status", message, pos, ImVec2(pos.x + size.x, pos.y + size.y), false,
-                                              false, std::nullopt, std::nullopt});
+                                            dark ? IM_COL32(0x22, 0x22, 0x26, 255) : IM_COL32_WHITE,
+                                            message.c_str(), nullptr, wrap);
+        record_widget(ImGui::GetID("toast"),
+                      {"Status", message, pos, ImVec2(pos.x + size.x, pos.y + size.y), false, false,
+                       std::nullopt, std::nullopt});
     }
     ImGui::End();
     ImGui::PopStyleVar(3);
@@ -531,12 +577,16 @@ void app_mark(float size) {
     if (window->SkipItems) return;
     const Reserved r = reserve("kelvora-mark", ImVec2(size, size), false);
     if (!r.visible) return;
-    record_widget(r.id, {"Image", "Kelvora", r.bb.Min, r.bb.Max, false, false, std::nullopt, std::nullopt});
+    record_widget(
+        r.id, {"Image", "Kelvora", r.bb.Min, r.bb.Max, false, false, std::nullopt, std::nullopt});
     auto& ctx = look_context();
     if (!ctx.icons) return;
-    const float ppp = ImGui::GetIO().DisplayFramebufferScale.x > 0 ? ImGui::GetIO().DisplayFramebufferScale.x : 1.0f;
+    const float ppp = ImGui::GetIO().DisplayFramebufferScale.x > 0
+                          ? ImGui::GetIO().DisplayFramebufferScale.x
+                          : 1.0f;
     const auto px = static_cast<std::uint32_t>(std::lround(size * ppp));
-    if (TextureId id = ctx.icons->texture_for_svg("bytes://kelvora-pdf-mark.svg", app_mark_svg(), px, px))
+    if (TextureId id =
+            ctx.icons->texture_for_svg("bytes://kelvora-pdf-mark.svg", app_mark_svg(), px, px))
         window->DrawList->AddImage(reinterpret_cast<ImTextureID>(id), r.bb.Min, r.bb.Max);
 }
 

@@ -7,14 +7,14 @@
 // and the application mark. Ids come from the label, as with the toolkit's widgets
 // (push an id scope around repeated labels).
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <imgui.h>
-#include <imgui_internal.h>
 
 #include "ui-imgui/look/text_draw.h"
 
@@ -29,30 +29,35 @@ void section_heading(std::string_view english);
 
 // Draws the label fitted with "…" (left end at x, or mirrored in a right-to-left
 // interface), vertically centred on y; returns the rectangle of the drawn text.
-ImRect elide_to_width(ImDrawList* list, float x, float y, std::string_view text, TextStyle style, ImU32 colour,
-                      float max_width);
+ImRect elide_to_width(ImDrawList* list, float x, float y, std::string_view text, TextStyle style,
+                      ImU32 colour, float max_width);
 // One row cut with "…" by the layout; true when it was cut.
-bool font_row_height(ImDrawList* list, std::string_view text, TextStyle style, ImU32 colour, float x, float y,
-                     float max_width);
+bool font_row_height(ImDrawList* list, std::string_view text, TextStyle style, ImU32 colour,
+                     float x, float y, float max_width);
 
 // A label that wraps right-to-left text in logical order and shows each line in
 // display order (plain text goes through ordinary wrapping). True when hovered.
 bool rtl_wrap_layout(std::string_view text, TextStyle style, ImU32 colour, bool truncate);
 
 enum class ColourRole : std::uint8_t { Text = 0, Strong = 1, Weak = 2 };
-bool rtl_label(std::string_view text, bool rtl_base, TextStyle style, ColourRole role, int alignment);
+bool rtl_label(std::string_view text, bool rtl_base, TextStyle style, ColourRole role,
+               int alignment);
 enum class ButtonKind : std::uint8_t { Toggle = 0, SelectedToggle = 1, Normal = 2, Accent = 3 };
-bool rtl_button(std::string_view text, bool rtl_base, ButtonKind kind, float min_width, float min_height);
+bool rtl_button(std::string_view text, bool rtl_base, ButtonKind kind, float min_width,
+                float min_height);
 
 struct SegmentOption {
     std::uint8_t value;
     std::string_view label;  // translated
 };
 // True when a click changed `current`.
-bool segmented_choice(std::span<const SegmentOption> options, std::uint8_t& current, bool report = true);
+bool segmented_choice(std::span<const SegmentOption> options, std::uint8_t& current,
+                      bool report = true);
 
-bool themed_checkbox(std::string_view label, bool& checked, std::optional<std::uint8_t> corner = std::nullopt);
-bool themed_radio_button(std::string_view label, bool selected, std::optional<std::uint8_t> corner = std::nullopt);
+bool themed_checkbox(std::string_view label, bool& checked,
+                     std::optional<std::uint8_t> corner = std::nullopt);
+bool themed_radio_button(std::string_view label, bool selected,
+                         std::optional<std::uint8_t> corner = std::nullopt);
 
 template <typename T>
 struct OptionEntry {

@@ -1,18 +1,21 @@
 #include "ui-imgui/look/font_plan.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 namespace ui_imgui::look {
 namespace {
 
-FontBytes bytes(std::uint8_t tag) { return std::make_shared<const std::vector<std::uint8_t>>(1, tag); }
+FontBytes bytes(std::uint8_t tag) {
+    return std::make_shared<const std::vector<std::uint8_t>>(1, tag);
+}
 
 FontSources sample_sources() {
     FontSources s;
-    for (const char* n : {"Inter", "Inter-Medium", "Inter-SemiBold", "JetBrainsMono"}) s.own[n] = bytes(1);
+    for (const char* n : {"Inter", "Inter-Medium", "Inter-SemiBold", "JetBrainsMono"})
+        s.own[n] = bytes(1);
     s.catalogue = {
         {"BIZ UDPGothic Regular", {"Jpan", "Latn"}, bytes(2)},
         {"Noto Sans Arabic Regular", {"Arab"}, bytes(3)},
@@ -28,8 +31,9 @@ using Names = std::vector<std::string>;
 
 TEST(FontPlan, OwnFacesFirstThenScriptFallbacks) {
     const FontSet set = base_font_definitions(sample_sources(), false);
-    EXPECT_EQ(set.families.at("proportional"), (Names{"Inter", "BIZ UDPGothic Regular", "Noto Sans Arabic Regular",
-                                                      "Liberation Sans Regular", "Noto Sans Thai Regular"}));
+    EXPECT_EQ(set.families.at("proportional"),
+              (Names{"Inter", "BIZ UDPGothic Regular", "Noto Sans Arabic Regular",
+                     "Liberation Sans Regular", "Noto Sans Thai Regular"}));
     EXPECT_EQ(set.families.at("monospace").front(), "JetBrainsMono");
     EXPECT_EQ(set.families.at("medium").front(), "Inter-Medium");
     EXPECT_EQ(set.families.at("semibold")[1], "Inter");
@@ -46,7 +50,8 @@ TEST(FontPlan, SystemFallbacksByVariant) {
     FontSet general = interface_font_definitions(s, 0);
     for (const auto& [family, list] : general.families) {
         EXPECT_EQ(list.back(), "system-fallback") << family;
-        EXPECT_NE(std::find(list.begin(), list.end(), "system-telugu-fallback"), list.end()) << family;
+        EXPECT_NE(std::find(list.begin(), list.end(), "system-telugu-fallback"), list.end())
+            << family;
     }
     EXPECT_EQ(general.faces.at("system-fallback").bytes->front(), 9);
 
@@ -79,7 +84,7 @@ TEST(FontPlan, SystemFacesByTestCharacter) {
     ASSERT_TRUE(face);
     EXPECT_EQ(face->index, 0);
     EXPECT_FALSE(load_system_font_face(telugu, 0x0627, kSystemFaceLimit));  // no Arabic in it
-    EXPECT_FALSE(load_system_font_face(telugu, 0x0C15, 1000));               // over the limit
+    EXPECT_FALSE(load_system_font_face(telugu, 0x0C15, 1000));              // over the limit
     EXPECT_FALSE(load_system_font_face("/usr/share/fonts", 0x0C15, kSystemFaceLimit));
     EXPECT_FALSE(load_system_font_face("/no/such/file.ttf", 0x0C15, kSystemFaceLimit));
     // fontconfig finds an installed face for the character.

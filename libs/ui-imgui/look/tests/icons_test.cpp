@@ -1,7 +1,8 @@
+#include "ui-imgui/look/icons.h"
+
 #include <gtest/gtest.h>
 
 #include "ui-imgui/look/icon_registry.h"
-#include "ui-imgui/look/icons.h"
 #include "ui-imgui/look/tests/fake_textures.h"
 
 namespace ui_imgui::look {
@@ -21,13 +22,15 @@ TEST(IconRegistry, HoldsTheInterfaceIconsWhiteAndThin) {
     EXPECT_EQ(save.uri, "bytes://icons/save.svg");
     const IconImage unknown = icon_image(reg, "no-such-icon");
     EXPECT_EQ(unknown.uri, "bytes://icons/no-such-icon.svg");  // the asked name stays in the URI
-    EXPECT_EQ(unknown.bytes, reg.icons.at("square"));           // shared, not copied
+    EXPECT_EQ(unknown.bytes, reg.icons.at("square"));          // shared, not copied
     EXPECT_NE(icon_set_licence().find("ISC"), std::string_view::npos);
 }
 
 TEST(IconRegistry, BuildingReplacesAndFallsBack) {
-    const IconEntry entries[] = {{"a", "<svg stroke=\"currentColor\" stroke-width=\"2\"/>"}, {"bad", "\xFF"}};
-    const IconRegistry reg = build_icon_registry(entries, {"#123456", std::nullopt}, "p/", "missing");
+    const IconEntry entries[] = {{"a", "<svg stroke=\"currentColor\" stroke-width=\"2\"/>"},
+                                 {"bad", "\xFF"}};
+    const IconRegistry reg =
+        build_icon_registry(entries, {"#123456", std::nullopt}, "p/", "missing");
     EXPECT_EQ(*reg.icons.at("a"), "<svg stroke=\"#123456\" stroke-width=\"2\"/>");
     EXPECT_EQ(*reg.icons.at("bad"), "\xEF\xBF\xBD");
     EXPECT_TRUE(icon_image(reg, "zzz").bytes->empty());  // neither name nor fallback

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "ui-imgui/look/licences.h"
 #include "ui-imgui/look/splash_model.h"
@@ -35,9 +35,11 @@ TEST(Splash, DismissStartsTheFadeOnlyWhileHeld) {
 }
 
 TEST(Splash, SwitchAndTexts) {
-    for (const char* off : {"1", "yes", "00"}) EXPECT_TRUE(make_splash_state("en", off).finished) << off;
+    for (const char* off : {"1", "yes", "00"})
+        EXPECT_TRUE(make_splash_state("en", off).finished) << off;
     for (const char* on : {"0", ""}) EXPECT_FALSE(make_splash_state("en", on).finished) << on;
-    EXPECT_EQ(make_splash_state("ar", nullptr).subtitle, "\xD9\x85\xD8\xB3\xD8\xAA\xD9\x86\xD8\xAF\xD8\xA7\xD8\xAA PDF");
+    EXPECT_EQ(make_splash_state("ar", nullptr).subtitle,
+              "\xD9\x85\xD8\xB3\xD8\xAA\xD9\x86\xD8\xAF\xD8\xA7\xD8\xAA PDF");
     SplashState s;
     EXPECT_EQ(splash_version_line(s), "Version 0.8.0");
     s.version_text = "custom";
@@ -80,7 +82,8 @@ TEST(Licences, TheInstalledSystemListsWhatWeLinkAgainst) {
     if (!std::filesystem::exists("/usr/share/doc/libimgui-dev/copyright")) GTEST_SKIP();
     const auto entries = gather_licences(LicenceSources{"/usr/share/doc", {}});
     auto has = [&](std::string_view n) {
-        return std::any_of(entries.begin(), entries.end(), [&](const LicenceEntry& e) { return e.name == n; });
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const LicenceEntry& e) { return e.name == n; });
     };
     EXPECT_TRUE(has("Dear ImGui"));
     EXPECT_TRUE(has("HarfBuzz"));

@@ -29,9 +29,12 @@ TEST(Palette, ResolvingTheChoice) {
         PlatformTheme platform;
         bool dark;
     } cases[] = {
-        {ThemeChoice::System, PlatformTheme::Unknown, false}, {ThemeChoice::System, PlatformTheme::Dark, true},
-        {ThemeChoice::System, PlatformTheme::Light, false},   {ThemeChoice::Light, PlatformTheme::Dark, false},
-        {ThemeChoice::Dark, PlatformTheme::Light, true},      {ThemeChoice::Dark, PlatformTheme::Unknown, true},
+        {ThemeChoice::System, PlatformTheme::Unknown, false},
+        {ThemeChoice::System, PlatformTheme::Dark, true},
+        {ThemeChoice::System, PlatformTheme::Light, false},
+        {ThemeChoice::Light, PlatformTheme::Dark, false},
+        {ThemeChoice::Dark, PlatformTheme::Light, true},
+        {ThemeChoice::Dark, PlatformTheme::Unknown, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(resolve_dark(c.choice, c.platform), c.dark)

@@ -6,7 +6,9 @@ namespace ui_imgui::look {
 namespace {
 
 // Every character is 10 points wide.
-float ten_per_char(std::string_view text) { return 10.0f * static_cast<float>(char_starts(text).size()); }
+float ten_per_char(std::string_view text) {
+    return 10.0f * static_cast<float>(char_starts(text).size());
+}
 const Measure kMeasure = ten_per_char;
 
 const std::string kAlef = "\xD8\xA7";  // U+0627
@@ -21,25 +23,34 @@ TEST(ElideLabel, Cases) {
     EXPECT_EQ(elide_label("Hello", 40, kMeasure), "Hel\xE2\x80\xA6");
     EXPECT_EQ(elide_label("Hello", 10, kMeasure), "\xE2\x80\xA6");
     EXPECT_EQ(elide_label("Hello", 9, kMeasure), "");
-    for (float bad : {0.0f, -5.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    for (float bad : {0.0f, -5.0f, std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()})
         EXPECT_EQ(elide_label("Hello", bad, kMeasure), "") << bad;
     // Over 160 characters: never shown whole, even when it would fit.
     const std::string long_text(200, 'a');
     EXPECT_EQ(elide_label(long_text, 1e6f, kMeasure), std::string(159, 'a') + "\xE2\x80\xA6");
     // A character outside the Basic Multilingual Plane is removed whole.
-    EXPECT_EQ(elide_label("ab\xF0\x9F\x98\x80" "cd", 30, kMeasure), "ab\xE2\x80\xA6");
-    EXPECT_EQ(elide_label("ab\xF0\x9F\x98\x80" "cd", 40, kMeasure), "ab\xF0\x9F\x98\x80\xE2\x80\xA6");
+    EXPECT_EQ(elide_label("ab\xF0\x9F\x98\x80"
+                          "cd",
+                          30, kMeasure),
+              "ab\xE2\x80\xA6");
+    EXPECT_EQ(elide_label("ab\xF0\x9F\x98\x80"
+                          "cd",
+                          40, kMeasure),
+              "ab\xF0\x9F\x98\x80\xE2\x80\xA6");
 }
 
 TEST(CutToRow, CutsAnywhereAndReports) {
     EXPECT_EQ(cut_to_row("short", 100, kMeasure), std::make_pair(std::string("short"), false));
-    EXPECT_EQ(cut_to_row("a long label", 50, kMeasure), std::make_pair(std::string("a lo\xE2\x80\xA6"), true));
+    EXPECT_EQ(cut_to_row("a long label", 50, kMeasure),
+              std::make_pair(std::string("a lo\xE2\x80\xA6"), true));
     EXPECT_EQ(cut_to_row("two\nrows", 100, kMeasure).second, true);
     EXPECT_EQ(cut_to_row("abc", 0, kMeasure).first, "\xE2\x80\xA6");  // treated as 1 point
 }
 
 TEST(RtlWrap, ArabicSentenceBreaksBetweenWordsInLogicalOrder) {
-    const std::string w1 = arabic_word(3), w2 = "\xD8\xAA\xD8\xAA\xD8\xAA", w3 = "\xD8\xAB\xD8\xAB\xD8\xAB";
+    const std::string w1 = arabic_word(3), w2 = "\xD8\xAA\xD8\xAA\xD8\xAA",
+                      w3 = "\xD8\xAB\xD8\xAB\xD8\xAB";
     const auto lines = rtl_wrap_lines(w1 + " " + w2 + " " + w3, 75, false, kMeasure);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].rtl);
@@ -122,13 +133,17 @@ TEST(SimpleBidi, RunsAndOrder) {
     const std::string a = arabic_word(1), b = "\xD8\xAA", c = "\xD8\xAB";
     EXPECT_EQ(display_order(a + " " + b + " " + c, true), c + " " + b + " " + a);
     // U+066B between two digits takes their direction.
-    const auto digits = split_runs("1\xD9\xAB" "2", true);
+    const auto digits = split_runs(
+        "1\xD9\xAB"
+        "2",
+        true);
     ASSERT_EQ(digits.size(), 1u);
     EXPECT_FALSE(digits[0].rtl);
 }
 
 TEST(SimpleBidi, ArabicIndicDigitsAreDrawnOneByOneLeftToRight) {
-    const BidiLayout layout = layout_bidi_text("\xD9\xA1\xD9\xA2\xD9\xA3", true, 1000, 13, kMeasure);
+    const BidiLayout layout =
+        layout_bidi_text("\xD9\xA1\xD9\xA2\xD9\xA3", true, 1000, 13, kMeasure);
     ASSERT_EQ(layout.lines.size(), 1u);
     const auto& items = layout.lines[0].items;
     ASSERT_EQ(items.size(), 3u);
@@ -139,16 +154,19 @@ TEST(SimpleBidi, ArabicIndicDigitsAreDrawnOneByOneLeftToRight) {
 
 TEST(SimpleBidi, BreaksOnlyWhenStrictlyWider) {
     const std::string w = arabic_word(3);
-    EXPECT_EQ(layout_bidi_text(w + " " + w, true, 70, 13, kMeasure).lines.size(), 1u);  // 30+10+30 = 70 fits
+    EXPECT_EQ(layout_bidi_text(w + " " + w, true, 70, 13, kMeasure).lines.size(),
+              1u);  // 30+10+30 = 70 fits
     EXPECT_EQ(layout_bidi_text(w + " " + w, true, 69, 13, kMeasure).lines.size(), 2u);
-    EXPECT_EQ(layout_bidi_text(arabic_word(9), true, 20, 13, kMeasure).lines.size(), 1u);  // overflows alone
+    EXPECT_EQ(layout_bidi_text(arabic_word(9), true, 20, 13, kMeasure).lines.size(),
+              1u);  // overflows alone
     const BidiLayout empty = layout_bidi_text("", false, 100, 13, kMeasure);
     ASSERT_EQ(empty.lines.size(), 1u);
     EXPECT_FLOAT_EQ(empty.lines[0].width, 0.0f);
 }
 
 TEST(Rewrap, FillsFromTheRightHandEnd) {
-    const std::string a = arabic_word(3), b = "\xD8\xAA\xD8\xAA\xD8\xAA", c = "\xD8\xAB\xD8\xAB\xD8\xAB";
+    const std::string a = arabic_word(3), b = "\xD8\xAA\xD8\xAA\xD8\xAA",
+                      c = "\xD8\xAB\xD8\xAB\xD8\xAB";
     // Display order C B A reads A, B, C; two words per line.
     const auto lines = rewrap_paragraphs(c + " " + b + " " + a, 70, kMeasure);
     ASSERT_EQ(lines.size(), 2u);
@@ -168,7 +186,9 @@ TEST(TextField, PasswordMaskCountsCharacters) {
 TEST(TextField, ArabicIndicDigitsGetSectionsOfTheirOwn) {
     using R = std::vector<std::pair<size_t, size_t>>;
     EXPECT_EQ(split_sections_at_arabic_digits("\xD9\xA1\xD9\xA2"), (R{{0, 2}, {2, 4}}));
-    EXPECT_EQ(split_sections_at_arabic_digits("ab\xDB\xB5" "c"), (R{{0, 2}, {2, 4}, {4, 5}}));
+    EXPECT_EQ(split_sections_at_arabic_digits("ab\xDB\xB5"
+                                              "c"),
+              (R{{0, 2}, {2, 4}, {4, 5}}));
     EXPECT_EQ(split_sections_at_arabic_digits("plain 12"), (R{{0, 8}}));
     EXPECT_EQ(split_sections_at_arabic_digits(""), (R{{0, 0}}));
 }
