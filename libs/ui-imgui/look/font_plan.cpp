@@ -125,6 +125,37 @@ FontSet interface_font_definitions(const FontSources& sources, int variant) {
     return set;
 }
 
+std::map<std::string, std::string> add_document_fonts(
+    FontSet& set, const std::vector<EditableDocumentFont>& fonts) {
+    std::map<std::string, std::string> map;
+    if (fonts.empty()) return map;
+    auto is_doc = [](const std::string& name) { return name.rfind(kDocumentFacePrefix, 0) == 0; };
+    std::erase_if(set.faces, [&](const auto& entry) { return is_doc(entry.first); });
+    std::erase_if(set.families, [&](const auto& entry) { return is_doc(entry.first); });
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        const std::string name = std::string(kDocumentFacePrefix) + std::to_string(i);
+        set.faces[name] = FaceData{fonts[i].bytes, 0, false};
+        map[fonts[i].key] = name;
+    }
+    const auto prop_it = set.families.find(kProportional);
+    const std::vector<std::string> prop =
+        prop_it == set.families.end() ? std::vector<std::string>{} : prop_it->second;
+    for (const auto& font : fonts) {
+        const auto own = map.find(font.key);
+        if (own == map.end()) continue;
+        std::vector<std::string> list{own->second};
+        const std::string family = fonts::normalize_family_name(font.family);
+        for (const auto& other : fonts) {
+            if (other.key == font.key || fonts::normalize_family_name(other.family) != family)
+                continue;
+            if (auto it = map.find(other.key); it != map.end()) list.push_back(it->second);
+        }
+        list.insert(list.end(), prop.begin(), prop.end());
+        set.families[own->second] = std::move(list);
+    }
+    return map;
+}
+
 std::optional<FaceData> load_system_font_face(const std::string& path, char32_t test_char,
                                               std::uint64_t size_limit) {
     std::error_code ec;

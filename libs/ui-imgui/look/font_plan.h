@@ -71,6 +71,20 @@ std::optional<FaceData> find_system_face(char32_t test_char, std::string_view la
 std::optional<FaceData> load_system_font_face(const std::string& path, char32_t test_char,
                                               std::uint64_t size_limit);
 
+// A font of the page being edited in place, for showing the edit in the page's fonts.
+struct EditableDocumentFont {
+    std::string key;     // how the page's text runs name it
+    std::string family;  // its family name
+    FontBytes bytes;
+};
+inline constexpr std::string_view kDocumentFacePrefix = "pdf-source-";
+// Registers each document font as the face and family "pdf-source-<i>" (earlier
+// document faces removed first); a family lists its own face, the faces of the other
+// fonts of the same family, then the proportional list. Returns key -> face name.
+// With no fonts the set is left exactly as it was and the map is empty.
+std::map<std::string, std::string> add_document_fonts(
+    FontSet& set, const std::vector<EditableDocumentFont>& fonts);
+
 inline constexpr std::uint64_t kSystemFaceLimit = 32ull << 20;
 inline constexpr std::uint64_t kSystemCjkFaceLimit = 96ull << 20;
 

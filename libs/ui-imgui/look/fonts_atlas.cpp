@@ -19,6 +19,7 @@ void InterfaceFonts::update(std::string_view language_code, float zoom) {
     const int variant = chinese_variant(language_code);
     const bool cjk_language = language_code == "ja" || variant != 0;
     if (!installed_ || variant != variant_ || zoom != zoom_) dirty_ = true;
+    if (installed_ && variant != variant_) document_.clear();
     // Chinese and Japanese need their common Han characters whatever the variant.
     if (cjk_language && extra_.empty()) {
         const ImWchar* han = ImGui::GetIO().Fonts->GetGlyphRangesChineseSimplifiedCommon();
@@ -46,6 +47,7 @@ void InterfaceFonts::note_text(std::string_view text) {
 
 bool InterfaceFonts::rebuild(ImFontAtlas& atlas, TextureFactory* textures) {
     set_ = interface_font_definitions(*sources_, variant_);
+    look::add_document_fonts(set_, document_);
     atlas.Clear();
     fonts_.clear();
     ranges_ = base_glyph_ranges();
@@ -56,11 +58,9 @@ bool InterfaceFonts::rebuild(ImFontAtlas& atlas, TextureFactory* textures) {
     }
     ranges_.push_back(0);
     base_size_ = std::round(13.0f * zoom_);
-    for (std::string_view family : {kProportional, kMonospace, kMedium, kSemibold}) {
-        auto it = set_.families.find(family);
-        if (it == set_.families.end()) continue;
+    for (const auto& [family, list] : set_.families) {
         ImFont* font = nullptr;
-        for (const auto& name : it->second) {
+        for (const auto& name : list) {
             auto face = set_.faces.find(name);
             if (face == set_.faces.end() || !face->second.bytes) continue;
             ImFontConfig config;
@@ -77,7 +77,7 @@ bool InterfaceFonts::rebuild(ImFontAtlas& atlas, TextureFactory* textures) {
                                            base_size_, &config, ranges_.data());
             if (!font) font = added;
         }
-        if (font) fonts_.emplace_back(std::string(family), font);
+        if (font) fonts_.emplace_back(family, font);
     }
     if (fonts_.empty()) atlas.AddFontDefault();
     if (!atlas.Build()) return false;
@@ -91,11 +91,22 @@ bool InterfaceFonts::rebuild(ImFontAtlas& atlas, TextureFactory* textures) {
         texture_ = textures->create_rgba(w, h, pixels);
         atlas.SetTexID(reinterpret_cast<ImTextureID>(texture_));
     }
-    if (ImGui::GetCurrentContext() && !fonts_.empty() && &ImGui::GetIO().Fonts[0] == &atlas)
-        ImGui::GetIO().FontDefault = fonts_.front().second;
+    if (ImGui::GetCurrentContext() && ImGui::GetIO().Fonts == &atlas)
+        ImGui::GetIO().FontDefault = family(kProportional);
     installed_ = true;
     dirty_ = false;
     return !fonts_.empty();
+}
+
+std::map<std::string, std::string> InterfaceFonts::add_document_fonts(
+    std::vector<EditableDocumentFont> fonts) {
+    FontSet probe = set_;
+    auto map = look::add_document_fonts(probe, fonts);
+    if (!map.empty()) {
+        document_ = std::move(fonts);
+        dirty_ = true;
+    }
+    return map;
 }
 
 ImFont* InterfaceFonts::family(std::string_view name) const {

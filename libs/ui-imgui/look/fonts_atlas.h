@@ -8,6 +8,7 @@
 
 #include <imgui.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ class InterfaceFonts {
     // given; the old texture is destroyed). Returns false when no face could be used.
     bool rebuild(ImFontAtlas& atlas, TextureFactory* textures);
 
+    // Adds the fonts of a page edited in place (kept until the language's Chinese
+    // variant changes); returns key -> family name, empty when there are none.
+    std::map<std::string, std::string> add_document_fonts(std::vector<EditableDocumentFont> fonts);
+
     ImFont* family(std::string_view name) const;
     float base_size() const { return base_size_; }
     const FontSet& font_set() const { return set_; }
@@ -50,6 +55,7 @@ class InterfaceFonts {
     bool installed_ = false;
     bool dirty_ = true;
     std::set<ImWchar> extra_;
+    std::vector<EditableDocumentFont> document_;
     std::vector<ImWchar> ranges_;
     std::vector<std::pair<std::string, ImFont*>> fonts_;
     TextureId texture_ = 0;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "desktop-ui/workspace_setting_values.h"
+
 namespace ui_imgui::look {
 
 // A colour as the interface stores it: 8-bit red, green, blue, alpha with the colour
@@ -23,7 +25,8 @@ inline constexpr Rgba kTransparent{0, 0, 0, 0};
 inline constexpr Rgba kWhite{255, 255, 255, 255};
 inline constexpr Rgba kBlack{0, 0, 0, 255};
 
-enum class ThemeChoice : std::uint8_t { System = 0, Light = 1, Dark = 2 };
+// The user's choice, as the settings record keeps it.
+using ThemeChoice = desktop_ui::ThemeChoice;
 enum class PlatformTheme : std::uint8_t { Unknown, Light, Dark };
 
 struct ThemePalette {

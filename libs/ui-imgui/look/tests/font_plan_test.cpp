@@ -92,5 +92,31 @@ TEST(FontPlan, SystemFacesByTestCharacter) {
     EXPECT_FALSE(find_system_face(0x10FFFD, "", kSystemFaceLimit));  // a private-use character
 }
 
+TEST(FontPlan, DocumentFontsGetFamiliesOfTheirOwn) {
+    FontSet set = base_font_definitions(sample_sources(), false);
+    const FontSet before = set;
+    EXPECT_TRUE(add_document_fonts(set, {}).empty());
+    EXPECT_EQ(set.faces.size(), before.faces.size());
+
+    const auto map = add_document_fonts(set, {{"F1", "ABCDEF+Arial", bytes(20)},
+                                              {"F2", "arial", bytes(21)},
+                                              {"F3", "Times", bytes(22)}});
+    EXPECT_EQ(map.at("F1"), "pdf-source-0");
+    EXPECT_EQ(map.at("F3"), "pdf-source-2");
+    const auto& arial = set.families.at("pdf-source-0");
+    ASSERT_GE(arial.size(), 3u);
+    EXPECT_EQ(arial[1], "pdf-source-1");  // the other Arial face (subset tag and case ignored)
+    EXPECT_EQ(arial[2], "Inter");         // then the proportional list
+    EXPECT_EQ(set.families.at("pdf-source-2")[1], "Inter");
+
+    // A second page with fewer fonts: the higher-numbered faces go.
+    add_document_fonts(set, {{"G1", "Courier", bytes(23)}});
+    EXPECT_EQ(set.faces.count("pdf-source-1"), 0u);
+    EXPECT_EQ(set.families.count("pdf-source-2"), 0u);
+    // Two fonts with the same key: the map points to the later face.
+    EXPECT_EQ(add_document_fonts(set, {{"K", "A", bytes(1)}, {"K", "B", bytes(2)}}).at("K"),
+              "pdf-source-1");
+}
+
 }  // namespace
 }  // namespace ui_imgui::look

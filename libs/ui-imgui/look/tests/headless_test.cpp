@@ -16,8 +16,10 @@
 #include "ui-imgui/look/glyph_text.h"
 #include "ui-imgui/look/icons.h"
 #include "ui-imgui/look/licences_panel.h"
+#include "ui-imgui/look/list_rows.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/splash.h"
+#include "ui-imgui/look/status_toast.h"
 #include "ui-imgui/look/tests/fake_textures.h"
 #include "ui-imgui/look/theme.h"
 #include "ui-imgui/look/widgets.h"
@@ -537,6 +539,40 @@ TEST_F(Headless, MarkAndLicencesPanel) {
     EXPECT_STREQ(ImGui::GetClipboardText(), "First\n\nterms one\n\nSecond\n\nterms two");
     frame([&] { licences_panel(entries, false); });
     EXPECT_NE(node("\xD9\x86\xD8\xB3\xD8\xAE \xD8\xA7\xD9\x84\xD9\x83\xD9\x84", "Button"), nullptr);
+}
+
+TEST_F(Headless, ListRowsAndDialogActions) {
+    std::optional<std::string_view> chosen;
+    auto body = [&] {
+        two_line_row("Compress", "Make the file smaller", false, false);
+        secondary_note("Nothing here yet");
+        page_gap_marker(3, 400, 300, 120, "Insert pages", current_theme());
+        chosen = dialog_action_row("Run", {"Close", "Clear"});
+        return chosen.has_value();
+    };
+    frame(body);
+    EXPECT_TRUE(
+        has_vertex_colour(to_toolkit_colour(current_theme().text_muted)));  // disabled title
+    EXPECT_EQ(node("Compress", "ListItem")->disabled, true);
+    EXPECT_NE(node("Insert pages", "Button"), nullptr);
+    const auto* run = node("Run");
+    const auto* close = node("Close");
+    const auto* clear = node("Clear");
+    ASSERT_TRUE(run && close && clear);
+    EXPECT_GT(run->bounds->x0, close->bounds->x0);  // from the right edge inwards
+    EXPECT_GT(close->bounds->x0, clear->bounds->x0);
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(click("Close", body));
+    frame(body);
+    EXPECT_FALSE(chosen);
+}
+
+TEST_F(Headless, ApplicationStatusMessageUsesTheToast) {
+    desktop_ui::AppState app;
+    app.status = "Done";
+    frame([&] { toast(app, 0); });
+    EXPECT_GT(app.status_age, 0.0);
+    EXPECT_NE(node("Done", "Status"), nullptr);
 }
 
 }  // namespace
