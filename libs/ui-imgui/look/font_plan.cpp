@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include FT_FREETYPE_H
 
 #include "fonts/face.h"
@@ -185,9 +184,10 @@ std::optional<FaceData> load_system_font_face(const std::string& path, char32_t 
 
 std::optional<FaceData> find_system_face(char32_t test_char, std::string_view lang,
                                          std::uint64_t size_limit) {
-    static std::mutex fc_lock;  // fontconfig's default configuration is not thread-safe
-    std::lock_guard guard(fc_lock);
-    if (!FcInit()) return std::nullopt;
+    // A configuration of our own, released afterwards: the library's default one is
+    // process-wide and never freed.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* chars = FcCharSetCreate();
     FcCharSetAddChar(chars, test_char);
@@ -195,10 +195,12 @@ std::optional<FaceData> find_system_face(char32_t test_char, std::string_view la
     if (!lang.empty())
         FcPatternAddString(pattern, FC_LANG,
                            reinterpret_cast<const FcChar8*>(std::string(lang).c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    FcCharSet* coverage = nullptr;
+    FcFontSet* fonts = FcFontSort(config, pattern, FcTrue, &coverage, &result);
+    if (coverage) FcCharSetDestroy(coverage);
     std::optional<FaceData> found;
     for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
         FcCharSet* have = nullptr;
@@ -212,6 +214,7 @@ std::optional<FaceData> find_system_face(char32_t test_char, std::string_view la
     if (fonts) FcFontSetDestroy(fonts);
     FcCharSetDestroy(chars);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return found;
 }
 
