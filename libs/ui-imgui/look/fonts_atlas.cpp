@@ -15,6 +15,10 @@ std::vector<ImWchar> base_glyph_ranges() {
             0x2700, 0x27BF, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
 }
 
+InterfaceFonts::~InterfaceFonts() {
+    if (texture_owner_ && texture_) texture_owner_->destroy(texture_);
+}
+
 void InterfaceFonts::update(std::string_view language_code, float zoom) {
     const int variant = chinese_variant(language_code);
     const bool cjk_language = language_code == "ja" || variant != 0;

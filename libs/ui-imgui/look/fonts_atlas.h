@@ -26,6 +26,10 @@ std::vector<ImWchar> base_glyph_ranges();
 class InterfaceFonts {
   public:
     explicit InterfaceFonts(const FontSources& sources) : sources_(&sources) {}
+    // Gives the atlas texture back (the toolkit must not render with it afterwards).
+    ~InterfaceFonts();
+    InterfaceFonts(const InterfaceFonts&) = delete;
+    InterfaceFonts& operator=(const InterfaceFonts&) = delete;
 
     // Asks for a rebuild when the variant or zoom differ from the installed ones.
     void update(std::string_view language_code, float zoom);

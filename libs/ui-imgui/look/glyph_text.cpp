@@ -48,6 +48,7 @@ GlyphText::GlyphText(std::vector<FaceData> faces)
 }
 
 GlyphText::~GlyphText() {
+    if (texture_owner_ && texture_) texture_owner_->destroy(texture_);
     for (auto& f : faces_) {
         hb_font_destroy(f->hb_font);
         hb_face_destroy(f->hb_face);
@@ -199,6 +200,7 @@ void GlyphText::draw(ImDrawList* list, ImVec2 pos, std::string_view text, bool r
     if (!texture_) {
         if (TextureFactory* textures = look_context().textures) {
             texture_ = textures->create_rgba(kGlyphPageSize, kGlyphPageSize, page_.data());
+            texture_owner_ = textures;
             dirty_ = false;
         }
     }
@@ -226,6 +228,7 @@ void GlyphText::draw(ImDrawList* list, ImVec2 pos, std::string_view text, bool r
 void GlyphText::flush(TextureFactory& textures) {
     if (!texture_) {
         texture_ = textures.create_rgba(kGlyphPageSize, kGlyphPageSize, page_.data());
+        texture_owner_ = &textures;
         dirty_ = false;
         return;
     }

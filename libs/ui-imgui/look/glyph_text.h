@@ -64,6 +64,7 @@ class GlyphText {
     int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
     bool dirty_ = false;
     TextureId texture_ = 0;
+    TextureFactory* texture_owner_ = nullptr;
 };
 
 // The faces for complex scripts from the interface font set: the proportional

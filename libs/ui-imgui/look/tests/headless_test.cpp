@@ -17,6 +17,7 @@
 #include "ui-imgui/look/icons.h"
 #include "ui-imgui/look/licences_panel.h"
 #include "ui-imgui/look/list_rows.h"
+#include "ui-imgui/look/look.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/splash.h"
 #include "ui-imgui/look/status_toast.h"
@@ -166,6 +167,39 @@ TEST_F(Headless, BothThemesStyleTheToolkit) {
     set_theme(record, ThemeChoice::Light, PlatformTheme::Dark);
     EXPECT_FALSE(current_theme().dark);
     EXPECT_FALSE(follow_platform_theme(record, PlatformTheme::Dark));
+}
+
+TEST(LookFrames, TheWindowOwnerRunsTheLookAroundEachFrame) {
+    for (const auto& [name, bytes] : test_sources().own)
+        if (!bytes) GTEST_SKIP() << name << " is missing";
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(640, 480);
+    io.DeltaTime = 1.0f / 60.0f;
+    testing::FakeTextures textures;
+    RsvgRasteriser rasteriser;
+    {
+        Look look(textures, rasteriser, test_sources());
+        ThemeRecord theme{ThemeChoice::System, false};
+        desktop_ui::WidgetTreeBuilder tree;
+        for (PlatformTheme platform : {PlatformTheme::Unknown, PlatformTheme::Dark}) {
+            tree.begin_frame();
+            look.before_frame({"ar", true, 1.0f, platform, &tree}, theme);
+            ImGui::NewFrame();
+            ImGui::Begin("w");
+            accent_button("\xD8\xAD\xD9\x81\xD8\xB8", true);
+            ImGui::End();
+            ImGui::Render();
+            look.after_frame();
+            EXPECT_EQ(tree.finish().nodes.size(), 2u);  // the root and the button
+        }
+        EXPECT_TRUE(theme.dark);  // System followed the platform
+        EXPECT_TRUE(current_theme().dark);
+        EXPECT_TRUE(interface_rtl());
+    }
+    ImGui::DestroyContext(ctx);
+    EXPECT_TRUE(textures.live.empty());  // every texture given back
 }
 
 TEST(ThemeWithoutContext, SetThemeOnlyRecordsBeforeTheFirstFrame) {
