@@ -207,12 +207,7 @@ void GlyphText::draw(ImDrawList* list, ImVec2 pos, std::string_view text, bool r
     const float ppp = pixels_per_point > 0 ? pixels_per_point : 1.0f;
     const int px = std::max(1, static_cast<int>(std::lround(size_points * ppp)));
     const ShapedText shaped = shape(text, rtl, static_cast<float>(px));
-    Face& first = *faces_.front();
-    if (first.ft_size != px) {
-        FT_Set_Pixel_Sizes(first.ft, 0, static_cast<FT_UInt>(px));
-        first.ft_size = px;
-    }
-    const float ascender = static_cast<float>(first.ft->size->metrics.ascender) / 64.0f;
+    const float ascender = baseline(size_points) * ppp;
     for (const auto& g : shaped.glyphs) {
         const Slot* s = slot(g.face, g.glyph, px);
         if (!s || s->w == 0 || s->h == 0) continue;
@@ -223,6 +218,18 @@ void GlyphText::draw(ImDrawList* list, ImVec2 pos, std::string_view text, bool r
             ImVec2(x0 + static_cast<float>(s->w) / ppp, y0 + static_cast<float>(s->h) / ppp),
             ImVec2(s->u0, s->v0), ImVec2(s->u1, s->v1), colour);
     }
+}
+
+float GlyphText::baseline(float size_points) {
+    if (faces_.empty()) return 0;
+    const float ppp = pixels_per_point > 0 ? pixels_per_point : 1.0f;
+    const int px = std::max(1, static_cast<int>(std::lround(size_points * ppp)));
+    Face& first = *faces_.front();
+    if (first.ft_size != px) {
+        FT_Set_Pixel_Sizes(first.ft, 0, static_cast<FT_UInt>(px));
+        first.ft_size = px;
+    }
+    return static_cast<float>(first.ft->size->metrics.ascender) / 64.0f / ppp;
 }
 
 void GlyphText::flush(TextureFactory& textures) {

@@ -45,6 +45,9 @@ class GlyphText {
     // Draws with the text's top-left at `pos`, in points (pixel size = points × scale).
     void draw(ImDrawList* list, ImVec2 pos, std::string_view text, bool rtl, float size_points,
               ImU32 colour);
+    // Distance in points from the top of drawn text to its baseline: the first face's
+    // ascender, so runs from different faces share one baseline.
+    float baseline(float size_points);
     // Before rendering: uploads glyphs added this frame to the page texture.
     void flush(TextureFactory& textures);
     float pixels_per_point = 1.0f;

@@ -404,6 +404,122 @@ TEST_F(Headless, ArabicAndTeluguAreShapedLikeHarfBuzzAndDrawnGlyphByGlyph) {
     EXPECT_TRUE(page_inked);
 }
 
+// Coverage image of the glyph quads of a draw list, sampled from the glyph page.
+std::vector<std::uint8_t> rasterise_quads(const ImDrawList& list, ImTextureID page_id,
+                                          const std::vector<std::uint8_t>& page, int w, int h) {
+    std::vector<std::uint8_t> out(static_cast<size_t>(w) * h, 0);
+    for (const auto& cmd : list.CmdBuffer) {
+        if (cmd.TextureId != page_id) continue;
+        for (unsigned i = 0; i < cmd.ElemCount; i += 6) {
+            const ImDrawVert* v =
+                &list.VtxBuffer[list.IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
+            const ImDrawVert& a = v[0];  // top-left
+            const ImDrawVert& c = v[2];  // bottom-right
+            const int x0 = static_cast<int>(std::lround(a.pos.x)),
+                      y0 = static_cast<int>(std::lround(a.pos.y));
+            const int qw = static_cast<int>(std::lround(c.pos.x - a.pos.x));
+            const int qh = static_cast<int>(std::lround(c.pos.y - a.pos.y));
+            const int u0 = static_cast<int>(std::lround(a.uv.x * kGlyphPageSize));
+            const int v0 = static_cast<int>(std::lround(a.uv.y * kGlyphPageSize));
+            for (int y = 0; y < qh; ++y)
+                for (int x = 0; x < qw; ++x) {
+                    const int px = x0 + x, py = y0 + y;
+                    if (px < 0 || py < 0 || px >= w || py >= h) continue;
+                    const auto cov =
+                        page[(static_cast<size_t>(v0 + y) * kGlyphPageSize + (u0 + x)) * 4 + 3];
+                    auto& dst = out[static_cast<size_t>(py) * w + px];
+                    dst = std::max(dst, cov);
+                }
+        }
+    }
+    return out;
+}
+
+// The same text shaped by HarfBuzz on its own and rendered glyph by glyph by FreeType.
+std::vector<std::uint8_t> reference_rendering(const FontBytes& font, std::string_view text,
+                                              bool rtl, int px, ImVec2 origin, float baseline,
+                                              int w, int h) {
+    std::vector<std::uint8_t> out(static_cast<size_t>(w) * h, 0);
+    FT_Library lib;
+    FT_Init_FreeType(&lib);
+    FT_Face face;
+    FT_New_Memory_Face(lib, font->data(), static_cast<FT_Long>(font->size()), 0, &face);
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font->data()),
+                                     static_cast<unsigned>(font->size()), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr);
+    hb_face_t* hface = hb_face_create(blob, 0);
+    hb_font_t* hb = hb_font_create(hface);
+    hb_font_set_scale(hb, px * 64, px * 64);
+    hb_buffer_t* buf = hb_buffer_create();
+    hb_buffer_add_utf8(buf, text.data(), static_cast<int>(text.size()), 0, -1);
+    hb_buffer_guess_segment_properties(buf);
+    hb_buffer_set_direction(buf, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_shape(hb, buf, nullptr, 0);
+    unsigned n = 0;
+    const auto* info = hb_buffer_get_glyph_infos(buf, &n);
+    const auto* pos = hb_buffer_get_glyph_positions(buf, &n);
+    float pen = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        FT_Load_Glyph(face, info[i].codepoint, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        const float gx = origin.x + pen + pos[i].x_offset / 64.0f + face->glyph->bitmap_left;
+        const float gy = origin.y + baseline - pos[i].y_offset / 64.0f - face->glyph->bitmap_top;
+        const int x0 = static_cast<int>(std::lround(gx)), y0 = static_cast<int>(std::lround(gy));
+        for (unsigned y = 0; y < bm.rows; ++y)
+            for (unsigned x = 0; x < bm.width; ++x) {
+                const int px2 = x0 + static_cast<int>(x), py = y0 + static_cast<int>(y);
+                if (px2 < 0 || py < 0 || px2 >= w || py >= h) continue;
+                auto& dst = out[static_cast<size_t>(py) * w + px2];
+                dst = std::max(dst, bm.buffer[y * static_cast<unsigned>(std::abs(bm.pitch)) + x]);
+            }
+        pen += pos[i].x_advance / 64.0f;
+    }
+    hb_buffer_destroy(buf);
+    hb_font_destroy(hb);
+    hb_face_destroy(hface);
+    hb_blob_destroy(blob);
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    return out;
+}
+
+TEST_F(Headless, ShapedLabelsMatchAHarfBuzzReferenceRendering) {
+    struct Case {
+        const char* text;
+        bool rtl;
+        size_t face;
+    } cases[] = {
+        {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD9\x83\xD9\x85", true, 0},
+        {"\xE0\xB0\xA4\xE0\xB1\x86\xE0\xB0\xB2\xE0\xB1\x81\xE0\xB0\x97\xE0\xB1\x81", false, 1},
+    };
+    constexpr int kW = 400, kH = 80;
+    for (const auto& c : cases) {
+        frame([&] {
+            glyphs_->draw(ImGui::GetWindowDrawList(), ImVec2(10, 10), c.text, c.rtl, 32,
+                          IM_COL32_WHITE);
+        });
+        glyphs_->flush(textures_);
+        const std::vector<std::uint8_t>* page = nullptr;
+        TextureId page_id = 0;
+        for (const auto& [id, pic] : textures_.live)
+            if (pic.width == kGlyphPageSize) page = &pic.rgba, page_id = id;
+        ASSERT_NE(page, nullptr);
+        const auto drawn =
+            rasterise_quads(*draw_list_, reinterpret_cast<ImTextureID>(page_id), *page, kW, kH);
+        const auto expected =
+            reference_rendering(test_sources().catalogue[c.face].bytes, c.text, c.rtl, 32,
+                                ImVec2(10, 10), glyphs_->baseline(32), kW, kH);
+        size_t inked = 0, differing = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            inked += expected[i] > 64;
+            differing += std::abs(static_cast<int>(drawn[i]) - static_cast<int>(expected[i])) > 64;
+        }
+        EXPECT_GT(inked, 200u) << c.text;
+        EXPECT_LT(differing, inked / 50 + 1) << c.text;  // at most 2 % of the inked pixels
+    }
+}
+
 TEST_F(Headless, AtlasHoldsTheScriptsAndGrowsForMissingCharacters) {
     ImFont* prop = fonts_->family(kProportional);
     ASSERT_NE(prop, nullptr);
