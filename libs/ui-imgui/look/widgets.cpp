@@ -6,6 +6,7 @@
 
 #include "desktop-ui/translate.h"
 #include "ui-imgui/look/fonts_atlas.h"
+#include "ui-imgui/look/glyph_text.h"
 #include "ui-imgui/look/icons.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
@@ -453,6 +454,13 @@ bool option_list_impl(std::span<const OptionEntry<T>> entries, T& current) {
     return changed;
 }
 
+// A paragraph runs right to left when its first strong character does.
+bool display_rtl_base(std::string_view text) {
+    for (const auto& run : split_runs(text, false))
+        if (!run.space) return run.rtl;
+    return false;
+}
+
 int resize_callback(ImGuiInputTextCallbackData* data) {
     if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
         auto* text = static_cast<std::string*>(data->UserData);
@@ -488,6 +496,12 @@ bool text_field(const char* id, std::string& text, const TextFieldOptions& optio
     if (text.capacity() < 16) text.reserve(16);
     bool changed = false;
     const float width = options.width < 0 ? ImGui::GetContentRegionAvail().x : options.width;
+    // The toolkit's field draws characters one by one from left to right. While the
+    // field is not being edited, text that needs shaping is drawn by us instead: shaped,
+    // in display order, Arabic-Indic digits kept in their typed order.
+    const ImGuiID field_id = ImGui::GetID(id);
+    const bool overlay = !options.password && GImGui->ActiveId != field_id && needs_shaping(text);
+    if (overlay) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
     if (options.multiline) {
         changed = ImGui::InputTextMultiline(id, text.data(), text.capacity() + 1, ImVec2(width, 0),
                                             flags, resize_callback, &text);
@@ -497,6 +511,25 @@ bool text_field(const char* id, std::string& text, const TextFieldOptions& optio
             ImGui::InputText(id, text.data(), text.capacity() + 1, flags, resize_callback, &text);
     }
     const auto& item = GImGui->LastItemData;
+    if (overlay) {
+        ImGui::PopStyleColor();
+        const ImVec2 pad = ImGui::GetStyle().FramePadding;
+        const ImRect inner(ImVec2(item.Rect.Min.x + pad.x, item.Rect.Min.y + pad.y),
+                           ImVec2(item.Rect.Max.x - pad.x, item.Rect.Max.y - pad.y));
+        const bool rtl = has_rtl_char(text) && display_rtl_base(text);
+        const TextStyle style{kProportional, ImGui::GetFontSize()};
+        const std::string_view shown = options.multiline
+                                           ? std::string_view(text)
+                                           : std::string_view(text).substr(0, text.find('\n'));
+        const BidiLayout layout =
+            layout_bidi_text(shown, rtl, options.multiline ? inner.GetWidth() : FLT_MAX,
+                             text_height(style), measurer(style));
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        dl->PushClipRect(inner.Min, inner.Max, true);
+        paint_layout(dl, layout, inner.Min, inner.Max, rtl ? 2 : 0, style,
+                     ImGui::GetColorU32(ImGuiCol_Text));
+        dl->PopClipRect();
+    }
     // A password reaches the widget tree masked, never in clear.
     WidgetRecord rec{"TextInput",
                      std::string(id),

@@ -649,6 +649,29 @@ TEST_F(Headless, SegmentedChoiceCheckBoxesAndFields) {
                                          "\xE2\x80\xA2\xE2\x80\xA2"));
 }
 
+TEST_F(Headless, FieldsWithArabicTextAreDrawnShapedWhileNotEdited) {
+    std::string text =
+        "\xD8\xB1\xD9\x82\xD9\x85 \xD9\xA1\xD9\xA2";  // "number" and two Arabic-Indic digits
+    frame([&] { text_field("Name", text, {false, false, 300}); });
+    const auto* field = node("Name", "TextInput");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->value, std::optional<std::string>(text));
+    // Our glyph quads are in the draw list, right-aligned inside the field.
+    float max_x = 0;
+    size_t glyph_quads = 0;
+    for (const auto& cmd : draw_list_->CmdBuffer) {
+        if (cmd.TextureId == ImGui::GetIO().Fonts->TexID) continue;
+        for (unsigned i = 0; i < cmd.ElemCount; i += 6) {
+            const ImDrawVert* v =
+                &draw_list_->VtxBuffer[draw_list_->IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
+            max_x = std::max(max_x, v[2].pos.x);
+            ++glyph_quads;
+        }
+    }
+    EXPECT_GE(glyph_quads, 5u);
+    EXPECT_GT(max_x, field->bounds->x1 - 30);
+}
+
 TEST_F(Headless, ToastShowsThenClears) {
     StatusToast status{"Saved", 0};
     frame([&] { toast(status, 0); });
