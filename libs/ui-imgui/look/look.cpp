@@ -7,7 +7,7 @@
 namespace ui_imgui::look {
 
 Look::Look(TextureFactory& textures, IconRasteriser& rasteriser, const FontSources& sources)
-    : textures_(&textures), fonts_(sources), icons_(rasteriser, textures) {}
+    : textures_(&textures), fonts_(sources), icons_(rasteriser, textures), shadows_(textures) {}
 
 void Look::before_frame(const FrameLook& frame, ThemeRecord& theme) {
     set_texture_factory(textures_);
@@ -28,6 +28,10 @@ void Look::before_frame(const FrameLook& frame, ThemeRecord& theme) {
         themed_ = true;
     }
     follow_platform_theme(theme, frame.platform);
+}
+
+void Look::before_render() {
+    draw_window_shadows(shadows_);
 }
 
 void Look::after_frame() {

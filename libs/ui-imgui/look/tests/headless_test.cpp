@@ -19,6 +19,7 @@
 #include "ui-imgui/look/list_rows.h"
 #include "ui-imgui/look/look.h"
 #include "ui-imgui/look/look_context.h"
+#include "ui-imgui/look/shadows.h"
 #include "ui-imgui/look/splash.h"
 #include "ui-imgui/look/status_toast.h"
 #include "ui-imgui/look/tests/fake_textures.h"
@@ -190,6 +191,7 @@ TEST(LookFrames, TheWindowOwnerRunsTheLookAroundEachFrame) {
             ImGui::Begin("w");
             accent_button("\xD8\xAD\xD9\x81\xD8\xB8", true);
             ImGui::End();
+            look.before_render();
             ImGui::Render();
             look.after_frame();
             EXPECT_EQ(tree.finish().nodes.size(), 2u);  // the root and the button
@@ -670,6 +672,36 @@ TEST_F(Headless, FieldsWithArabicTextAreDrawnShapedWhileNotEdited) {
     }
     EXPECT_GE(glyph_quads, 5u);
     EXPECT_GT(max_x, field->bounds->x1 - 30);
+}
+
+TEST_F(Headless, WindowsAndPopupsCastSoftShadows) {
+    EXPECT_EQ(window_shadow(true).alpha, 110);
+    EXPECT_EQ(window_shadow(false).offset_y, 8);
+    EXPECT_EQ(popup_shadow(false).blur, 16);
+    ShadowCache shadows(textures_);
+    const TextureId tex = shadows.texture(16);
+    const auto& pic = textures_.live.at(tex);
+    EXPECT_EQ(pic.width, 33);
+    EXPECT_EQ(pic.rgba[3], 0);                         // the outer corner is clear
+    EXPECT_EQ(pic.rgba[(16 * 33 + 16) * 4 + 3], 255);  // the middle is solid
+    EXPECT_EQ(shadows.texture(16), tex);
+
+    size_t shadow_vertices = 0;
+    for (int f = 0; f < 2; ++f) {  // a new window shows from its second frame
+        tree_.begin_frame();
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(100, 100));
+        ImGui::SetNextWindowSize(ImVec2(200, 150));
+        ImGui::Begin("floating");
+        ImGui::End();
+        draw_window_shadows(shadows);
+        shadow_vertices = 0;
+        for (const auto& v : ImGui::GetBackgroundDrawList()->VtxBuffer)
+            shadow_vertices += v.col == IM_COL32(0, 0, 0, 38);
+        ImGui::Render();
+        tree_.finish();
+    }
+    EXPECT_EQ(shadow_vertices, 9u * 4u);  // nine slices around the one window
 }
 
 TEST_F(Headless, ToastShowsThenClears) {
