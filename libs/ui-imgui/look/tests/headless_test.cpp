@@ -12,6 +12,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "ui-imgui/look/containers.h"
 #include "ui-imgui/look/fonts_atlas.h"
 #include "ui-imgui/look/glyph_text.h"
 #include "ui-imgui/look/icons.h"
@@ -702,6 +703,37 @@ TEST_F(Headless, WindowsAndPopupsCastSoftShadows) {
         tree_.finish();
     }
     EXPECT_EQ(shadow_vertices, 9u * 4u);  // nine slices around the one window
+}
+
+TEST_F(Headless, ThemedContainers) {
+    std::uint8_t choice = 7;
+    const OptionEntry<std::uint8_t> options[] = {{1, "A4"}, {2, "Letter"}};
+    bool changed = false;
+    float frame_height = 0;
+    auto body = [&] {
+        begin_full_scroll_area("home");
+        begin_framed_panel("catalogue");
+        changed |= option_list(options, choice);
+        end_framed_panel();
+        end_full_scroll_area();
+        push_dialog_body_style();
+        frame_height = ImGui::GetFrameHeight();
+        pop_dialog_body_style();
+        return changed;
+    };
+    frame(body);
+    EXPECT_FLOAT_EQ(frame_height, 30);
+    EXPECT_EQ(node("A4", "ListItem")->selected, std::optional<bool>(false));  // no entry matches 7
+    EXPECT_TRUE(click("Letter", body));
+    EXPECT_EQ(choice, 2);
+    changed = false;
+    EXPECT_FALSE(click("Letter", body));  // the selected entry again: no change
+    bool bordered = false;                // the frame's border is in the child's own draw list
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        for (const auto& v : data->CmdLists[i]->VtxBuffer)
+            bordered |= v.col == to_toolkit_colour(current_theme().divider);
+    EXPECT_TRUE(bordered);
 }
 
 TEST_F(Headless, ToastShowsThenClears) {
