@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "ui-imgui/look/licences.h"
 #include "ui-imgui/look/splash_model.h"
@@ -53,7 +55,8 @@ TEST(Splash, ColoursFadePremultiplied) {
 }
 
 TEST(Licences, ReadsShippedCopyrightFilesAndCopiesThemAll) {
-    const auto root = std::filesystem::temp_directory_path() / "kv-look-licences";
+    const auto root =
+        std::filesystem::temp_directory_path() / ("kv-look-licences-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "doc" / "libimgui-dev");
     std::filesystem::create_directories(root / "doc" / "libfreetype-dev");
