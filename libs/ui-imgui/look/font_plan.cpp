@@ -182,19 +182,16 @@ std::optional<FaceData> load_system_font_face(const std::string& path, char32_t 
     return found;
 }
 
-std::optional<FaceData> find_system_face(char32_t test_char, std::string_view lang,
-                                         std::uint64_t size_limit) {
-    // A configuration of our own, released afterwards: the library's default one is
-    // process-wide and never freed.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return std::nullopt;
+namespace {
+
+std::optional<FaceData> find_with(FcConfig* config, const SystemFaceQuery& q) {
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* chars = FcCharSetCreate();
-    FcCharSetAddChar(chars, test_char);
+    FcCharSetAddChar(chars, q.test_char);
     FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    if (!lang.empty())
+    if (!q.lang.empty())
         FcPatternAddString(pattern, FC_LANG,
-                           reinterpret_cast<const FcChar8*>(std::string(lang).c_str()));
+                           reinterpret_cast<const FcChar8*>(std::string(q.lang).c_str()));
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -206,16 +203,35 @@ std::optional<FaceData> find_system_face(char32_t test_char, std::string_view la
         FcCharSet* have = nullptr;
         FcChar8* file = nullptr;
         if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &have) != FcResultMatch ||
-            !FcCharSetHasChar(have, test_char) ||
+            !FcCharSetHasChar(have, q.test_char) ||
             FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
             continue;
-        found = load_system_font_face(reinterpret_cast<const char*>(file), test_char, size_limit);
+        found =
+            load_system_font_face(reinterpret_cast<const char*>(file), q.test_char, q.size_limit);
     }
     if (fonts) FcFontSetDestroy(fonts);
     FcCharSetDestroy(chars);
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     return found;
+}
+
+}  // namespace
+
+std::vector<std::optional<FaceData>> find_system_faces(
+    const std::vector<SystemFaceQuery>& queries) {
+    std::vector<std::optional<FaceData>> out(queries.size());
+    // A configuration of our own, released afterwards: the library's default one is
+    // process-wide and never freed.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return out;
+    for (size_t i = 0; i < queries.size(); ++i) out[i] = find_with(config, queries[i]);
+    FcConfigDestroy(config);
+    return out;
+}
+
+std::optional<FaceData> find_system_face(char32_t test_char, std::string_view lang,
+                                         std::uint64_t size_limit) {
+    return find_system_faces({{test_char, lang, size_limit}}).front();
 }
 
 const FontSources& interface_font_sources() {
@@ -234,11 +250,16 @@ const FontSources& interface_font_sources() {
         take(fonts::installed_faces());
         const char* off = std::getenv("ORVANE_SYSTEM_FONTS");
         if (off && std::string_view(off) == "0") return s;
-        s.devanagari = find_system_face(0x0915, "hi", kSystemFaceLimit);
-        s.telugu = find_system_face(0x0C15, "te", kSystemFaceLimit);
-        s.general = find_system_face(0x0627, "ar", kSystemFaceLimit);
-        s.chinese_simplified = find_system_face(0x6B22, "zh-cn", kSystemCjkFaceLimit);
-        s.chinese_traditional = find_system_face(0x8AAA, "zh-tw", kSystemCjkFaceLimit);
+        auto found = find_system_faces({{0x0915, "hi", kSystemFaceLimit},
+                                        {0x0C15, "te", kSystemFaceLimit},
+                                        {0x0627, "ar", kSystemFaceLimit},
+                                        {0x6B22, "zh-cn", kSystemCjkFaceLimit},
+                                        {0x8AAA, "zh-tw", kSystemCjkFaceLimit}});
+        s.devanagari = std::move(found[0]);
+        s.telugu = std::move(found[1]);
+        s.general = std::move(found[2]);
+        s.chinese_simplified = std::move(found[3]);
+        s.chinese_traditional = std::move(found[4]);
         return s;
     }();
     return sources;

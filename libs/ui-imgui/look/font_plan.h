@@ -66,6 +66,13 @@ FontSet interface_font_definitions(const FontSources& sources, int variant);
 // that hold it), at most `size_limit` bytes; none when nothing qualifies.
 std::optional<FaceData> find_system_face(char32_t test_char, std::string_view lang,
                                          std::uint64_t size_limit);
+struct SystemFaceQuery {
+    char32_t test_char;
+    std::string_view lang;
+    std::uint64_t size_limit;
+};
+// Several look-ups with one loading of the font configuration.
+std::vector<std::optional<FaceData>> find_system_faces(const std::vector<SystemFaceQuery>& queries);
 // Reads a font file and picks the first face index 0..15 whose character map holds
 // `test_char`; none when the file is missing, not regular, too large or unsuitable.
 std::optional<FaceData> load_system_font_face(const std::string& path, char32_t test_char,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace ui_imgui::look {
@@ -90,6 +91,22 @@ TEST(FontPlan, SystemFacesByTestCharacter) {
     // fontconfig finds an installed face for the character.
     EXPECT_TRUE(find_system_face(0x0C15, "te", kSystemFaceLimit));
     EXPECT_FALSE(find_system_face(0x10FFFD, "", kSystemFaceLimit));  // a private-use character
+}
+
+TEST(FontPlan, TheProgramsSourcesComeFromTheDataFolderCatalogueAndSystem) {
+    ::setenv("KV_DATA_DIR", KV_DATA_DIR_FOR_TESTS, 1);
+    if (!std::filesystem::exists(std::filesystem::path(KV_DATA_DIR_FOR_TESTS) / "ui-fonts" /
+                                 "Inter_400Regular.ttf"))
+        GTEST_SKIP() << "interface fonts missing: run scripts/setup.sh";
+    const FontSources& s = interface_font_sources();
+    for (const auto& [name, bytes] : s.own) EXPECT_TRUE(bytes && !bytes->empty()) << name;
+    EXPECT_FALSE(s.catalogue.empty());
+    EXPECT_TRUE(s.telugu);      // Noto Sans Telugu through fontconfig
+    EXPECT_TRUE(s.devanagari);  // Noto Sans Devanagari
+    const FontSet set = interface_font_definitions(s, 0);
+    const auto& prop = set.families.at("proportional");
+    EXPECT_EQ(prop.front(), "Inter");
+    EXPECT_NE(std::find(prop.begin(), prop.end(), "system-telugu-fallback"), prop.end());
 }
 
 TEST(FontPlan, DocumentFontsGetFamiliesOfTheirOwn) {
