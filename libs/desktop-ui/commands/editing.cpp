@@ -7,6 +7,7 @@
 #include "desktop-ui/operation_label.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/render_cache.h"
+#include "desktop-ui/view/view_selection.h"
 
 namespace desktop_ui {
 namespace {
@@ -26,14 +27,6 @@ std::vector<view::ViewPage> view_pages_of(const kv::engine::OpenDocument& doc) {
         pages.push_back(page);
     }
     return pages;
-}
-
-// Replaces the page selection; pages past the end are dropped.
-void select_view_pages(view::DocView& view, const std::vector<std::uint64_t>& pages) {
-    view.selected_pages.clear();
-    for (const std::uint64_t p : pages) {
-        if (p < view.page_count) view.selected_pages.insert(p);
-    }
 }
 
 std::vector<FieldState> field_states(const std::vector<kv::render::FieldEntry>& fields) {
@@ -145,7 +138,7 @@ bool apply_edit(AppState& state, DocumentService& documents, DocumentEdit edit) 
             break;
     }
     if (auto selection = selection_after_edit(edit, pages_after))
-        select_view_pages(view, *selection);
+        view::select_pages(view, *selection);
     if (label.template_text == "Delete comment") view.selected_comment.reset();
     return true;
 }
@@ -266,7 +259,7 @@ void paste_pages(AppState& state, DocumentService& documents) {
     if (view == nullptr) return;
     std::vector<std::uint64_t> pasted;
     for (std::uint64_t i = 0; i < count; ++i) pasted.push_back(at + i);
-    select_view_pages(*view, pasted);
+    view::select_pages(*view, pasted);
 }
 
 }  // namespace desktop_ui

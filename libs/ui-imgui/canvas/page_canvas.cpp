@@ -39,8 +39,12 @@ desktop_ui::CanvasFrameResult draw_page_canvas(ImDrawList* draw, view::DocView& 
     frame.viewport = in.viewport;
     frame.pixels_per_point = in.pixels_per_point;
     // Physical pixels per PDF point at this zoom.
-    frame.render_scale = double(in.zoom) * 4.0 / 3.0 * in.pixels_per_point;
-    frame.scale_key = desktop_ui::scale_key_of(frame.render_scale);
+    // The view's own render scale when it has one, so both ask for the same keys.
+    frame.render_scale = v.render_scale > 0 ? double(v.render_scale)
+                                            : double(in.zoom) * 4.0 / 3.0 * in.pixels_per_point;
+    frame.scale_key = v.render_scale > 0 && v.render_scale_key != 0
+                          ? v.render_scale_key
+                          : desktop_ui::scale_key_of(frame.render_scale);
     frame.max_texture_side = in.max_texture_side;
     frame.view_rotation = v.rotation;
     frame.current_page = v.current_page;
@@ -135,7 +139,8 @@ CanvasResponse canvas_area(const CanvasAreaInputs& in) {
         out.secondary_clicked = ImGui::IsItemClicked(ImGuiMouseButton_Right);
         out.dragging = ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
         // Whether the last frame was dragging already, kept in the window's storage.
-        bool* was_dragging = ImGui::GetStateStorage()->GetBoolRef(ImGui::GetID("page-canvas-drag"), false);
+        bool* was_dragging =
+            ImGui::GetStateStorage()->GetBoolRef(ImGui::GetID("page-canvas-drag"), false);
         out.drag_started = out.dragging && !*was_dragging;
         *was_dragging = out.dragging;
         out.drag_stopped = ImGui::IsItemDeactivated();
@@ -158,6 +163,50 @@ CanvasResponse canvas_area(const CanvasAreaInputs& in) {
     const ImVec2 wsize = ImGui::GetWindowSize();
     out.viewport = {wmin.x, wmin.y, wmin.x + wsize.x, wmin.y + wsize.y};
     return out;
+}
+
+}  // namespace ui_imgui
+
+namespace ui_imgui {
+
+desktop_ui::view::RenderRequest render_request_of(const desktop_ui::RenderWant& want) {
+    desktop_ui::view::RenderRequest request;
+    request.page = want.page;
+    request.variant = want.scale_key;
+    request.scale = want.scale;
+    if (want.is_tile)
+        request.region = kv::render::TileRegion{want.x, want.y, want.width, want.height};
+    return request;
+}
+
+PagePainter canvas_page_painter(CanvasMemory& memory, const CanvasLook& look,
+                                float pixels_per_point, std::uint32_t max_texture_side,
+                                std::function<double()> clock) {
+    return [&memory, &look, pixels_per_point, max_texture_side, clock = std::move(clock)](
+               const PagePaint& paint, const std::vector<std::uint64_t>& pages) {
+        desktop_ui::view::DocView& v = *paint.view;
+        PageCanvasInputs in;
+        for (const auto& r : paint.layout->page_rects)
+            in.layout.push_back({r.min_x, r.min_y, r.max_x, r.max_y});
+        for (const auto& p : *paint.pages) {
+            in.pages.push_back({p.page_box[0], p.page_box[1], p.page_box[2], p.page_box[3], p.width,
+                                p.height, p.rotation});
+        }
+        in.candidates = pages;
+        in.origin = {paint.origin_x, paint.origin_y};
+        in.viewport = {paint.visible.min_x, paint.visible.min_y, paint.visible.max_x,
+                       paint.visible.max_y};
+        in.pixels_per_point = pixels_per_point;
+        in.zoom = v.zoom;
+        in.max_texture_side = max_texture_side;
+        in.now = clock ? clock() : 0.0;
+        const desktop_ui::CanvasFrameResult result =
+            draw_page_canvas(paint.draw_list, v, in, memory, look);
+        std::vector<desktop_ui::view::RenderRequest> requests;
+        requests.reserve(result.wants.size());
+        for (const auto& want : result.wants) requests.push_back(render_request_of(want));
+        return requests;
+    };
 }
 
 }  // namespace ui_imgui

@@ -12,6 +12,7 @@
 #include "desktop-ui/canvas/canvas_frame.h"
 #include "desktop-ui/view/doc_view.h"
 #include "ui-imgui/canvas/page_painter.h"
+#include "ui-imgui/view/doc_scroll_area.h"
 
 namespace ui_imgui {
 
@@ -78,5 +79,19 @@ struct CanvasResponse {
 // Inside the view's scrolling child: applies the scroll requests, allocates
 // the content with click-and-drag sensing, and pans with the hand tool.
 CanvasResponse canvas_area(const CanvasAreaInputs& in);
+
+}  // namespace ui_imgui
+
+namespace ui_imgui {
+
+// The canvas as the document scroll area's page painter: plans and paints
+// the pages with placeholders, error panels and tiles, and hands back the
+// renders it wants as requests. `memory` and `look` must outlive the painter.
+PagePainter canvas_page_painter(CanvasMemory& memory, const CanvasLook& look,
+                                float pixels_per_point, std::uint32_t max_texture_side,
+                                std::function<double()> clock);
+
+// The request for one wanted render.
+desktop_ui::view::RenderRequest render_request_of(const desktop_ui::RenderWant& want);
 
 }  // namespace ui_imgui

@@ -119,3 +119,41 @@ TEST(PageCanvas, HandToolPansAndInertCanvasTakesNoInput) {
 
 }  // namespace
 }  // namespace ui_imgui
+
+namespace ui_imgui {
+namespace {
+
+TEST(PageCanvas, PaintsForTheDocumentScrollArea) {
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {800, 600};
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+
+    std::vector<view::ViewPage> pages(3);
+    view::DocView v = view::new_document_view(1, pages, {});
+    CanvasMemory memory;
+    const CanvasLook look;
+    ScrollAreaFrame frame;
+    for (int i = 0; i < 2; ++i) {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos({0, 0});
+        ImGui::SetNextWindowSize({800, 600});
+        ImGui::Begin("doc");
+        frame = document_scroll_area(
+            v, pages, {}, canvas_page_painter(memory, look, 1.0f, 4096, [] { return 1.0; }));
+        ImGui::End();
+        ImGui::Render();
+    }
+    ASSERT_FALSE(frame.demands.empty());
+    EXPECT_EQ(frame.demands.front().page, 0u);
+    EXPECT_FALSE(frame.demands.front().region);
+    EXPECT_FALSE(v.page_rects.empty());
+    EXPECT_TRUE(memory.first_seen.count(0));  // a placeholder was drawn
+    ImGui::DestroyContext(context);
+}
+
+}  // namespace
+}  // namespace ui_imgui
