@@ -7,6 +7,7 @@
 #include "desktop-ui/commands/app_small_ops.h"
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/settings_file_io.h"
+#include "desktop-ui/view/autosave.h"
 
 namespace desktop_ui {
 namespace {
@@ -102,6 +103,8 @@ class AppHost : public DocumentHost {
 
     void after_save(DocId doc, const std::string& path) override {
         record_fingerprint(doc, path);
+        // The file now holds the work: the recovery snapshot is not needed.
+        view::drop_recovery_snapshot(state_, doc);
         reload_tab_of(doc);
         for (auto& view : state_.tabs) {
             if (view.doc_id == doc) view.file_changed_on_disk = false;
