@@ -24,6 +24,7 @@ void close_tab_now(AppState& state, std::size_t tab) {
         std::any_of(state.tabs.begin(), state.tabs.end(),
                     [&](const view::DocView& v) { return v.doc_id == doc; });
     if (!shown_elsewhere) {
+        view::drop_recovery_snapshot(state, doc);
         close_session_document(state, doc);
         state.commands.tab_actions.erase(doc);
         state.file_watch.stamps.erase(doc);
