@@ -87,6 +87,21 @@ trailer << /Size {{size}} /Root 1 0 R >>
     ASSERT_TRUE(run_command(state, *documents, "page.rotate"));
     EXPECT_TRUE(session_document(state, id)->modified);
 
+    // A write that fails leaves the document as it was: modified, same bytes.
+    const auto bytes_before = session_document(state, id)->bytes;
+    const std::string unwritable = (dir / "missing-folder" / "x.pdf").string();
+    state.commands.preset_picker_paths = std::vector<std::string>{unwritable};
+    ASSERT_TRUE(run_command(state, *documents, "file.save_as"));
+    for (auto& outcome : state.picker_outcomes->take_all()) {
+        state.file_dialog_open->store(false);
+        if (!outcome.paths.empty()) outcome.completion(state, outcome.paths);
+    }
+    EXPECT_TRUE(state.status.value_or("").starts_with("Couldn't save " + unwritable + ": "))
+        << *state.status;
+    EXPECT_TRUE(session_document(state, id)->modified);
+    EXPECT_EQ(session_document(state, id)->bytes, bytes_before);
+    EXPECT_EQ(session_document(state, id)->path, source.string());
+
     const fs::path target = dir / "rotated.pdf";
     state.commands.preset_picker_paths = std::vector<std::string>{target.string()};
     ASSERT_TRUE(run_command(state, *documents, "file.save_as"));
