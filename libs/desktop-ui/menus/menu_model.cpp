@@ -421,7 +421,7 @@ namespace desktop_ui::menus {
 namespace {
 
 struct ViewActionInfo {
-    ViewAction action;
+    ViewNumber action;
     std::string_view label;
     std::string_view key;  // empty: no shortcut
     bool shift;
@@ -447,7 +447,7 @@ constexpr std::string_view kSidePanelLabels[11] = {
     "Layers",   "Attachments", "Signatures", "Accessibility Checker",
     "Tags",     "Search",      "Compare"};
 
-const ViewActionInfo* view_info(ViewAction action) {
+const ViewActionInfo* view_info(ViewNumber action) {
     for (const auto& info : kViewActions) {
         if (info.action == action) return &info;
     }
@@ -481,23 +481,39 @@ void collect_ids(std::span<const MenuNode> nodes, std::vector<std::string_view>&
 
 }  // namespace
 
-std::string_view view_action_label(ViewAction action) {
+std::string_view view_action_label(ViewNumber action) {
     if (action < 11) return kSidePanelLabels[action];
     const auto* info = view_info(action);
     return info != nullptr ? info->label : std::string_view();
 }
 
-std::optional<ShortcutKeys> view_action_shortcut(ViewAction action) {
+std::optional<ShortcutKeys> view_action_shortcut(ViewNumber action) {
     const auto* info = view_info(action);
     if (info == nullptr || info->key.empty()) return std::nullopt;
     return ShortcutKeys{info->key, true, info->shift, false};
+}
+
+std::optional<desktop_ui::ViewAction> app_view_action(ViewNumber number) {
+    using K = desktop_ui::ViewActionKind;
+    if (number <= 10) {
+        return desktop_ui::ViewAction{K::Panel, static_cast<desktop_ui::SidePanel>(number)};
+    }
+    static constexpr K kKinds[] = {K::ActualSize, K::PageLevel, K::FitWidth, K::FitHeight,
+                                   K::ZoomIn,     K::ZoomOut,   K::RotateCw, K::RotateCcw,
+                                   K::PrevView,   K::NextView};
+    if (number >= 11 && number <= 20) return desktop_ui::ViewAction{kKinds[number - 11], {}};
+    if (number == kAppearanceSettings) return desktop_ui::ViewAction{K::Appearance, {}};
+    if (number == kOpenSourceLicences) return desktop_ui::ViewAction{K::Licences, {}};
+    return std::nullopt;
 }
 
 std::string menu_action_text(const MenuAction& action) {
     struct Visitor {
         std::string operator()(const CommandAction& a) const { return a.id; }
         std::string operator()(const ViewMenuAction& a) const {
-            return "kv.menu.hand." + std::to_string(a.action);
+            const auto app = app_view_action(a.action);
+            return app ? desktop_ui::view_action_menu_id(*app)
+                       : "kv.menu.hand." + std::to_string(a.action);
         }
         std::string operator()(const OpenRecentAction& a) const {
             return "kv.menu.recent:" + a.path;
@@ -574,7 +590,7 @@ std::vector<MenuEntry> build_menu_items(const MenuContext& ctx, std::span<const 
                 break;
             }
             case MenuNode::Kind::View: {
-                const ViewAction n = node.view;
+                const ViewNumber n = node.view;
                 MenuItem item{std::string(tr.tr(view_action_label(n))),
                               std::nullopt,
                               std::nullopt,

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "desktop-ui/app/ui_enums.h"
 #include "desktop-ui/menus/shortcut_label.h"
 
 namespace desktop_ui {
@@ -44,13 +45,17 @@ inline constexpr size_t kTopMenuCount = 8;
 // View actions of the View and Help menus: 0-10 choose a side panel, 11-20
 // zoom, fit, rotate and history, 22 appearance settings, 23 open-source
 // licences.
-using ViewAction = std::uint8_t;
-inline constexpr ViewAction kAppearanceSettings = 22;
-inline constexpr ViewAction kOpenSourceLicences = 23;
+using ViewNumber = std::uint8_t;
+inline constexpr ViewNumber kAppearanceSettings = 22;
+inline constexpr ViewNumber kOpenSourceLicences = 23;
 
 // English label of a view action ("" for an unknown one) and its shortcut.
-std::string_view view_action_label(ViewAction action);
-std::optional<ShortcutKeys> view_action_shortcut(ViewAction action);
+std::string_view view_action_label(ViewNumber action);
+std::optional<ShortcutKeys> view_action_shortcut(ViewNumber action);
+
+// The application's view action for a view number; none for numbers that
+// name no action.
+std::optional<desktop_ui::ViewAction> app_view_action(ViewNumber number);
 
 // What a chosen entry does.
 struct CommandAction {
@@ -58,7 +63,7 @@ struct CommandAction {
     bool operator==(const CommandAction&) const = default;
 };
 struct ViewMenuAction {
-    ViewAction action = 0;
+    ViewNumber action = 0;
     bool operator==(const ViewMenuAction&) const = default;
 };
 struct OpenRecentAction {

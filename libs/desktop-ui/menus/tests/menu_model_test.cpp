@@ -195,7 +195,10 @@ TEST(MenuModel, TitlesAndRowsOutsideTheMenus) {
               (std::vector<std::string>{"Comments >", "Forms >", "Tools >", "Help >"}));
     EXPECT_TRUE(more_menu_entries(t.context(), 8).empty());
 
-    EXPECT_EQ(menu_action_text(ViewMenuAction{23}), "kv.menu.hand.23");
+    EXPECT_EQ(menu_action_text(ViewMenuAction{23}), "kv.menu.hand.Licences");
+    EXPECT_EQ(app_view_action(3)->panel, desktop_ui::SidePanel::Fields);
+    EXPECT_EQ(app_view_action(18)->kind, desktop_ui::ViewActionKind::RotateCcw);
+    EXPECT_FALSE(app_view_action(21));
     EXPECT_EQ(menu_action_text(OpenRecentAction{"/a b"}), "kv.menu.recent:/a b");
     EXPECT_EQ(menu_action_text(ClearRecentAction{}), "file.clear_recent");
 }

@@ -1,0 +1,63 @@
+#include "desktop-ui/menus/app_menus.h"
+
+namespace desktop_ui::menus {
+
+std::optional<size_t> active_document_tab(const AppState& state) {
+    if (!state.active_tab || *state.active_tab >= state.tabs.size()) return std::nullopt;
+    if (find_app_document(state, state.tabs[*state.active_tab].doc_id) == nullptr)
+        return std::nullopt;
+    return state.active_tab;
+}
+
+MenuFacts menu_facts(const AppState& state) {
+    MenuFacts f;
+    if (const auto tab = active_document_tab(state)) {
+        const DocView& view = state.tabs[*tab];
+        f.document_active = true;
+        f.two_up = view.layout == PageLayoutKind::TwoUp;
+        f.continuous = view.continuous;
+        f.cover_apart = view.two_up_cover;
+        f.back_history = !view.back_history.empty();
+        f.forward_history = !view.forward_history.empty();
+    }
+    if (state.workspace.side_panel)
+        f.side_panel = static_cast<std::uint8_t>(*state.workspace.side_panel);
+    f.theme = static_cast<std::uint8_t>(state.settings.theme);
+    for (const auto& file : state.settings.recent) f.recent.push_back({file.name, file.path});
+    return f;
+}
+
+bool apply_menu_action(AppState& state, const MenuAction& action, const MenuServices& services) {
+    if (const auto* command = std::get_if<CommandAction>(&action)) {
+        if (services.run_command) services.run_command(state, command->id);
+        return true;
+    }
+    if (std::holds_alternative<ClearRecentAction>(action)) {
+        if (services.run_command) services.run_command(state, "file.clear_recent");
+        return true;
+    }
+    if (const auto* recent = std::get_if<OpenRecentAction>(&action)) {
+        for (size_t i = 0; i < state.tabs.size(); ++i) {
+            const auto* doc = find_app_document(state, state.tabs[i].doc_id);
+            if (doc != nullptr && doc->doc.path && *doc->doc.path == recent->path) {
+                state.active_tab = i;
+                return true;
+            }
+        }
+        if (services.open_path) services.open_path(state, recent->path);
+        return true;
+    }
+    const auto& view = std::get<ViewMenuAction>(action);
+    if (view.action <= 10) {
+        auto& ws = state.workspace;
+        if (ws.workspace_mode == WorkspaceMode::Read) ws.saved_side_panel.reset();
+        if (view.action == 0) ws.comments_dismissed = false;
+        ws.side_panel_dismissed = false;
+        ws.side_panel = static_cast<SidePanel>(view.action);
+        ws.pending_activations.push_back(PanelId::inspector);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace desktop_ui::menus

@@ -1,0 +1,32 @@
+#pragma once
+// The menus' view of the application state: the facts a menu model reads
+// (active document, its layout and history, side panel, theme, recent
+// files), and the menu-bar choices the state itself can carry out.
+
+#include <functional>
+#include <string_view>
+
+#include "desktop-ui/app/app_state.h"
+#include "desktop-ui/menus/menu_model.h"
+
+namespace desktop_ui::menus {
+
+// The active document tab's index, when it names a tab whose document exists.
+std::optional<size_t> active_document_tab(const AppState& state);
+
+MenuFacts menu_facts(const AppState& state);
+
+// What the caller supplies to carry out a choice.
+struct MenuServices {
+    std::function<void(AppState&, std::string_view command)> run_command;
+    std::function<void(AppState&, std::string_view path)> open_path;
+};
+
+// Carries out a menu-bar choice of the frame: a command, opening a recent
+// file (switching to its tab when it is open already), clearing the recent
+// list, or choosing a side panel. Returns false for view actions that the
+// document view or the dialogs carry out (zoom, fit, rotate, history,
+// appearance settings, licences), which the caller handles.
+bool apply_menu_action(AppState& state, const MenuAction& action, const MenuServices& services);
+
+}  // namespace desktop_ui::menus

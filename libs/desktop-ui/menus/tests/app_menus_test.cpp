@@ -1,0 +1,41 @@
+#include "desktop-ui/menus/app_menus.h"
+
+#include <gtest/gtest.h>
+
+namespace desktop_ui::menus {
+namespace {
+
+TEST(AppMenus, FactsAndChoicesOnTheHomeTab) {
+    AppState state;
+    state.settings.recent = {{"a.pdf", "/x/a.pdf", 1, 2}};
+    state.settings.theme = ThemeChoice::Dark;
+    state.active_tab = 3;  // names no tab: no document
+    auto facts = menu_facts(state);
+    EXPECT_FALSE(facts.document_active);
+    EXPECT_EQ(facts.theme, 2);
+    ASSERT_EQ(facts.recent.size(), 1U);
+    EXPECT_EQ(facts.recent[0].path, "/x/a.pdf");
+
+    std::vector<std::string> ran;
+    std::vector<std::string> opened;
+    MenuServices services{[&](AppState&, std::string_view c) { ran.emplace_back(c); },
+                          [&](AppState&, std::string_view p) { opened.emplace_back(p); }};
+    EXPECT_TRUE(apply_menu_action(state, CommandAction{"file.open"}, services));
+    EXPECT_TRUE(apply_menu_action(state, ClearRecentAction{}, services));
+    EXPECT_EQ(ran, (std::vector<std::string>{"file.open", "file.clear_recent"}));
+    EXPECT_TRUE(apply_menu_action(state, OpenRecentAction{"/x/a.pdf"}, services));
+    EXPECT_EQ(opened, std::vector<std::string>{"/x/a.pdf"});
+
+    state.workspace.workspace_mode = WorkspaceMode::Read;
+    state.workspace.saved_side_panel = SidePanel::Tags;
+    state.workspace.comments_dismissed = true;
+    EXPECT_TRUE(apply_menu_action(state, ViewMenuAction{0}, services));
+    EXPECT_EQ(state.workspace.side_panel, SidePanel::Comments);
+    EXPECT_FALSE(state.workspace.saved_side_panel);
+    EXPECT_FALSE(state.workspace.comments_dismissed);
+    EXPECT_EQ(menu_facts(state).side_panel, 0);
+    EXPECT_FALSE(apply_menu_action(state, ViewMenuAction{15}, services));
+}
+
+}  // namespace
+}  // namespace desktop_ui::menus
