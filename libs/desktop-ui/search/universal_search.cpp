@@ -242,6 +242,21 @@ std::string document_hit_title(const Translator& tr, size_t page_index, std::str
     return label + " · " + std::string(snippet);
 }
 
+std::uint64_t search_index_signature(std::string_view language, const SearchSources& sources,
+                                     std::optional<std::uint64_t> document) {
+    Signature sig;
+    sig.add(language);
+    sig.add_byte(0xFF);
+    for (const auto& c : sources.commands) {
+        sig.add_byte(c.enabled ? 1 : 0);
+        sig.add(c.label);
+        sig.add_byte(0xFF);
+    }
+    sig.add_u64(document ? 1 : 0);
+    if (document) sig.add_u64(*document);
+    return sig.value();
+}
+
 void Signature::add(std::string_view bytes) {
     for (unsigned char c : bytes) add_byte(c);
 }

@@ -147,6 +147,12 @@ std::string document_hit_title(const Translator& tr, size_t page_index, std::str
 // Every run of white space as one blank.
 std::string collapse_white_space(std::string_view text);
 
+class Signature;
+// The signature of what the index is built from: the interface language,
+// each command's enabled state and menu label, and the active document.
+std::uint64_t search_index_signature(std::string_view language, const SearchSources& sources,
+                                     std::optional<std::uint64_t> document);
+
 // A stable 64-bit hash that signatures of cached work are built from.
 class Signature {
   public:
