@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "desktop-ui/commands/command_table.h"
+
 namespace desktop_ui {
 class Translator;
 }
@@ -14,12 +16,7 @@ namespace desktop_ui::menus {
 
 // A key by its English name and the modifiers: `command` is the platform's
 // primary modifier (Ctrl here), `ctrl` the Control key itself.
-struct ShortcutKeys {
-    std::string_view key;
-    bool command = false;
-    bool shift = false;
-    bool ctrl = false;
-};
+using ShortcutKeys = desktop_ui::CommandShortcut;
 
 enum class ShortcutStyle : bool { Plain, MacSymbols };
 
