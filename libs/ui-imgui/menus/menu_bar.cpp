@@ -16,6 +16,7 @@ namespace {
 constexpr float kTitlePadX = 7.0F;
 constexpr float kTitlePadY = 3.0F;
 constexpr float kMenuMinWidth = 220.0F;
+constexpr float kArrowStrip = 16.0F;
 
 bool key_pressed(ImGuiKey key) {
     const int index = ImGui::GetKeyIndex(key);
@@ -55,7 +56,8 @@ class LevelPainter {
 
     // Draws level `level` with its top edge at `pos`; `right_edge` aligns
     // the level's right edge to pos.x instead of its left edge.
-    void draw(size_t level, const std::vector<MenuEntry>& entries, Vec2 pos, bool right_edge) {
+    void draw(size_t level, const std::vector<MenuEntry>& entries, Vec2 pos, bool right_edge,
+              std::optional<Rect> anchor = std::nullopt) {
         auto& nav = m_.nav;
         if (nav.levels.size() < level + 1) nav.levels.resize(level + 1);
         nav.levels.resize(level + 1);
@@ -64,6 +66,23 @@ class LevelPainter {
         if (m_.level_rects.size() < level + 1)
             m_.level_rects.resize(level + 1, Rect{1e9F, 1e9F, -1e9F, -1e9F});
         if (m_.level_sizes.size() < level + 1) m_.level_sizes.resize(level + 1);
+        if (m_.level_content.size() < level + 1) m_.level_content.resize(level + 1, 0.0F);
+        if (m_.level_scroll.size() < level + 1) m_.level_scroll.resize(level + 1, 0.0F);
+
+        // Levels taller than the screen scroll between two arrow strips.
+        const ImGuiIO& io = ImGui::GetIO();
+        LevelCapInput cap_in;
+        cap_in.screen_top = 0;
+        cap_in.screen_bottom = io.DisplaySize.y;
+        cap_in.upper_limit = m_.bar_bottom;
+        cap_in.nested_with_anchor = anchor.has_value();
+        if (anchor) {
+            cap_in.anchor_top = anchor->y0;
+            cap_in.anchor_bottom = anchor->y1;
+        }
+        cap_in.remembered_height = m_.level_content[level];
+        cap_in.margins_vertical = 2 * ImGui::GetStyle().WindowPadding.y;
+        const LevelCap cap = menu_level_cap(cap_in);
 
         const float width = level_width(entries);
         ImGui::SetNextWindowPos({pos.x, pos.y}, ImGuiCond_Always, {right_edge ? 1.0F : 0.0F, 0.0F});
@@ -83,6 +102,16 @@ class LevelPainter {
             tree_->open(ImGui::GetCurrentWindow()->ID, node);
         }
 
+        std::optional<Rect> up_strip;
+        std::optional<Rect> down_strip;
+        if (cap.scrolls) {
+            ImGui::Dummy({width, kArrowStrip});
+            up_strip = item_rect();
+            ImGui::BeginChild("scroll", {width, cap.cap}, false,
+                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoNav);
+            ImGui::SetScrollY(m_.level_scroll[level]);
+        }
+        const float start_y = ImGui::GetCursorPosY();
         size_t index = 0;
         for (const auto& entry : entries) {
             if (is_separator(entry)) {
@@ -98,6 +127,16 @@ class LevelPainter {
             }
             ++index;
         }
+        const float content = ImGui::GetCursorPosY() - start_y;
+        if (cap.scrolls) {
+            ImGui::EndChild();
+            ImGui::Dummy({width, kArrowStrip});
+            down_strip = item_rect();
+            scroll_strips(level, *up_strip, *down_strip, content, cap.cap);
+        } else {
+            m_.level_scroll[level] = 0;
+        }
+        m_.level_content[level] = content;
         if (tree_ != nullptr) tree_->close();
         const ImVec2 wp = ImGui::GetWindowPos();
         const ImVec2 ws = ImGui::GetWindowSize();
@@ -117,6 +156,41 @@ class LevelPainter {
     bool close_all = false;
 
   private:
+    // The arrow strips of a scrolling level: drawn pale when there is no
+    // more content their way; resting over an active one scrolls at a
+    // steady speed, the wheel over either scrolls by its distance.
+    void scroll_strips(size_t level, const Rect& up, const Rect& down, float content, float shown) {
+        const ImGuiIO& io = ImGui::GetIO();
+        float& offset = m_.level_scroll[level];
+        const float max_offset = std::max(content - shown, 0.0F);
+        const bool up_active = offset > 0;
+        const bool down_active = offset < max_offset;
+        auto* dl = ImGui::GetWindowDrawList();
+        ImVec4 text = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+        const ImU32 active = ImGui::GetColorU32(text);
+        const ImVec4 pale{(text.x + 1) / 2, (text.y + 1) / 2, (text.z + 1) / 2, text.w};
+        const ImU32 inactive = ImGui::GetColorU32(pale);
+        const float cx = (up.x0 + up.x1) / 2;
+        const float uy = (up.y0 + up.y1) / 2;
+        const float dy = (down.y0 + down.y1) / 2;
+        dl->AddTriangleFilled({cx - 6, uy + 2.25F}, {cx + 6, uy + 2.25F}, {cx, uy - 2.25F},
+                              up_active ? active : inactive);
+        dl->AddTriangleFilled({cx - 6, dy - 2.25F}, {cx + 6, dy - 2.25F}, {cx, dy + 2.25F},
+                              down_active ? active : inactive);
+        const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
+        const bool over_up = hovered && up.contains(mouse_);
+        const bool over_down = hovered && down.contains(mouse_);
+        int direction = 0;
+        if (over_up && up_active) direction = -1;
+        if (over_down && down_active) direction = 1;
+        const float wheel =
+            (over_up || over_down) ? io.MouseWheel * ImGui::GetTextLineHeightWithSpacing() * 3 : 0;
+        if (direction != 0 || wheel != 0) {
+            offset = menu_scroll_offset(offset, content, shown, direction, io.DeltaTime, wheel);
+        }
+        offset = std::clamp(offset, 0.0F, max_offset);
+    }
+
     float level_width(const std::vector<MenuEntry>& entries) const {
         float w = kMenuMinWidth;
         for (const auto& e : entries) {
@@ -260,7 +334,7 @@ class LevelPainter {
         const Rect screen{0, 0, io.DisplaySize.x, io.DisplaySize.y};
         const Vec2 size = m_.level_sizes.size() > level + 1 ? m_.level_sizes[level + 1] : Vec2{};
         const Rect placed = submenu_rect(r, size, rtl_ ? Side::Left : Side::Right, {}, screen);
-        draw(level + 1, sub.children, {placed.x0, placed.y0}, false);
+        draw(level + 1, sub.children, {placed.x0, placed.y0}, false, r);
         if (close_all) return;
 
         const Rect child = m_.level_rects[level + 1];
@@ -413,6 +487,10 @@ MenuBarResult draw_menu_bar(MenuBarMemory& m, const MenuContext& ctx, bool rtl,
         if (!rtl) x += entry.width;
     }
     ImGui::PopStyleVar();
+    if (!m.title_rects.empty()) {
+        m.bar_bottom = m.title_rects.front().y1;
+        nav.bar_edge = m.bar_bottom;
+    }
     ImGui::SetCursorScreenPos({origin.x, origin.y});
     ImGui::Dummy({std::max(bar_right - origin.x, 1.0F), ImGui::GetFrameHeight()});
 

@@ -25,6 +25,9 @@ struct MenuBarMemory {
     std::vector<desktop_ui::menus::Rect> level_rects;  // last frame
     std::vector<desktop_ui::menus::Vec2> level_sizes;  // last frame
     std::vector<desktop_ui::menus::Rect> title_rects;  // last frame
+    std::vector<float> level_content;                  // content height per level, last frame
+    std::vector<float> level_scroll;                   // scroll offset per level
+    std::optional<float> bar_bottom;
     std::optional<std::uint64_t> open_frame;
     bool keyboard = false;
     bool press_gesture = false;

@@ -180,5 +180,31 @@ TEST(MenuBarView, NarrowBarShowsMore) {
     EXPECT_NE(f.node("Help"), nullptr);  // as a submenu of More
 }
 
+TEST(MenuBarView, LongMenusScrollBetweenArrowStrips) {
+    Fixture f;
+    ImGui::GetIO().DisplaySize = {1280, 260};
+    f.frame();
+    f.click("File");
+    f.frame();
+    f.frame();
+    ASSERT_FALSE(f.memory.level_rects.empty());
+    const auto level = f.memory.level_rects[0];
+    EXPECT_LE(level.y1, 260.0F);  // kept on the screen
+    EXPECT_GT(f.memory.level_content[0], level.height());
+    EXPECT_EQ(f.memory.level_scroll[0], 0.0F);
+    // Rest the pointer on the lower strip: the level scrolls, then stops at its end.
+    f.gui.mouse((level.x0 + level.x1) / 2, level.y1 - ImGui::GetStyle().WindowPadding.y - 8);
+    f.frame();
+    f.frame();
+    const float after_two = f.memory.level_scroll[0];
+    EXPECT_GT(after_two, 0.0F);
+    EXPECT_LE(after_two, 2 * 600.0F / 60.0F + 0.01F);
+    for (int i = 0; i < 200; ++i) f.frame();
+    const float end = f.memory.level_scroll[0];
+    f.frame();
+    EXPECT_EQ(f.memory.level_scroll[0], end);
+    EXPECT_GT(end, after_two);
+}
+
 }  // namespace
 }  // namespace ui_imgui
