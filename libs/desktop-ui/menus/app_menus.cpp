@@ -1,5 +1,7 @@
 #include "desktop-ui/menus/app_menus.h"
 
+#include "desktop-ui/translate.h"
+
 namespace desktop_ui::menus {
 
 std::optional<size_t> active_document_tab(const AppState& state) {
@@ -25,6 +27,28 @@ MenuFacts menu_facts(const AppState& state) {
     f.theme = static_cast<std::uint8_t>(state.settings.theme);
     for (const auto& file : state.settings.recent) f.recent.push_back({file.name, file.path});
     return f;
+}
+
+MenuContext menu_context(const AppState& state, const Translator& tr, CommandFacts facts) {
+    MenuContext ctx;
+    ctx.tr = &tr;
+    ctx.command = command_lookup(std::move(facts));
+    ctx.facts = menu_facts(state);
+    ctx.table = command_rows();
+    return ctx;
+}
+
+std::string main_window_title(const std::optional<std::string>& document_title, bool combine_shown,
+                              const Translator& tr) {
+    constexpr std::string_view kSuffix = " \u2014 Kelvora PDF";
+    if (document_title) return *document_title + std::string(kSuffix);
+    if (combine_shown) return std::string(tr.tr("Combine files")) + std::string(kSuffix);
+    return "Kelvora PDF";
+}
+
+std::uint16_t turned_rotation(std::uint16_t rotation, bool clockwise) {
+    const unsigned r = (rotation % 360U + (clockwise ? 90U : 270U)) % 360U;
+    return static_cast<std::uint16_t>(r);
 }
 
 bool apply_menu_action(AppState& state, const MenuAction& action, const MenuServices& services) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "desktop-ui/app/app_state.h"
+#include "desktop-ui/menus/command_menus.h"
 #include "desktop-ui/menus/menu_model.h"
 
 namespace desktop_ui::menus {
@@ -15,6 +16,17 @@ namespace desktop_ui::menus {
 std::optional<size_t> active_document_tab(const AppState& state);
 
 MenuFacts menu_facts(const AppState& state);
+
+// Everything the menu models need this frame; `tr` must outlive the context.
+MenuContext menu_context(const AppState& state, const Translator& tr, CommandFacts facts);
+
+// The window title: the document's title (or the combine workspace's
+// name) followed by " — Kelvora PDF", else "Kelvora PDF".
+std::string main_window_title(const std::optional<std::string>& document_title, bool combine_shown,
+                              const Translator& tr);
+
+// A view rotation turned by a quarter clockwise or counterclockwise.
+std::uint16_t turned_rotation(std::uint16_t rotation, bool clockwise);
 
 // What the caller supplies to carry out a choice.
 struct MenuServices {

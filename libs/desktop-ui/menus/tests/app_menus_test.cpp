@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop-ui/translate.h"
+
 namespace desktop_ui::menus {
 namespace {
 
@@ -35,6 +37,24 @@ TEST(AppMenus, FactsAndChoicesOnTheHomeTab) {
     EXPECT_FALSE(state.workspace.comments_dismissed);
     EXPECT_EQ(menu_facts(state).side_panel, 0);
     EXPECT_FALSE(apply_menu_action(state, ViewMenuAction{15}, services));
+}
+
+TEST(AppMenus, WindowTitleRotationAndContext) {
+    const Translator tr(english_locale(), locale_catalog(english_locale()));
+    EXPECT_EQ(main_window_title(std::string("Report"), false, tr), "Report \u2014 Kelvora PDF");
+    EXPECT_EQ(main_window_title(std::nullopt, true, tr), "Combine files \u2014 Kelvora PDF");
+    EXPECT_EQ(main_window_title(std::nullopt, false, tr), "Kelvora PDF");
+    std::uint16_t r = 0;
+    for (int i = 0; i < 4; ++i) r = turned_rotation(r, true);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(turned_rotation(0, false), 270);
+
+    AppState state;
+    auto ctx = menu_context(state, tr, {});
+    const auto file = menu_entries_for(ctx, "File");
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(as_item(file[0])->label, "Open\u2026");
+    EXPECT_EQ(as_item(file[0])->shortcut, "Ctrl+O");
 }
 
 }  // namespace
