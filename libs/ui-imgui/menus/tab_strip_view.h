@@ -44,7 +44,7 @@ struct TabStripMemory {
     desktop_ui::menus::TabScroll scroll;
     std::optional<float> scroll_target;
     std::optional<desktop_ui::menus::ActiveTabRecord> record;
-    std::optional<size_t> dragging;  // position among the drawn tabs
+    std::optional<size_t> dragging;  // the dragged tab's position among the drawn tabs
 };
 
 struct TabStripOutput {

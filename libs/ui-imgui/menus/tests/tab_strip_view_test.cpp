@@ -49,11 +49,11 @@ TEST(TabStripView, DraggingATabPastItsNeighbourMovesIt) {
     f.frame();
     const auto a = f.bounds("alpha.pdf");
     const auto b = f.bounds("beta.pdf");
+    EXPECT_LE(a.x1, b.x0);  // side by side, first tab first
     f.gui.mouse(a.x0 + 10, (a.y0 + a.y1) / 2);
     f.frame();
     f.gui.button(true);
     f.frame();
-    bool moved = false;
     for (float x = a.x0 + 10; x <= b.x1 - 5; x += 20) {
         f.gui.mouse(x, (a.y0 + a.y1) / 2);
         f.frame();
@@ -64,8 +64,6 @@ TEST(TabStripView, DraggingATabPastItsNeighbourMovesIt) {
     ASSERT_TRUE(f.out.move.has_value());
     EXPECT_EQ(f.out.move->first, 0U);
     EXPECT_EQ(f.out.move->second, 1U);
-    moved = true;
-    EXPECT_TRUE(moved);
 }
 
 TEST(TabStripView, ClickSelectsAndHomeAndOpenReport) {
@@ -104,6 +102,32 @@ TEST(TabStripView, CloseButtonAsksToCloseThatTab) {
     ASSERT_TRUE(f.out.action.has_value());
     EXPECT_EQ(f.out.action->kind, desktop_ui::menus::TabAction::Kind::CloseTab);
     EXPECT_EQ(f.out.action->doc, 12U);
+}
+
+TEST(TabStripView, RightToLeftPutsTheFirstTabAtTheRightAndDragsMirror) {
+    StripFixture f;
+    f.input.right_to_left = true;
+    f.frame();
+    const auto a = f.bounds("alpha.pdf");
+    const auto b = f.bounds("beta.pdf");
+    const auto home = f.bounds("Home");
+    EXPECT_GE(a.x0, b.x1);     // the first tab stands right of the second
+    EXPECT_GT(home.x0, a.x0);  // the Home tab at the right end
+    // Drag alpha leftwards past beta: it becomes the second tab.
+    const float y = (a.y0 + a.y1) / 2;
+    f.gui.mouse(a.x1 - 30, y);
+    f.frame();
+    f.gui.button(true);
+    f.frame();
+    for (float x = a.x1 - 30; x >= b.x0 + 5; x -= 20) {
+        f.gui.mouse(x, y);
+        f.frame();
+    }
+    f.gui.button(false);
+    f.frame();
+    ASSERT_TRUE(f.out.move.has_value());
+    EXPECT_EQ(f.out.move->first, 0U);
+    EXPECT_EQ(f.out.move->second, 1U);
 }
 
 }  // namespace
