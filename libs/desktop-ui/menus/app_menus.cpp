@@ -46,6 +46,13 @@ std::string main_window_title(const std::optional<std::string>& document_title, 
     return "Kelvora PDF";
 }
 
+std::optional<WorkspaceMode> mode_from_name(std::string_view name) {
+    for (auto mode : kWorkspaceModes) {
+        if (workspace_mode_name(mode) == name) return mode;
+    }
+    return std::nullopt;
+}
+
 std::uint16_t turned_rotation(std::uint16_t rotation, bool clockwise) {
     const unsigned r = (rotation % 360U + (clockwise ? 90U : 270U)) % 360U;
     return static_cast<std::uint16_t>(r);

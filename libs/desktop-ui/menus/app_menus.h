@@ -25,6 +25,10 @@ MenuContext menu_context(const AppState& state, const Translator& tr, CommandFac
 std::string main_window_title(const std::optional<std::string>& document_title, bool combine_shown,
                               const Translator& tr);
 
+// The workspace mode a name stands for ("all", "read", "edit", "convert",
+// "sign"; exact bytes); none for any other text.
+std::optional<WorkspaceMode> mode_from_name(std::string_view name);
+
 // A view rotation turned by a quarter clockwise or counterclockwise.
 std::uint16_t turned_rotation(std::uint16_t rotation, bool clockwise);
 

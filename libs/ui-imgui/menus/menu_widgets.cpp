@@ -186,6 +186,19 @@ void rtl_menu_scope(bool right_to_left, const MenuContents& contents) {
     ImGui::PopStyleVar(2);
 }
 
+void rtl_grid_scope(bool right_to_left, const MenuContents& contents) {
+    if (!right_to_left) {
+        contents();
+        return;
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, {0.0F, 0.5F});
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, {0.0F, 0.5F});
+    ImGui::BeginGroup();
+    contents();
+    ImGui::EndGroup();
+    ImGui::PopStyleVar(2);
+}
+
 bool menu_popup_button(MenuWidgetMemory& m, const char* label, bool right_to_left, bool enabled,
                        const MenuContents& contents) {
     const bool in_menu = inside_menu();

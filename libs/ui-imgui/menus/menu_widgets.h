@@ -43,6 +43,10 @@ bool menu_popup_button(MenuWidgetMemory& memory, const char* label, bool right_t
 // Runs menu contents aligned to the right edge in a right-to-left interface.
 void rtl_menu_scope(bool right_to_left, const MenuContents& contents);
 
+// Runs a dialog grid's contents with the plain top-down, left-aligned
+// layout in a right-to-left interface (and directly otherwise).
+void rtl_grid_scope(bool right_to_left, const MenuContents& contents);
+
 // Draws a menu model inside the current menu; returns the chosen action.
 std::optional<desktop_ui::menus::MenuAction> draw_menu_entries(
     MenuWidgetMemory& memory, const std::vector<desktop_ui::menus::MenuEntry>& entries,

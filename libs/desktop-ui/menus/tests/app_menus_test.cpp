@@ -49,6 +49,10 @@ TEST(AppMenus, WindowTitleRotationAndContext) {
     EXPECT_EQ(r, 0);
     EXPECT_EQ(turned_rotation(0, false), 270);
 
+    EXPECT_EQ(mode_from_name("sign"), WorkspaceMode::Sign);
+    EXPECT_EQ(mode_from_name("Sign"), std::nullopt);
+    EXPECT_EQ(mode_from_name("read "), std::nullopt);
+
     AppState state;
     auto ctx = menu_context(state, tr, {});
     const auto file = menu_entries_for(ctx, "File");

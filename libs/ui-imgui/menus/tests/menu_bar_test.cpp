@@ -23,6 +23,7 @@ struct Fixture {
     desktop_ui::WidgetSnapshot last;
     std::optional<MenuAction> action;
     float bar_width = 1200;
+    bool rtl = false;
 
     Fixture() {
         for (auto id : collect_menu_command_ids()) {
@@ -46,7 +47,7 @@ struct Fixture {
             ImGui::SetNextWindowSize({bar_width, 30});
             ImGui::Begin("bar", nullptr, ImGuiWindowFlags_NoDecoration);
             menu_keyboard_entry(memory, keys);
-            auto r = draw_menu_bar(memory, ctx, false, &tree);
+            auto r = draw_menu_bar(memory, ctx, rtl, &tree);
             if (r.action) action = r.action;
             ImGui::End();
             last = tree.finish();
@@ -178,6 +179,28 @@ TEST(MenuBarView, NarrowBarShowsMore) {
     f.click("More");
     f.frame();
     EXPECT_NE(f.node("Help"), nullptr);  // as a submenu of More
+}
+
+TEST(MenuBarView, RightToLeftBarAndPointerSwitching) {
+    Fixture f;
+    f.rtl = true;
+    f.frame();
+    const auto file = *f.node("File")->bounds;
+    const auto edit = *f.node("Edit")->bounds;
+    EXPECT_GT(file.x0, edit.x0);  // File at the right end
+    f.click("File");
+    f.frame();
+    ASSERT_FALSE(f.memory.level_rects.empty());
+    EXPECT_NEAR(f.memory.level_rects[0].x1, file.x1, 1.0F);  // right edges aligned
+    // Moving the pointer onto another title opens its menu.
+    f.gui.mouse((edit.x0 + edit.x1) / 2, (edit.y0 + edit.y1) / 2);
+    f.frame();
+    EXPECT_EQ(f.memory.open, 1U);
+    // Right arrow in a right-to-left bar goes to the previous menu: File.
+    f.frame();
+    f.gui.key(ImGuiKey_RightArrow);
+    f.frame();
+    EXPECT_EQ(f.memory.open, 0U);
 }
 
 TEST(MenuBarView, LongMenusScrollBetweenArrowStrips) {
