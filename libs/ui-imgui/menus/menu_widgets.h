@@ -40,6 +40,15 @@ bool popup_submenu(MenuWidgetMemory& memory, const char* label, desktop_ui::menu
 bool menu_popup_button(MenuWidgetMemory& memory, const char* label, bool right_to_left,
                        bool enabled, const MenuContents& contents);
 
+// The names the right-to-left-only submenu entry and its chooser go by
+// elsewhere: the same widgets, opening to the left with right-aligned contents.
+inline bool rtl_submenu_button(MenuWidgetMemory& memory, const char* label, bool enabled,
+                               const MenuContents& contents);
+inline bool directional_menu_button(MenuWidgetMemory& memory, const char* label, bool right_to_left,
+                                    bool enabled, const MenuContents& contents) {
+    return menu_popup_button(memory, label, right_to_left, enabled, contents);
+}
+
 // Runs menu contents aligned to the right edge in a right-to-left interface.
 void rtl_menu_scope(bool right_to_left, const MenuContents& contents);
 
@@ -55,5 +64,11 @@ std::optional<desktop_ui::menus::MenuAction> draw_menu_entries(
 // Closes the current toolkit popup when the chain was asked to close, and
 // forgets every menu's open state; call at the end of a root popup's body.
 void finish_menu_popup(MenuWidgetMemory& memory);
+
+inline bool rtl_submenu_button(MenuWidgetMemory& memory, const char* label, bool enabled,
+                               const MenuContents& contents) {
+    return popup_submenu(memory, label, desktop_ui::menus::Side::Left, enabled,
+                         [&] { rtl_menu_scope(true, contents); });
+}
 
 }  // namespace ui_imgui
