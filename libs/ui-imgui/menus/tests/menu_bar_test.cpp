@@ -158,6 +158,35 @@ TEST(MenuBarView, PointerOpensMenusAndSubmenus) {
     EXPECT_FALSE(f.memory.open);
 }
 
+TEST(MenuBarView, KeysWalkIntoASubmenuAndBack) {
+    Fixture f;
+    f.frame();
+    f.click("View");
+    f.frame();
+    f.gui.key(ImGuiKey_DownArrow);  // opened by the pointer: Down highlights the first entry
+    f.frame();
+    f.frame();
+    f.gui.key(ImGuiKey_RightArrow);  // "Zoom" is a submenu: Right opens it
+    f.frame();
+    f.frame();
+    f.frame();
+    ASSERT_NE(f.node("view.fit_visible"), nullptr);
+    EXPECT_EQ(f.memory.nav.current_level, 1U);
+    f.gui.key(ImGuiKey_LeftArrow);  // back to the parent, its highlight kept
+    f.frame();
+    f.frame();
+    EXPECT_EQ(f.memory.nav.current_level, 0U);
+    EXPECT_EQ(f.node("view.fit_visible"), nullptr);
+    f.gui.key(ImGuiKey_RightArrow);
+    f.frame();
+    f.frame();
+    f.frame();
+    f.gui.key(ImGuiKey_Enter);  // the submenu's first enabled entry is highlighted
+    f.frame();
+    ASSERT_TRUE(f.action.has_value());
+    EXPECT_EQ(std::get<CommandAction>(*f.action).id, "view.fit_visible");
+}
+
 TEST(MenuBarView, DisabledEntriesAndChecksInTheTree) {
     Fixture f;
     f.frame();
