@@ -1,5 +1,7 @@
 #include "ui-imgui/menus/main_chrome.h"
 
+#include <cfloat>
+
 #include "desktop-ui/menus/tab_actions.h"
 #include "desktop-ui/translate.h"
 #include "imgui.h"
@@ -72,8 +74,13 @@ MenuEntryKeys menu_entry_keys(int f10_key_index, bool blocked) {
     const bool modifiers = io.KeyCtrl || io.KeyShift || io.KeySuper;
     keys.alt_down = io.KeyAlt;
     keys.other_modifier = modifiers;
-    keys.f10 =
-        f10_key_index >= 0 && ImGui::IsKeyPressed(f10_key_index, true) && !modifiers && !io.KeyAlt;
+    keys.f10 = !blocked && f10_key_index >= 0 && f10_key_index < IM_ARRAYSIZE(io.KeysDown) &&
+               ImGui::IsKeyPressed(f10_key_index, true) && !modifiers && !io.KeyAlt;
+    if (keys.f10) {
+        // Taken: no later widget of this frame sees the press (nor a repeat
+        // while it stays held).
+        ImGui::GetIO().KeysDownDuration[f10_key_index] = FLT_MIN;
+    }
     bool other = !io.InputQueueCharacters.empty() || ImGui::IsMouseClicked(0) ||
                  ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
     for (int k = 0; k < IM_ARRAYSIZE(io.KeysDown) && !other; ++k) {

@@ -73,6 +73,32 @@ TEST(MainChrome, F10OpensFileAndAnEntryRunsItsCommand) {
     EXPECT_EQ(f.ran, std::vector<std::string>{"file.open"});
 }
 
+TEST(MainChrome, F10IsTakenFromTheFrameInput) {
+    testing::HeadlessContext gui;
+    constexpr int kF10 = 299;
+    bool later_saw = true;
+    bool taken = false;
+    ImGui::GetIO().KeysDown[kF10] = true;
+    gui.frame([&] {
+        taken = menu_entry_keys(kF10, false).f10;
+        later_saw = ImGui::IsKeyPressed(kF10);
+    });
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(later_saw);
+    ImGui::GetIO().KeysDown[kF10] = true;  // still held: no new press next frame
+    gui.frame([&] { taken = menu_entry_keys(kF10, false).f10; });
+    EXPECT_FALSE(taken);
+    ImGui::GetIO().KeyShift = true;  // Shift+F10 is left to other widgets
+    gui.frame([] {});
+    ImGui::GetIO().KeysDown[kF10] = true;
+    gui.frame([&] {
+        taken = menu_entry_keys(kF10, false).f10;
+        later_saw = ImGui::IsKeyPressed(kF10);
+    });
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(later_saw);
+}
+
 TEST(MainChrome, DraggingTabsReordersTheApplicationsTabs) {
     ChromeFixture f;
     f.frame();
