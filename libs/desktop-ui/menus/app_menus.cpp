@@ -53,6 +53,20 @@ std::optional<WorkspaceMode> mode_from_name(std::string_view name) {
     return std::nullopt;
 }
 
+TitleBarStep title_bar_step(TitleBarApplied applied, bool system_title_bar) {
+    TitleBarStep step;
+    const auto wanted = system_title_bar ? TitleBarApplied::On : TitleBarApplied::Off;
+    step.applied = applied;
+    if (applied != wanted) {
+        // A window never told anything already has no system decorations.
+        if (!(applied == TitleBarApplied::Never && !system_title_bar))
+            step.system_decorations = system_title_bar;
+        step.applied = wanted;
+    }
+    step.custom_chrome = !system_title_bar;
+    return step;
+}
+
 std::uint16_t turned_rotation(std::uint16_t rotation, bool clockwise) {
     const unsigned r = (rotation % 360U + (clockwise ? 90U : 270U)) % 360U;
     return static_cast<std::uint16_t>(r);

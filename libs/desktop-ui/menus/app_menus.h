@@ -29,6 +29,16 @@ std::string main_window_title(const std::optional<std::string>& document_title, 
 // "sign"; exact bytes); none for any other text.
 std::optional<WorkspaceMode> mode_from_name(std::string_view name);
 
+// Which title-bar choice was last sent to the window.
+enum class TitleBarApplied : std::uint8_t { Never, On, Off };
+struct TitleBarStep {
+    std::optional<bool> system_decorations;  // tell the window to show (true) or hide them
+    TitleBarApplied applied = TitleBarApplied::Never;
+    bool custom_chrome = false;  // lay the custom chrome's resize edges this frame
+};
+// One frame's title-bar handling while the custom title bar can be used.
+TitleBarStep title_bar_step(TitleBarApplied applied, bool system_title_bar);
+
 // A view rotation turned by a quarter clockwise or counterclockwise.
 std::uint16_t turned_rotation(std::uint16_t rotation, bool clockwise);
 

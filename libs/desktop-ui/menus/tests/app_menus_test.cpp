@@ -49,6 +49,25 @@ TEST(AppMenus, WindowTitleRotationAndContext) {
     EXPECT_EQ(r, 0);
     EXPECT_EQ(turned_rotation(0, false), 270);
 
+    struct Case {
+        TitleBarApplied applied;
+        bool setting;
+        std::optional<bool> told;
+        TitleBarApplied after;
+    };
+    const Case kCases[] = {
+        {TitleBarApplied::Never, false, std::nullopt, TitleBarApplied::Off},
+        {TitleBarApplied::Never, true, true, TitleBarApplied::On},
+        {TitleBarApplied::On, false, false, TitleBarApplied::Off},
+        {TitleBarApplied::Off, false, std::nullopt, TitleBarApplied::Off},
+        {TitleBarApplied::Off, true, true, TitleBarApplied::On},
+    };
+    for (const auto& c : kCases) {
+        const auto step = title_bar_step(c.applied, c.setting);
+        EXPECT_EQ(step.system_decorations, c.told);
+        EXPECT_EQ(step.applied, c.after);
+        EXPECT_EQ(step.custom_chrome, !c.setting);
+    }
     EXPECT_EQ(mode_from_name("sign"), WorkspaceMode::Sign);
     EXPECT_EQ(mode_from_name("Sign"), std::nullopt);
     EXPECT_EQ(mode_from_name("read "), std::nullopt);
