@@ -1,6 +1,8 @@
 #include "desktop-ui/menus/app_menus.h"
 
 #include "desktop-ui/translate.h"
+#include "desktop-ui/view/view_navigation.h"
+#include "desktop-ui/view/view_zoom.h"
 
 namespace desktop_ui::menus {
 
@@ -102,7 +104,46 @@ bool apply_menu_action(AppState& state, const MenuAction& action, const MenuServ
         ws.pending_activations.push_back(PanelId::inspector);
         return true;
     }
+    if (view.action >= 11 && view.action <= 20) {
+        // Without a valid document tab these do nothing.
+        if (const auto tab = active_document_tab(state))
+            apply_view_action(state.tabs[*tab], view.action);
+        return true;
+    }
     return false;
+}
+
+void apply_view_action(DocView& view, ViewNumber action) {
+    switch (action) {
+        case 11:
+            view::set_zoom_centered(view, 1.0F);
+            break;
+        case 12:
+            view.fit_mode = FitMode::Page;
+            break;
+        case 13:
+            view.fit_mode = FitMode::Width;
+            break;
+        case 14:
+            view.fit_mode = FitMode::Height;
+            view.scroll_request = view::ScrollRequest{view.current_page, 0.0F};
+            break;
+        case 15:
+        case 16:
+            view::zoom_step(view, action == 15);
+            break;
+        case 17:
+        case 18:
+            view.rotation = turned_rotation(view.rotation, action == 17);
+            view.scroll_request = view::ScrollRequest{view.current_page, 0.0F};
+            break;
+        case 19:
+        case 20:
+            view::history_step(view, action == 20);
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace desktop_ui::menus

@@ -25,6 +25,9 @@ MenuContext menu_context(const AppState& state, const Translator& tr, CommandFac
 std::string main_window_title(const std::optional<std::string>& document_title, bool combine_shown,
                               const Translator& tr);
 
+// Zoom, fit, rotate and history actions (11 to 20) on one view.
+void apply_view_action(DocView& view, ViewNumber action);
+
 // The workspace mode a name stands for ("all", "read", "edit", "convert",
 // "sign"; exact bytes); none for any other text.
 std::optional<WorkspaceMode> mode_from_name(std::string_view name);
@@ -50,9 +53,9 @@ struct MenuServices {
 
 // Carries out a menu-bar choice of the frame: a command, opening a recent
 // file (switching to its tab when it is open already), clearing the recent
-// list, or choosing a side panel. Returns false for view actions that the
-// document view or the dialogs carry out (zoom, fit, rotate, history,
-// appearance settings, licences), which the caller handles.
+// list, choosing a side panel, or the active view's zoom, fit, rotation and
+// history. Returns false for the two that open dialogs (appearance
+// settings, licences), which the caller handles.
 bool apply_menu_action(AppState& state, const MenuAction& action, const MenuServices& services);
 
 }  // namespace desktop_ui::menus

@@ -4,6 +4,7 @@
 
 #include "desktop-ui/menus/tab_actions.h"
 #include "desktop-ui/translate.h"
+#include "desktop-ui/view/autosave.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 
@@ -123,6 +124,8 @@ Rect draw_chrome_top(AppState& state, ChromeMemory& memory, const ChromeServices
     }
     if (tabs.move) move_tab(state.tabs, state.active_tab, tabs.move->first, tabs.move->second);
     TabServices ts{services.drop_snapshot, services.open_path, services.reveal_in_file_manager};
+    if (!ts.drop_snapshot)
+        ts.drop_snapshot = [](AppState& s, DocId doc) { view::drop_recovery_snapshot(s, doc); };
     if (tabs.action) apply_tab_action(state, *tabs.action, memory.closed_tab_paths, ts);
     if (tabs.open_file && services.open_file_dialog) services.open_file_dialog(state);
     if (tabs.run_command && services.run_command) services.run_command(state, *tabs.run_command);

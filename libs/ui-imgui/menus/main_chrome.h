@@ -39,10 +39,11 @@ struct ChromeServices {
     std::function<void(desktop_ui::AppState&, std::string_view)> run_command;
     std::function<void(desktop_ui::AppState&, std::string_view)> open_path;
     std::function<void(desktop_ui::AppState&)> open_file_dialog;
-    std::function<void(desktop_ui::AppState&, desktop_ui::DocId)> drop_snapshot;
+    std::function<void(desktop_ui::AppState&, desktop_ui::DocId)>
+        drop_snapshot;  // default: the view's
     std::function<std::optional<std::string>(std::string_view)> reveal_in_file_manager;
     std::function<desktop_ui::menus::CommandFacts(const desktop_ui::AppState&)> command_facts;
-    // View actions 11-20, 22 and 23 (zoom, fit, rotate, history, appearance, licences).
+    // The appearance-settings and licences entries, which open dialogs.
     std::function<void(desktop_ui::AppState&, const desktop_ui::ViewAction&)> view_action;
     std::function<void(desktop_ui::AppState&, std::string_view tool)> open_tool;
     std::function<void(desktop_ui::AppState&, desktop_ui::WorkspaceMode)> set_mode;

@@ -36,7 +36,21 @@ TEST(AppMenus, FactsAndChoicesOnTheHomeTab) {
     EXPECT_FALSE(state.workspace.saved_side_panel);
     EXPECT_FALSE(state.workspace.comments_dismissed);
     EXPECT_EQ(menu_facts(state).side_panel, 0);
-    EXPECT_FALSE(apply_menu_action(state, ViewMenuAction{15}, services));
+    EXPECT_TRUE(apply_menu_action(state, ViewMenuAction{15}, services));  // no document: nothing
+    EXPECT_FALSE(apply_menu_action(state, ViewMenuAction{22}, services));
+
+    DocView view;
+    view.current_page = 4;
+    for (int i = 0; i < 4; ++i) apply_view_action(view, 17);
+    EXPECT_EQ(view.rotation, 0);
+    apply_view_action(view, 18);
+    EXPECT_EQ(view.rotation, 270);
+    ASSERT_TRUE(view.scroll_request);
+    EXPECT_EQ(view.scroll_request->page, 4U);
+    apply_view_action(view, 14);
+    EXPECT_EQ(view.fit_mode, FitMode::Height);
+    apply_view_action(view, 12);
+    EXPECT_EQ(view.fit_mode, FitMode::Page);
 }
 
 TEST(AppMenus, WindowTitleRotationAndContext) {
