@@ -127,6 +127,14 @@ Rect draw_chrome_top(AppState& state, ChromeMemory& memory, const ChromeServices
     if (!ts.drop_snapshot)
         ts.drop_snapshot = [](AppState& s, DocId doc) { view::drop_recovery_snapshot(s, doc); };
     if (tabs.action) apply_tab_action(state, *tabs.action, memory.closed_tab_paths, ts);
+    if (tabs.close_combine) {
+        const bool was_selected = !state.active_tab && state.combine_showing;
+        state.combine_open = false;
+        state.combine_showing = false;
+        if (was_selected && !state.tabs.empty()) state.active_tab = state.tabs.size() - 1;
+    }
+    if (tabs.start_window_move && services.start_window_move) services.start_window_move();
+    if (tabs.toggle_maximised && services.toggle_maximised) services.toggle_maximised();
     if (tabs.open_file && services.open_file_dialog) services.open_file_dialog(state);
     if (tabs.run_command && services.run_command) services.run_command(state, *tabs.run_command);
     if (tabs.show_shortcuts) state.dialog = DialogKind::Shortcuts;

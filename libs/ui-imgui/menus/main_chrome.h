@@ -39,6 +39,9 @@ struct ChromeServices {
     std::function<void(desktop_ui::AppState&, std::string_view)> run_command;
     std::function<void(desktop_ui::AppState&, std::string_view)> open_path;
     std::function<void(desktop_ui::AppState&)> open_file_dialog;
+    // Window commands of the custom title bar.
+    std::function<void()> start_window_move;
+    std::function<void()> toggle_maximised;
     std::function<void(desktop_ui::AppState&, desktop_ui::DocId)>
         drop_snapshot;  // default: the view's
     std::function<std::optional<std::string>(std::string_view)> reveal_in_file_manager;
