@@ -44,6 +44,14 @@ void carry_out(AppState& state, ChromeMemory&, const MenuAction& action,
         services.view_action(state, *app);
 }
 
+void run_available(AppState& state, const ChromeServices& services, std::string_view command) {
+    if (services.command_availability) {
+        services.command_availability(state, command);
+    } else if (services.run_command) {
+        services.run_command(state, command);
+    }
+}
+
 std::vector<TabView> tab_views(const AppState& state) {
     std::vector<TabView> out;
     for (size_t i = 0; i < state.tabs.size(); ++i) {
@@ -196,7 +204,7 @@ void draw_chrome_overlays(AppState& state, ChromeMemory& memory, const ChromeSer
         const auto& c = *outcome.choice;
         switch (c.kind) {
             case search::SearchChoice::Kind::RunCommand:
-                if (services.run_command) services.run_command(state, c.command);
+                run_available(state, services, c.command);
                 break;
             case search::SearchChoice::Kind::OpenTool:
                 if (state.workspace.workspace_mode == WorkspaceMode::Read && services.set_mode) {

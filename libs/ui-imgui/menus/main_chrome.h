@@ -37,6 +37,10 @@ struct ChromeMemory {
 
 struct ChromeServices {
     std::function<void(desktop_ui::AppState&, std::string_view)> run_command;
+    // Runs a command of the palette or the search, or explains why it cannot
+    // run (a task that ships later, one that needs an AI provider); falls
+    // back to run_command when not given.
+    std::function<void(desktop_ui::AppState&, std::string_view)> command_availability;
     std::function<void(desktop_ui::AppState&, std::string_view)> open_path;
     std::function<void(desktop_ui::AppState&)> open_file_dialog;
     // Window commands of the custom title bar.
