@@ -1,8 +1,7 @@
 #include "ui-imgui/menus/interface_size_menu.h"
 
-#include "imgui.h"
-
 #include "desktop-ui/menus/tab_strip.h"
+#include "imgui.h"
 
 namespace ui_imgui {
 
