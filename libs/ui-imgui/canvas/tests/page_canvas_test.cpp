@@ -22,6 +22,7 @@ class CountingTextures : public view::TextureManager {
 TEST(PageCanvas, DrawsTheCachedImageAndRecordsPages) {
     ImGuiContext* context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
     io.DisplaySize = {1280, 1024};
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
@@ -88,6 +89,7 @@ CanvasResponse frame(const CanvasAreaInputs& in, ImVec2 mouse, bool down, float*
 TEST(PageCanvas, HandToolPansAndInertCanvasTakesNoInput) {
     ImGuiContext* context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
     io.DisplaySize = {800, 600};
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
@@ -126,6 +128,7 @@ namespace {
 TEST(PageCanvas, PaintsForTheDocumentScrollArea) {
     ImGuiContext* context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
     io.DisplaySize = {800, 600};
     io.DeltaTime = 1.0f / 60.0f;
     unsigned char* pixels = nullptr;

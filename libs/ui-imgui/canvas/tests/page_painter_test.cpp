@@ -11,6 +11,7 @@ class Headless {
     Headless() {
         context_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
         io.DisplaySize = {1280, 1024};
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
