@@ -5,6 +5,7 @@
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/canvas/tool_kind.h"
 #include "desktop-ui/commands/app_commands.h"
+#include "desktop-ui/commands/app_facts.h"
 #include "desktop-ui/commands/document_access.h"
 
 namespace desktop_ui {
@@ -298,6 +299,24 @@ TEST_F(Dispatcher, QuitKeepsTheSessionTakenAtItsStart) {
     ASSERT_EQ(state.commands.quit_session->files.size(), 2u);
     EXPECT_EQ(state.commands.quit_session->files[1].path, "/docs/b.pdf");
     EXPECT_EQ(state.commands.quit_session->active, "/docs/b.pdf");
+}
+
+}  // namespace
+}  // namespace desktop_ui
+
+namespace desktop_ui {
+namespace {
+
+TEST_F(Dispatcher, FactsForMenusFollowTheActiveDocument) {
+    EXPECT_FALSE(app_command_facts(state).document);
+    open("a.pdf", 2);
+    ASSERT_TRUE(run("page.rotate"));
+    const menus::CommandFacts facts = app_command_facts(state);
+    ASSERT_TRUE(facts.document);
+    EXPECT_TRUE(facts.document->can_undo);
+    EXPECT_EQ(facts.newest_undo, "Rotate page");
+    EXPECT_TRUE(menus::command_enabled(*find_command("edit.undo"), facts));
+    EXPECT_FALSE(menus::command_enabled(*find_command("view.layout.cover"), facts));
 }
 
 }  // namespace
