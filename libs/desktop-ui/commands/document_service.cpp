@@ -1,5 +1,7 @@
 #include "desktop-ui/commands/document_service.h"
 
+#include <algorithm>
+
 #include "desktop-ui/app/app_state.h"
 #include "engine/document_commit.h"
 #include "engine/document_operation.h"
@@ -10,20 +12,29 @@ namespace {
 
 using kv::engine::DocumentSession;
 
-// The engine works on a session; the application keeps each document in its
-// own record. A session is lent the record for one call and gives it back.
-template <typename F>
-auto with_session(AppState& state, DocId id, F&& body)
+// The engine works on a session. When the application state holds the
+// session, it is used as it is; a state that keeps each record in its own
+// document entry lends the record to a session for the one call.
+template <typename State, typename F>
+auto with_session(State& state, DocId id, F&& body)
     -> decltype(body(std::declval<DocumentSession&>())) {
-    AppDocument* record = find_app_document(state, id);
-    if (record == nullptr) return tl::unexpected(std::string("no such document"));
-    DocumentSession session;
-    record->doc.id = id;
-    session.documents.push_back(std::move(record->doc));
-    session.last_id = id;
-    auto result = body(session);
-    record->doc = std::move(session.documents.front());
-    return result;
+    if constexpr (requires { state.session.documents; }) {
+        if (kv::engine::find_document(state.session, id) == nullptr) {
+            return tl::unexpected(std::string("no such document"));
+        }
+        return body(state.session);
+    } else {
+        auto found = std::find_if(state.documents.begin(), state.documents.end(),
+                                  [&](const auto& record) { return record.id == id; });
+        if (found == state.documents.end()) return tl::unexpected(std::string("no such document"));
+        DocumentSession session;
+        found->doc.id = id;
+        session.documents.push_back(std::move(found->doc));
+        session.last_id = id;
+        auto result = body(session);
+        found->doc = std::move(session.documents.front());
+        return result;
+    }
 }
 
 class EngineDocuments : public DocumentService {
@@ -83,14 +94,11 @@ class EngineDocuments : public DocumentService {
     }
 
     bool set_comments_hidden(DocId doc, bool hidden) override {
-        AppDocument* record = find_app_document(state_, doc);
-        if (record == nullptr) return false;
-        DocumentSession session;
-        record->doc.id = doc;
-        session.documents.push_back(std::move(record->doc));
-        const bool changed = kv::engine::set_comments_hidden(session, doc, hidden);
-        record->doc = std::move(session.documents.front());
-        return changed;
+        auto changed =
+            with_session(state_, doc, [&](DocumentSession& s) -> tl::expected<bool, std::string> {
+                return kv::engine::set_comments_hidden(s, doc, hidden);
+            });
+        return changed && *changed;
     }
 
   private:
