@@ -1,8 +1,8 @@
 #include "desktop-ui/canvas/canvas_plan.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace desktop_ui {
 namespace {

@@ -1,8 +1,8 @@
 #include "desktop-ui/canvas/page_geometry.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace desktop_ui {
 namespace {
