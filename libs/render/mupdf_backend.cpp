@@ -1,7 +1,7 @@
 // The render back end on MuPDF. The object layer walks the page tree and
 // reads the boxes, so pages are sized exactly as the rest of the system sees
-// them; MuPDF interprets and rasterises. Each drawer owns a context cloned
-// from the base context and its own MuPDF document over the shared bytes.
+// them; MuPDF interprets and rasterises. Each drawer owns an independent
+// MuPDF context and its own MuPDF document over the shared bytes.
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +117,7 @@ class MupdfDrawer final : public PageDrawer {
   static tl::expected<std::unique_ptr<PageDrawer>, std::string> open(const SharedBytes& bytes,
                                                                     const std::string& password,
                                                                     const InterpreterSettings& settings) {
-    fz_context* ctx = mupdf::clone_context();
+    fz_context* ctx = mupdf::new_thread_context();
     if (!ctx) return tl::unexpected(std::string("the PDF interpreter could not start"));
     pdf_document* doc = open_document(ctx, *bytes, password, settings.layer_visibility.get());
     if (!doc) {

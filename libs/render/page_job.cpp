@@ -254,6 +254,15 @@ RenderResult make_render_result(const RenderRequest& request, Clock::time_point 
   return result;
 }
 
+bool open_page_drawer(RenderDocument& document) {
+  if (document.drawer) return true;
+  if (!document.parsed) return false;
+  auto drawer = document.parsed->open_drawer(document.settings);
+  if (!drawer) return false;
+  document.drawer = std::move(*drawer);
+  return true;
+}
+
 RenderResult render_page(RenderDocument& document, const RenderRequest& request) {
   const auto start = Clock::now();
   if (!document.parsed) return make_render_result(request, start, JobFailure{kNotParsedMessage, false}, {0, 1, 0});
