@@ -45,7 +45,7 @@ bool copying_forbidden(const std::string& name, const SharedBytes& bytes, const 
   if (!id) return false;
   const auto* document = kv::engine::find_document(session, *id);
   if (document == nullptr || !document->document) return false;
-  const auto& security = document->document->read_security;
+  const auto& security = document->document->read_security();
   if (!security || !security->restricted) return false;
   return (static_cast<std::uint32_t>(security->dictionary.p) & kCopyTextPermission) == 0;
 }

@@ -142,9 +142,9 @@ std::optional<DocumentStructure> inspect_with_object_layer(const SharedFileBytes
     if (!parsed.document) return std::nullopt;
     // A repaired structure is read again by the reader, whose repair is the
     // reference for what the user sees.
-    if (parsed.document->warnings && !parsed.document->warnings->empty()) return std::nullopt;
+    if (!parsed.document->warnings().empty()) return std::nullopt;
     auto document = std::make_shared<cos::Document>(*parsed.document);
-    document->decode_limit = kInspectionLoadLimit;
+    document->set_decode_limit(kInspectionLoadLimit);
     auto view = ConvertedDocument::make(std::move(document));
     if (!view) return std::nullopt;
     DocumentStructure record = base_record(parsed, bytes->size());

@@ -90,7 +90,7 @@ TEST(InspectGuarded, RefusalsAndFallBacks) {
     auto loaded = cos::Document::load(built.shared(), std::nullopt, 268'435'456);
     ASSERT_TRUE(loaded);
     // Only the broken file takes the reader's path.
-    EXPECT_EQ(loaded->warnings && !loaded->warnings->empty(), built.text != testsupport::build_pdf(layout).text);
+    EXPECT_EQ(!loaded->warnings().empty(), built.text != testsupport::build_pdf(layout).text);
     auto s = inspect_document_guarded(built.shared(), std::nullopt);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->version, "1.6");
