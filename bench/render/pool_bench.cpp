@@ -81,6 +81,11 @@ void BM_MutoolDraw(benchmark::State& state) {
         run = kv::bench::run_measured(cmd);
         state.SetIterationTime(run.seconds);
     }
+    // The page count, when the pool's run did not already learn it.
+    if (g_pages == 0) {
+        const auto probe = kv::render::open_render_document(kv::bench::read_whole_file(path), {});
+        g_pages = probe.parsed ? probe.parsed->page_count() : 0;
+    }
     state.counters["pages_per_s"] =
         run.seconds > 0 ? static_cast<double>(g_pages) / run.seconds : 0;
     state.counters["peak_MiB"] = static_cast<double>(run.peak_bytes) / kv::bench::kMiB;
