@@ -114,9 +114,9 @@ std::unique_ptr<DocumentService> engine_document_service(AppState& state) {
 DocumentFacts facts_of(const kv::engine::OpenDocument& d) {
     DocumentFacts facts;
     facts.read_only = !d.document.has_value();
-    if (d.document && d.document->read_security) {
+    if (d.document && d.document->read_security()) {
         facts.encrypted = true;
-        const auto& handler = *d.document->read_security;
+        const auto& handler = *d.document->read_security();
         facts.permissions =
             handler.restricted ? static_cast<std::uint32_t>(handler.dictionary.p) : 0xFFFFFFFFu;
     } else if (d.inspection.encrypted) {
