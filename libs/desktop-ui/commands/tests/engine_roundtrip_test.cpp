@@ -41,12 +41,8 @@ std::vector<int> qpdf_rotations(const fs::path& file) {
     return rotations;
 }
 
-TEST(EngineRoundTrip, RotateUndoSaveAsReopen) {
-    const fs::path dir = fs::temp_directory_path() / ("kv_roundtrip_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path source = dir / "two.pdf";
-    {
-        const auto pdf = kv::testsupport::build_pdf(R"(%PDF-1.7
+void write_two_pages(const fs::path& file) {
+    const auto pdf = kv::testsupport::build_pdf(R"(%PDF-1.7
 1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >> endobj
 3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R >> endobj
@@ -57,8 +53,14 @@ endstream endobj
 {{xref}}
 trailer << /Size {{size}} /Root 1 0 R >>
 {{startxref}})");
-        std::ofstream(source, std::ios::binary) << pdf.text;
-    }
+    std::ofstream(file, std::ios::binary) << pdf.text;
+}
+
+TEST(EngineRoundTrip, RotateUndoSaveAsReopen) {
+    const fs::path dir = fs::temp_directory_path() / ("kv_roundtrip_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path source = dir / "two.pdf";
+    write_two_pages(source);
     ASSERT_EQ(qpdf_rotations(source), (std::vector<int>{0, 0}));
 
     AppState state;
@@ -123,6 +125,43 @@ trailer << /Size {{size}} /Root 1 0 R >>
     ASSERT_TRUE(reopened);
     ASSERT_EQ(reopened->inspection.pages.size(), 2u);
     EXPECT_EQ(reopened->inspection.pages[0].rotation, 90);
+    fs::remove_all(dir);
+}
+
+TEST(EngineRoundTrip, PermissionsOfAnEncryptedDocumentDecideAvailability) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("kv_permissions_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    write_two_pages(dir / "plain.pdf");
+    const fs::path locked = dir / "locked.pdf";
+    // Assembling allowed, changing the content not.
+    ASSERT_EQ(
+        run_command("qpdf --encrypt user owner 256 --modify=assembly -- " +
+                    shell_quote((dir / "plain.pdf").string()) + " " + shell_quote(locked.string()))
+            .exit_status,
+        0);
+    const kv::engine::DocumentSession settings;
+    auto opened =
+        kv::engine::load_open_document(kv::engine::make_load_context(settings), "locked.pdf",
+                                       locked.string(), read_bytes(locked), std::string("user"));
+    ASSERT_TRUE(opened);
+    const DocumentFacts facts = facts_of(*opened);
+    EXPECT_TRUE(facts.encrypted);
+    EXPECT_FALSE(facts.read_only);
+    EnableContext context;
+    context.document = &facts;
+    EXPECT_TRUE(is_enabled(*find_command("page.rotate"), context));
+    EXPECT_FALSE(is_enabled(*find_command("edit.text"), context));
+    EXPECT_TRUE(is_enabled(*find_command("protect.unlock"), context));
+
+    auto as_owner =
+        kv::engine::load_open_document(kv::engine::make_load_context(settings), "locked.pdf",
+                                       locked.string(), read_bytes(locked), std::string("owner"));
+    ASSERT_TRUE(as_owner);
+    const DocumentFacts owner = facts_of(*as_owner);
+    context.document = &owner;
+    EXPECT_TRUE(is_enabled(*find_command("edit.text"), context));
+    EXPECT_FALSE(is_enabled(*find_command("protect.unlock"), context));
     fs::remove_all(dir);
 }
 
