@@ -427,6 +427,17 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         apply_edit(state, documents, std::move(e));
         return true;
     }
+    if (id.starts_with("form.tab_order.")) {
+        // The pages' tab order as the file writes it: rows, columns or structure.
+        DocumentEdit e;
+        e.kind = EditKind::SetPageTabOrder;
+        e.key = id == "form.tab_order.row" ? "R" : id == "form.tab_order.column" ? "C" : "S";
+        if (const kv::engine::OpenDocument* doc = active_session_document(state)) {
+            for (std::uint64_t p = 0; p < doc->inspection.pages.size(); ++p) e.pages.push_back(p);
+        }
+        apply_edit(state, documents, std::move(e));
+        return true;
+    }
     if (id == "form.prepare") {
         open_tool_panel(state, "form");
         select_side_panel(state.workspace, SidePanel::Fields);

@@ -154,6 +154,15 @@ TEST_F(Dispatcher, PageCommandsUseTheSelection) {
     EXPECT_EQ(documents.applied[1].pages, (std::vector<std::uint64_t>{1, 3, 7}));
     EXPECT_EQ(documents.applied[1].degrees, -90);
 
+    last_doc().inspection.fields.push_back(
+        {});  // a form field makes the tab order commands available
+    ASSERT_TRUE(run("form.tab_order.column"));
+    EXPECT_EQ(documents.applied.back().kind, EditKind::SetPageTabOrder);
+    EXPECT_EQ(documents.applied.back().key, "C");
+    EXPECT_EQ(documents.applied.back().pages.size(), 8u);
+    documents.applied.pop_back();
+    last_doc().undo.pop_back();
+
     state.tabs[0].selected_pages = {2, 5};
     ASSERT_TRUE(run("page.insert_blank"));
     EXPECT_EQ(documents.applied[2].target, 6u);
