@@ -414,6 +414,23 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
     if (id == "page.boxes") return open_dialog(state, DialogKind::PageBoxes), true;
     if (id == "page.split") return open_dialog(state, DialogKind::Split), true;
     if (id == "page.number") return open_dialog(state, DialogKind::NumberPages), true;
+    if (id == "bookmark.add") {
+        // A top-level bookmark after the last one, at the current page.
+        DocumentEdit e;
+        e.kind = EditKind::AddBookmark;
+        e.name = std::string(tr("Untitled"));
+        if (v != nullptr) e.pages = {v->current_page};
+        if (apply_edit(state, documents, std::move(e)))
+            select_side_panel(state.workspace, SidePanel::Bookmarks);
+        return true;
+    }
+    if (id == "bookmark.from_structure") {
+        DocumentEdit e;
+        e.kind = EditKind::BookmarksFromStructure;
+        if (apply_edit(state, documents, std::move(e)))
+            select_side_panel(state.workspace, SidePanel::Bookmarks);
+        return true;
+    }
     if (id == "page.organize") {
         if (v != nullptr) v->organize = !v->organize;
         return true;
