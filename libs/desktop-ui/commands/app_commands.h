@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop-ui/commands/commands_state.h"
 #include "desktop-ui/commands/document_service.h"
 #include "desktop-ui/commands/file_picker.h"
 #include "desktop-ui/commands/save_close.h"
@@ -58,6 +59,8 @@ PickerStart start_app_picker(
 // The document host over the application state, for saving and closing.
 std::unique_ptr<DocumentHost> app_document_host(AppState& state, DocumentService& documents);
 
+// Leaves an action for the active tab, carried out after the frame.
+void request_tab_action(AppState& state, PendingTabAction action);
 // Runs the active tab's deferred action after its pending edit was committed.
 bool run_pending_tab_action(AppState& state, DocumentService& documents);
 

@@ -4,6 +4,11 @@
 
 namespace desktop_ui {
 
+void request_tab_action(AppState& state, PendingTabAction action) {
+    if (!state.active_tab || *state.active_tab >= state.tabs.size()) return;
+    state.commands.tab_actions[state.tabs[*state.active_tab].doc_id] = std::move(action);
+}
+
 bool run_pending_tab_action(AppState& state, DocumentService& documents) {
     if (!state.active_tab || *state.active_tab >= state.tabs.size()) return true;
     const std::size_t tab = *state.active_tab;

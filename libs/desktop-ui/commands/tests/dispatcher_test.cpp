@@ -310,6 +310,30 @@ TEST_F(Dispatcher, QuitKeepsTheSessionTakenAtItsStart) {
     EXPECT_EQ(state.commands.quit_session->active, "/docs/b.pdf");
 }
 
+TEST_F(Dispatcher, DeferredTabActions) {
+    open("a.pdf", 3);
+    state.tabs[0].current_page = 2;
+    request_tab_action(state, {kCopyPages, 0, 0, {}});
+    state.queued_commands.push_back({"page.rotate", std::nullopt});
+    EXPECT_TRUE(run_pending_tab_action(state, documents));
+    ASSERT_TRUE(state.commands.page_clipboard);
+    EXPECT_EQ(state.commands.page_clipboard->pages, (std::vector<std::uint64_t>{2}));
+    EXPECT_EQ(state.queued_commands.size(), 1u);
+
+    // A refused pending edit drops the commands waiting for the frame's end,
+    // but the chosen action still runs.
+    DocumentEdit pending;
+    pending.kind = EditKind::RotatePages;
+    pending.pages = {0};
+    state.tabs[0].pending_edit = pending;
+    documents.refuse = "the document is signed";
+    request_tab_action(state, {kLeaveAndRun, 0, 0, "help.about"});
+    EXPECT_FALSE(run_pending_tab_action(state, documents));
+    EXPECT_TRUE(state.queued_commands.empty());
+    EXPECT_EQ(state.dialog, DialogKind::About);
+    EXPECT_TRUE(state.commands.tab_actions.empty());
+}
+
 }  // namespace
 }  // namespace desktop_ui
 
