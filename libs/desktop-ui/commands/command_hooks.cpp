@@ -1,8 +1,8 @@
 #include "desktop-ui/commands/command_hooks.h"
 
 // The per-frame update's hooks arrive with the frame layer; until then there
-// is nothing to install into.
-#if __has_include("desktop-ui/app/app_hooks.h") && __has_include("desktop-ui/frame/frame_context.h")
+// is nothing to install into (the build defines KV_FRAME_HOOKS once it is there).
+#if defined(KV_FRAME_HOOKS)
 
 #include "desktop-ui/app/app_hooks.h"
 #include "desktop-ui/app/app_state.h"
