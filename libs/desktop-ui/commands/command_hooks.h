@@ -8,6 +8,7 @@ namespace desktop_ui {
 struct AppHooks;
 struct AppState;
 
+// The creator installs them once, before the first documents open.
 void install_command_hooks(AppHooks& hooks);
 
 // The unsaved-changes prompt shows the close sequence's pending request.
