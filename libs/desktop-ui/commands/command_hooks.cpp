@@ -6,6 +6,7 @@
 
 #include "desktop-ui/app/app_hooks.h"
 #include "desktop-ui/app/app_state.h"
+#include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/commands/app_commands.h"
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/frame/frame_context.h"
@@ -40,7 +41,11 @@ void show_close_request(AppState& state) {
     state.close_prompt = prompt;
 }
 
-void install_command_hooks(AppHooks& hooks) {
+void install_command_hooks(AppState& state) {
+    state.commands.open_path = [](AppState& later, const std::string& path) {
+        open_document_path(later, path);
+    };
+    AppHooks& hooks = state.hooks;
     hooks.run_command = [](AppState& state, std::string_view id) {
         auto documents = engine_document_service(state);
         run_command(state, *documents, id);

@@ -5,11 +5,10 @@
 
 namespace desktop_ui {
 
-struct AppHooks;
 struct AppState;
 
 // The creator installs them once, before the first documents open.
-void install_command_hooks(AppHooks& hooks);
+void install_command_hooks(AppState& state);
 
 // The unsaved-changes prompt shows the close sequence's pending request.
 void show_close_request(AppState& state);

@@ -65,6 +65,8 @@ struct CommandsState {
     // The open tabs as they were when a quit began: the tabs close one by one
     // during the quit, and this is what the settings keep as the last session.
     std::optional<LastSession> quit_session;
+    // Opens a file in a tab, or brings its tab forward (set with the hooks).
+    std::function<void(struct AppState&, const std::string& path)> open_path;
     // Asks the interface for a frame at once (set by the window's owner).
     std::function<void()> wake;
 };

@@ -170,7 +170,7 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
             recent.clear();
             return true;
         }
-        const std::string& path = recent.front().path;
+        const std::string path = recent.front().path;  // opening may reorder the list
         for (std::size_t i = 0; i < state.tabs.size(); ++i) {
             const kv::engine::OpenDocument* doc = session_document(state, state.tabs[i].doc_id);
             if (doc != nullptr && doc->path == path) {
@@ -178,7 +178,26 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
                 return true;
             }
         }
-        return false;  // opening a file belongs to the open path
+        if (!state.commands.open_path) return false;
+        state.commands.open_path(state, path);
+        return true;
+    }
+    if (id == "file.open" || id == "create.file") {
+        if (!state.commands.open_path) return false;
+        PickerDialog dialog{PickerKind::OpenOne,
+                            std::nullopt,
+                            {{std::string(tr("PDF")), {"pdf"}},
+                             {std::string(tr("Images and text (converted to PDF)")),
+                              {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k",
+                               "jpx", "txt", "md"}}},
+                            std::nullopt};
+        start_app_picker(state, std::move(dialog), DocumentGuard{},
+                         [](AppState& later, const std::vector<std::string>& paths) {
+                             if (!paths.empty() && later.commands.open_path) {
+                                 later.commands.open_path(later, paths.front());
+                             }
+                         });
+        return true;
     }
     if (id == "file.save" || id == "file.save_as") {
         if (has_tab(state)) {

@@ -310,6 +310,31 @@ TEST_F(Dispatcher, QuitKeepsTheSessionTakenAtItsStart) {
     EXPECT_EQ(state.commands.quit_session->active, "/docs/b.pdf");
 }
 
+TEST_F(Dispatcher, OpeningGoesThroughTheOpenPath) {
+    std::vector<std::string> opened;
+    state.commands.open_path = [&](AppState&, const std::string& path) { opened.push_back(path); };
+    state.commands.preset_picker_paths = std::vector<std::string>{"/docs/picked.pdf"};
+    EXPECT_TRUE(run("file.open"));
+    for (auto& outcome : state.picker_outcomes->take_all()) {
+        state.file_dialog_open->store(false);
+        outcome.completion(state, outcome.paths);
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"/docs/picked.pdf"});
+
+    EXPECT_TRUE(run("file.open_recent"));
+    EXPECT_EQ(status(), "No recent files");
+    state.settings.recent.push_back({"r.pdf", "/docs/r.pdf", 1, 10});
+    EXPECT_TRUE(run("file.open_recent"));
+    EXPECT_EQ(opened.back(), "/docs/r.pdf");
+    // A file already open only brings its tab forward.
+    open("r.pdf", 1);
+    last_doc().path = "/docs/r.pdf";
+    open("s.pdf", 1);
+    EXPECT_TRUE(run("file.open_recent"));
+    EXPECT_EQ(state.active_tab, 0u);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
 TEST_F(Dispatcher, DeferredTabActions) {
     open("a.pdf", 3);
     state.tabs[0].current_page = 2;
