@@ -2,6 +2,7 @@
 
 #include "desktop-ui/translate.h"
 #include "desktop-ui/unicode_text.h"
+#include "desktop-ui/view/view_selection.h"
 
 namespace desktop_ui {
 
@@ -70,6 +71,12 @@ bool apply_find_bar_requests(DocView& view, const FindBarRequests& requests,
         if (scroll_to) scroll_to(view, *view.find_current);
     }
     return true;
+}
+
+bool apply_find_bar_requests(DocView& view, const FindBarRequests& requests) {
+    return apply_find_bar_requests(
+        view, requests, view::find_in_view,
+        [](DocView& v, std::size_t hit) { view::select_find_hit(v, hit); });
 }
 
 void find_options_changed(DocView& view) {

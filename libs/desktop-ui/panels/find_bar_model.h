@@ -48,6 +48,9 @@ bool apply_find_bar_requests(DocView& view, const FindBarRequests& requests,
                              const std::function<void(DocView&)>& search,
                              const std::function<void(DocView&, std::size_t)>& scroll_to);
 
+// The same with the view's own search and scroll.
+bool apply_find_bar_requests(DocView& view, const FindBarRequests& requests);
+
 // Options changed this frame: the next frame searches again.
 void find_options_changed(DocView& view);
 

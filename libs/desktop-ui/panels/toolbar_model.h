@@ -1,26 +1,17 @@
 #pragma once
-// The document toolbar at the foot of the rail: where next and previous page
-// lead in each page arrangement, the fit toggle and view rotation, the zoom
-// percentage, and reading a typed page number or page label.
+// The document toolbar at the foot of the rail: the fit toggle and view
+// rotation, the zoom percentage, the page display button and committing the
+// page-number field. Paging and zoom steps are the view's own.
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop-ui/view/doc_view.h"
 
 namespace desktop_ui {
-
-// The page arrangement the page buttons step through.
-struct SpreadLayout {
-    bool two_up = false;
-    bool cover = false;  // two-up with the first page alone
-};
-
-std::uint64_t toolbar_next_page(std::uint64_t page, SpreadLayout layout);
-std::uint64_t toolbar_previous_page(std::uint64_t page, SpreadLayout layout);
 
 // "100%" for zoom 1.0: the zoom times 100, rounded.
 std::string zoom_percent_text(float zoom);
@@ -34,13 +25,13 @@ void rotate_view_clockwise(DocView& view);
 // "maximize" in fit width, else "maximize-2".
 std::string_view fit_toggle_icon(FitMode mode);
 
-// The page a typed entry names, or none when the entry is refused. Labels win
-// over numbers: the first page whose non-empty label equals the trimmed text
-// (ASCII letters without regard to case) is taken, refused when it lies past
-// the page count. Otherwise a decimal number with an optional leading "+",
-// 1 to the page count.
-std::optional<std::uint64_t> typed_page_target(std::string_view text,
-                                               std::span<const std::string> labels,
-                                               std::uint64_t page_count);
+// Commits the page-number field: goes to the typed page or label, else puts
+// the current page number back into the field. Returns whether it moved.
+bool commit_page_entry(DocView& view, const std::vector<std::string>& labels);
+
+// The page display button's icon and its layout name ("Two-page view" or
+// "Single page").
+std::string_view page_display_icon(const DocView& view);
+std::string_view page_display_layout_name(const DocView& view);
 
 }  // namespace desktop_ui
