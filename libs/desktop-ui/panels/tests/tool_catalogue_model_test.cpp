@@ -1,0 +1,63 @@
+#include "desktop-ui/panels/tool_catalogue_model.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "desktop-ui/app/app_state.h"
+
+namespace desktop_ui {
+namespace {
+
+TEST(ToolCatalogue, ShortAndFullListsWithUniqueIds) {
+    const auto short_list = all_tools_rows(false);
+    ASSERT_EQ(short_list.size(), 14u);
+    EXPECT_EQ(short_list.front().label, "Export a PDF");
+    EXPECT_EQ(short_list.back().label, "Use a certificate");
+    EXPECT_EQ(all_tools_rows(true).size(), 23u);
+    EXPECT_EQ(all_tools_link(false), "View more");
+    EXPECT_EQ(all_tools_link(true), "View less");
+    std::set<std::string_view> ids;
+    for (const auto& tool : tool_catalogue_list()) ids.insert(tool.id);
+    EXPECT_EQ(ids.size(), 23u);
+    for (auto id : kRecommendedTools) ASSERT_NE(tool_catalogue(id), nullptr) << id;
+    EXPECT_EQ(tool_catalogue("nope"), nullptr);
+}
+
+TEST(ToolCatalogue, RowTexts) {
+    const ToolSpec& edit = *tool_catalogue("edit");
+    EXPECT_EQ(planned_label(edit), "Planned \u00B7 M7");
+    EXPECT_EQ(tool_row_hover_text(edit, false),
+              "Planned for milestone M7 \u2014 open to see what it will include");
+    const ToolSpec& ai = *tool_catalogue("ai");
+    EXPECT_EQ(ai.note, "Optional");
+    EXPECT_EQ(tool_row_hover_text(ai, false), "Optional: needs an AI provider you configure");
+    EXPECT_EQ(tool_row_hover_text(*tool_catalogue("export"), true),
+              "Export a PDF \u2014 Available");
+    EXPECT_EQ(tool_card_entries(*tool_catalogue("protect")),
+              "Protect with password \u00B7 Remove hidden information");
+}
+
+TEST(ToolCatalogue, OpeningAToolSwitchesThePageGrid) {
+    AppState state;
+    open_tool(state, "form");  // no document: the panel opens all the same
+    EXPECT_EQ(state.left_panel.tool, "form");
+    EXPECT_TRUE(state.left_panel_open);
+    ASSERT_EQ(state.workspace.pending_activations.size(), 1u);
+
+    AppDocument doc;
+    doc.id = 1;
+    state.documents.push_back(std::move(doc));
+    DocView view;
+    view.doc_id = 1;
+    state.tabs.push_back(std::move(view));
+    state.active_tab = 0;
+    open_tool(state, "organize");
+    EXPECT_TRUE(state.tabs[0].organize);
+    open_tool(state, "edit");  // planned tools open too
+    EXPECT_FALSE(state.tabs[0].organize);
+    EXPECT_EQ(state.left_panel.tool, "edit");
+}
+
+}  // namespace
+}  // namespace desktop_ui
