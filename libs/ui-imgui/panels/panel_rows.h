@@ -1,0 +1,41 @@
+#pragma once
+// The clickable row every list of the home page and the side panels draws:
+// a rectangle that senses clicks, a rounded background that follows the
+// shared hover and press animation, the pointing hand while hovered, and an
+// entry in the widget tree.
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string_view>
+
+#include "ui-imgui/look/palette.h"
+
+namespace ui_imgui::panels {
+
+struct RowHit {
+    ImRect rect;
+    bool clicked = false;
+    bool hovered = false;
+    bool double_clicked = false;
+    float hover = 0;  // animation factors
+    float press = 0;
+};
+
+// Allocates a row of the available width and `height`; `label` names it in
+// the widget tree (role "Button" unless given).
+RowHit clickable_row(const char* str_id, float height, std::string_view label, float radius,
+                     const char* role = "Button", float width = -1);
+
+// The blended row background (nothing when fully transparent).
+void row_background(ImDrawList* list, const RowHit& row, const look::ThemePalette& palette,
+                    float radius);
+
+// A plain label in a family, size and colour at the cursor.
+void styled_label(std::string_view text, std::string_view family, float size, look::Rgba colour,
+                  bool wrap = false);
+
+// The empty state of a side panel: space, a large icon and one line of text.
+void empty_panel_message(std::string_view icon, std::string_view english_message);
+
+}  // namespace ui_imgui::panels
