@@ -18,7 +18,9 @@ namespace {
 
 using desktop_ui::tr;
 
-std::string text_of(std::string_view english) { return std::string(tr(english)); }
+std::string text_of(std::string_view english) {
+    return std::string(tr(english));
+}
 
 bool bar_button(const char* icon, bool selected, const std::string& hover) {
     ImGui::SameLine();
@@ -30,8 +32,8 @@ bool bar_button(const char* icon, bool selected, const std::string& hover) {
 
 // A query text field with a hint, bound to `text`; returns whether it lost
 // the focus with Enter this frame.
-bool query_field(const char* id, std::string& text, std::string_view hint, float width, bool& focus_request,
-                 bool& escape) {
+bool query_field(const char* id, std::string& text, std::string_view hint, float width,
+                 bool& focus_request, bool& escape) {
     if (focus_request) {
         ImGui::SetKeyboardFocusHere();
         focus_request = false;
@@ -43,8 +45,9 @@ bool query_field(const char* id, std::string& text, std::string_view hint, float
     ImGui::InputTextWithHint(id, hint_text.c_str(), buffer, sizeof buffer);
     text = buffer;
     ImGui::PopItemWidth();
-    look::record_widget(ImGui::GetItemID(), {"TextInput", hint_text, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
-                                             false, true, std::nullopt, std::nullopt, text});
+    look::record_widget(ImGui::GetItemID(),
+                        {"TextInput", hint_text, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                         false, true, std::nullopt, std::nullopt, text});
     const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
     escape = ImGui::IsItemActive() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
@@ -60,29 +63,33 @@ desktop_ui::FindBarRequests find_bar(desktop_ui::DocView& view, std::uint64_t se
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float row_h = 26;
-    look::icon_image(dl, ImVec2(at.x, at.y + (row_h - 16) * 0.5f), ImVec2(at.x + 16, at.y + (row_h + 16) * 0.5f),
-                     "search", 16, pal.text_secondary, false);
+    look::icon_image(dl, ImVec2(at.x, at.y + (row_h - 16) * 0.5f),
+                     ImVec2(at.x + 16, at.y + (row_h + 16) * 0.5f), "search", 16,
+                     pal.text_secondary, false);
     ImGui::Dummy(ImVec2(16, row_h));
     ImGui::SameLine();
     bool escape = false;
-    if (query_field("##find-input", view.find_query, tr("Find text"), 220, view.find_focus_request, escape)) {
-        requests.navigate = ImGui::GetIO().KeyShift ? desktop_ui::FindNavigate::Previous : desktop_ui::FindNavigate::Next;
+    if (query_field("##find-input", view.find_query, tr("Find text"), 220, view.find_focus_request,
+                    escape)) {
+        requests.navigate = ImGui::GetIO().KeyShift ? desktop_ui::FindNavigate::Previous
+                                                    : desktop_ui::FindNavigate::Next;
         ImGui::SetKeyboardFocusHere(-1);
     }
     if (escape) requests.close = true;
 
-    const std::string counter = desktop_ui::find_counter_text(view.find_query, view.find_hits.size(),
-                                                              view.find_current, searched_pages, page_count);
+    const std::string counter = desktop_ui::find_counter_text(
+        view.find_query, view.find_hits.size(), view.find_current, searched_pages, page_count);
     if (!counter.empty()) {
         ImGui::SameLine();
         const look::TextStyle style{look::kProportional, 12};
         const ImVec2 c_at = ImGui::GetCursorScreenPos();
         const float w = look::text_width(counter, style);
         ImGui::Dummy(ImVec2(w, row_h));
-        look::draw_text(dl, ImVec2(c_at.x, c_at.y + (row_h - look::text_height(style)) * 0.5f), counter, style,
-                        look::to_toolkit_colour(pal.text_secondary));
-        look::record_widget(ImGui::GetID("find-counter"), {"Label", counter, c_at, ImVec2(c_at.x + w, c_at.y + row_h),
-                                                           false, false});
+        look::draw_text(dl, ImVec2(c_at.x, c_at.y + (row_h - look::text_height(style)) * 0.5f),
+                        counter, style, look::to_toolkit_colour(pal.text_secondary));
+        look::record_widget(
+            ImGui::GetID("find-counter"),
+            {"Label", counter, c_at, ImVec2(c_at.x + w, c_at.y + row_h), false, false});
     }
     const auto hover = [](std::string_view english, std::string_view key) {
         return desktop_ui::fill_placeholders(tr(english), {{"key", key}});
@@ -105,12 +112,13 @@ desktop_ui::FindBarRequests find_bar(desktop_ui::DocView& view, std::uint64_t se
     return requests;
 }
 
-void find_bar_overlay(desktop_ui::DocView& view, ImVec2 area_min, ImVec2 area_max, std::uint64_t searched_pages,
-                      std::uint64_t page_count) {
+void find_bar_overlay(desktop_ui::DocView& view, ImVec2 area_min, ImVec2 area_max,
+                      std::uint64_t searched_pages, std::uint64_t page_count) {
     (void)area_min;
     if (!view.find_open || view.find_in_search_panel) return;
     const look::ThemePalette pal = look::current_theme();
-    ImGui::SetNextWindowPos(ImVec2(area_max.x - 18, area_min.y + 12), ImGuiCond_Always, ImVec2(1, 0));
+    ImGui::SetNextWindowPos(ImVec2(area_max.x - 18, area_min.y + 12), ImGuiCond_Always,
+                            ImVec2(1, 0));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, look::to_toolkit_vec4(pal.card_bg));
     ImGui::PushStyleColor(ImGuiCol_Border, look::to_toolkit_vec4(pal.border));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 10);

@@ -29,6 +29,7 @@ struct HomeFollowUp {
 // outside the application state: switching to a tab that shows a clicked
 // file, removing a recent entry, unpinning, expanding, opening a tool. `now`
 // is the toolkit's input time (seconds) for the folder scan.
-HomeFollowUp home_page(desktop_ui::AppState& state, desktop_ui::FolderScanState& folders, double now);
+HomeFollowUp home_page(desktop_ui::AppState& state, desktop_ui::FolderScanState& folders,
+                       double now);
 
 }  // namespace ui_imgui::panels

@@ -7,8 +7,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <optional>
 #include <string_view>
 
+#include "desktop-ui/control/widget_tree.h"
 #include "ui-imgui/look/palette.h"
 
 namespace ui_imgui::panels {
@@ -24,14 +26,21 @@ struct RowHit {
 
 // Allocates a row of the available width and `height`; `label` names it in
 // the widget tree (role "Button" unless given).
-RowHit clickable_row(const char* str_id, float height, std::string_view label, float radius,
-                     const char* role = "Button", float width = -1);
+RowHit clickable_row(const char* str_id, float height, std::string_view label,
+                     const char* role = "Button", float width = -1,
+                     std::optional<desktop_ui::Toggled> toggled = std::nullopt);
 
 // The blended row background (nothing when fully transparent).
 void row_background(ImDrawList* list, const RowHit& row, const look::ThemePalette& palette,
                     float radius);
 
-// A plain label in a family, size and colour at the cursor.
+// A card: content drawn between begin and end gets a filled, outlined,
+// rounded background of the full available width behind it.
+void card_begin(float margin);
+void card_end(look::Rgba fill, look::Rgba outline, float radius, float margin);
+
+// A plain label in a family, size and colour at the cursor (recorded as a
+// label in the widget tree).
 void styled_label(std::string_view text, std::string_view family, float size, look::Rgba colour,
                   bool wrap = false);
 

@@ -19,7 +19,9 @@ namespace {
 
 using desktop_ui::tr;
 
-std::string text_of(std::string_view english) { return std::string(tr(english)); }
+std::string text_of(std::string_view english) {
+    return std::string(tr(english));
+}
 
 std::string with_key(std::string_view english, std::string_view key) {
     return desktop_ui::fill_placeholders(tr(english), {{"key", key}});
@@ -64,13 +66,17 @@ RailOutcome document_toolbar(desktop_ui::DocView& view, const std::vector<std::s
     std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
     ImGui::InputText("##page-input", buffer, sizeof buffer);
     view.page_number_text = buffer;
-    const bool committed = ImGui::IsItemDeactivated() && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
-                                                         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)));
-    look::record_widget(ImGui::GetItemID(), {"TextInput", text_of("Current page"), ImGui::GetItemRectMin(),
-                                             ImGui::GetItemRectMax(), false, true, std::nullopt, std::nullopt,
-                                             view.page_number_text});
+    const bool committed = ImGui::IsItemDeactivated() &&
+                           (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+                            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)));
+    look::record_widget(
+        ImGui::GetItemID(),
+        {"TextInput", text_of("Current page"), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+         false, true, std::nullopt, std::nullopt, view.page_number_text});
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", text_of("Current page — type a page number or label (such as iv) and press Enter").c_str());
+        ImGui::SetTooltip(
+            "%s", text_of("Current page — type a page number or label (such as iv) and press Enter")
+                      .c_str());
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(2);
     ImGui::PopItemWidth();
@@ -83,13 +89,17 @@ RailOutcome document_toolbar(desktop_ui::DocView& view, const std::vector<std::s
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const float w = look::text_width(count, small);
         ImGui::Dummy(ImVec2(w, 16));
-        look::draw_text(ImGui::GetWindowDrawList(), at, count, small, look::to_toolkit_colour(pal.text_secondary));
-        look::record_widget(ImGui::GetID("page-count"), {"Label", count, at, ImVec2(at.x + w, at.y + 16), false, false});
+        look::draw_text(ImGui::GetWindowDrawList(), at, count, small,
+                        look::to_toolkit_colour(pal.text_secondary));
+        look::record_widget(ImGui::GetID("page-count"),
+                            {"Label", count, at, ImVec2(at.x + w, at.y + 16), false, false});
     }
     centred(30);
-    if (toolbar_button("chevron-up", 30, text_of("Previous page"), "prev")) desktop_ui::view::page_step(view, false);
+    if (toolbar_button("chevron-up", 30, text_of("Previous page"), "prev"))
+        desktop_ui::view::page_step(view, false);
     centred(30);
-    if (toolbar_button("chevron-down", 30, text_of("Next page"), "next")) desktop_ui::view::page_step(view, true);
+    if (toolbar_button("chevron-down", 30, text_of("Next page"), "next"))
+        desktop_ui::view::page_step(view, true);
     ImGui::Dummy(ImVec2(0, 6));
 
     const std::string percent = desktop_ui::zoom_percent_text(view.zoom);
@@ -99,31 +109,39 @@ RailOutcome document_toolbar(desktop_ui::DocView& view, const std::vector<std::s
         ImGui::Dummy(ImVec2(40, 16));
         const look::TextStyle style{look::kMedium, 11};
         const float w = look::text_width(percent, style);
-        look::draw_text(ImGui::GetWindowDrawList(), ImVec2(at.x + (40 - w) * 0.5f, at.y + (16 - look::text_height(style)) * 0.5f),
-                        percent, style, look::to_toolkit_colour(pal.text_secondary));
-        look::record_widget(ImGui::GetID("zoom-percent"), {"Label", percent, at, ImVec2(at.x + 40, at.y + 16), false, false});
+        look::draw_text(
+            ImGui::GetWindowDrawList(),
+            ImVec2(at.x + (40 - w) * 0.5f, at.y + (16 - look::text_height(style)) * 0.5f), percent,
+            style, look::to_toolkit_colour(pal.text_secondary));
+        look::record_widget(ImGui::GetID("zoom-percent"),
+                            {"Label", percent, at, ImVec2(at.x + 40, at.y + 16), false, false});
     }
     centred(32);
     const std::string fit_icon(desktop_ui::fit_toggle_icon(view.fit_mode));
-    if (toolbar_button(fit_icon.c_str(), 32, text_of("Toggle fit page / fit width"), "fit")) desktop_ui::toggle_fit(view);
+    if (toolbar_button(fit_icon.c_str(), 32, text_of("Toggle fit page / fit width"), "fit"))
+        desktop_ui::toggle_fit(view);
     centred(32);
-    if (toolbar_button("rotate-cw", 32, with_key("Rotate view clockwise ({key})", "Ctrl+Shift++"), "rotate"))
+    if (toolbar_button("rotate-cw", 32, with_key("Rotate view clockwise ({key})", "Ctrl+Shift++"),
+                       "rotate"))
         desktop_ui::rotate_view_clockwise(view);
     centred(32);
     const std::string layout_icon(desktop_ui::page_display_icon(view));
     const std::string layout_name(tr(desktop_ui::page_display_layout_name(view)));
     const std::string display_hover =
         desktop_ui::fill_placeholders(tr("Page display: {layout}"), {{"layout", layout_name}});
-    if (toolbar_button(layout_icon.c_str(), 32, display_hover, "page-display")) ImGui::OpenPopup("page-display-menu");
+    if (toolbar_button(layout_icon.c_str(), 32, display_hover, "page-display"))
+        ImGui::OpenPopup("page-display-menu");
     if (ImGui::BeginPopup("page-display-menu")) {
         // The page display menu's entries come with the View menu; until then
         // it offers the two layouts directly.
         out.page_display_menu_open = true;
         const bool two_up = view.layout == desktop_ui::PageLayoutKind::TwoUp;
         if (ImGui::MenuItem(text_of("Single page").c_str(), nullptr, !two_up))
-            desktop_ui::view::set_page_layout(view, desktop_ui::PageLayoutKind::Single, view.continuous);
+            desktop_ui::view::set_page_layout(view, desktop_ui::PageLayoutKind::Single,
+                                              view.continuous);
         if (ImGui::MenuItem(text_of("Two-page view").c_str(), nullptr, two_up))
-            desktop_ui::view::set_page_layout(view, desktop_ui::PageLayoutKind::TwoUp, view.continuous);
+            desktop_ui::view::set_page_layout(view, desktop_ui::PageLayoutKind::TwoUp,
+                                              view.continuous);
         ImGui::EndPopup();
     }
     centred(32);
@@ -141,7 +159,8 @@ RailOutcome side_panel_rail(desktop_ui::WorkspaceModeState& workspace, desktop_u
     const look::ThemePalette pal = look::current_theme();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 4));
     for (const auto& button : desktop_ui::rail_buttons(inputs.accessibility_result)) {
-        const bool open = desktop_ui::rail_panel_open(workspace, button.kind, inputs.inspector_visible);
+        const bool open =
+            desktop_ui::rail_panel_open(workspace, button.kind, inputs.inspector_visible);
         const std::string icon(button.icon);
         const std::string hover(tr(button.hover));
         ImGui::PushID(static_cast<int>(button.kind));

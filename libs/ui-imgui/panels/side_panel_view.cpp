@@ -23,12 +23,14 @@ namespace {
 using desktop_ui::SidePanel;
 using desktop_ui::tr;
 
-std::string text_of(std::string_view english) { return std::string(tr(english)); }
+std::string text_of(std::string_view english) {
+    return std::string(tr(english));
+}
 
 desktop_ui::PanelContent content_of(const kv::render::DocumentStructure& s) {
     desktop_ui::PanelContent c;
-    c.top_level_comments = static_cast<std::uint64_t>(
-        std::count_if(s.comments.begin(), s.comments.end(), [](const auto& e) { return !e.in_reply_to; }));
+    c.top_level_comments = static_cast<std::uint64_t>(std::count_if(
+        s.comments.begin(), s.comments.end(), [](const auto& e) { return !e.in_reply_to; }));
     c.bookmarks = s.outline.size();
     c.pages = s.pages.size();
     c.fields = s.fields.size();
@@ -51,7 +53,8 @@ void header(SidePanel kind, const desktop_ui::PanelContent& content, std::size_t
         }
     }
     ImGui::SameLine();
-    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - 26));
+    ImGui::SetCursorPosX(
+        std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - 26));
     ImGui::PushID("header-close");
     const std::string close = text_of("Close");
     if (look::icon_button("x", 26, false, close.c_str())) slots.close = true;
@@ -59,7 +62,8 @@ void header(SidePanel kind, const desktop_ui::PanelContent& content, std::size_t
     ImGui::Dummy(ImVec2(0, 6));
 }
 
-void layers_body(const kv::render::DocumentStructure& s, InspectorSlots& slots, const look::ThemePalette& pal) {
+void layers_body(const kv::render::DocumentStructure& s, InspectorSlots& slots,
+                 const look::ThemePalette& pal) {
     if (s.layers.empty()) {
         empty_panel_message("layers", "This document has no layers.");
         return;
@@ -68,18 +72,20 @@ void layers_body(const kv::render::DocumentStructure& s, InspectorSlots& slots, 
     for (std::size_t i = 0; i < s.layers.size(); ++i) {
         const auto& layer = s.layers[i];
         ImGui::PushID(static_cast<int>(i));
-        const RowHit row = clickable_row("layer", 32, layer.name, 6, "CheckBox");
-        look::record_widget(ImGui::GetID("layer"), {"CheckBox", layer.name, row.rect.Min, row.rect.Max, false, true,
-                                                    layer.on ? desktop_ui::Toggled::True : desktop_ui::Toggled::False});
+        const RowHit row =
+            clickable_row("layer", 32, layer.name, "CheckBox", -1,
+                          layer.on ? desktop_ui::Toggled::True : desktop_ui::Toggled::False);
         ImDrawList* dl = ImGui::GetWindowDrawList();
         row_background(dl, row, pal, 6);
         const float ix = rtl ? row.rect.Max.x - 22 : row.rect.Min.x + 4;
         look::icon_image(dl, ImVec2(ix, row.rect.Min.y + 7), ImVec2(ix + 18, row.rect.Min.y + 25),
                          layer.on ? "eye" : "eye-off", 16, pal.icon, rtl);
-        look::elide_to_width(dl, rtl ? row.rect.Max.x - 32 : row.rect.Min.x + 32, row.rect.GetCenter().y, layer.name,
-                             {look::kProportional, 13}, look::to_toolkit_colour(layer.on ? pal.text : pal.text_muted),
+        look::elide_to_width(dl, rtl ? row.rect.Max.x - 32 : row.rect.Min.x + 32,
+                             row.rect.GetCenter().y, layer.name, {look::kProportional, 13},
+                             look::to_toolkit_colour(layer.on ? pal.text : pal.text_muted),
                              row.rect.GetWidth() - 40);
-        if (row.hovered) ImGui::SetTooltip("%s", text_of(layer.on ? "Hide layer" : "Show layer").c_str());
+        if (row.hovered)
+            ImGui::SetTooltip("%s", text_of(layer.on ? "Hide layer" : "Show layer").c_str());
         if (row.clicked) slots.layer_toggle = std::pair{i, !layer.on};
         ImGui::PopID();
     }
@@ -99,24 +105,27 @@ void attachments_body(const kv::render::DocumentStructure& s, InspectorSlots& sl
         ImGui::PushID(static_cast<int>(i));
         ImGui::BeginGroup();
         const ImVec2 at = ImGui::GetCursorScreenPos();
-        look::icon_image(ImGui::GetWindowDrawList(), ImVec2(at.x + 4, at.y + 6), ImVec2(at.x + 20, at.y + 22),
-                         "paperclip", 16, pal.icon, false);
+        look::icon_image(ImGui::GetWindowDrawList(), ImVec2(at.x + 4, at.y + 6),
+                         ImVec2(at.x + 20, at.y + 22), "paperclip", 16, pal.icon, false);
         ImGui::Dummy(ImVec2(20, 16));
         ImGui::SameLine();
         ImGui::BeginGroup();
         styled_label(a.name, look::kMedium, 13, pal.text);
         std::optional<std::uint64_t> page;
-        if (const auto* on_page = std::get_if<kv::render::AnnotationFileSource>(&a.source)) page = on_page->page;
+        if (const auto* on_page = std::get_if<kv::render::AnnotationFileSource>(&a.source))
+            page = on_page->page;
         // The structure record keeps no "unknown" size: an empty file reads as 0 bytes.
-        styled_label(desktop_ui::attachment_details(a.size, page, labels, a.description), look::kProportional, 12,
-                     pal.text_muted);
+        styled_label(desktop_ui::attachment_details(a.size, page, labels, a.description),
+                     look::kProportional, 12, pal.text_muted);
         ImGui::EndGroup();
         ImGui::SameLine();
-        ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - 60));
+        ImGui::SetCursorPosX(
+            std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - 60));
         if (desktop_ui::attachment_opens_in_tab(a.name)) {
             const std::string open = text_of("Open in a new tab");
             if (look::icon_button("file-input", 28, false, open.c_str()))
-                slots.attachment_request = desktop_ui::AttachmentRequest{i, desktop_ui::AttachmentRequest::Kind::OpenInTab};
+                slots.attachment_request = desktop_ui::AttachmentRequest{
+                    i, desktop_ui::AttachmentRequest::Kind::OpenInTab};
             ImGui::SameLine();
         } else {
             ImGui::Dummy(ImVec2(28, 28));
@@ -124,27 +133,32 @@ void attachments_body(const kv::render::DocumentStructure& s, InspectorSlots& sl
         }
         const std::string save = text_of("Save attachment…");
         if (look::icon_button("file-down", 28, false, save.c_str()))
-            slots.attachment_request = desktop_ui::AttachmentRequest{i, desktop_ui::AttachmentRequest::Kind::Save};
+            slots.attachment_request =
+                desktop_ui::AttachmentRequest{i, desktop_ui::AttachmentRequest::Kind::Save};
         ImGui::EndGroup();
         ImGui::PopID();
     }
 }
 
-void pages_body(desktop_ui::DocView& view, const kv::render::DocumentStructure& s, InspectorSlots& slots,
-                const look::ThemePalette& pal) {
+void pages_body(desktop_ui::DocView& view, const kv::render::DocumentStructure& s,
+                InspectorSlots& slots, const look::ThemePalette& pal) {
     // Page rows by label; the thumbnail cells come with the page organiser.
     for (std::size_t i = 0; i < s.pages.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        const std::string label = s.pages[i].label.empty() ? std::to_string(i + 1) : s.pages[i].label;
-        const std::string text = desktop_ui::fill_placeholders(tr("Page {label}"), {{"label", label}});
-        const RowHit row = clickable_row("page", 28, text, 6);
+        const std::string label =
+            s.pages[i].label.empty() ? std::to_string(i + 1) : s.pages[i].label;
+        const std::string text =
+            desktop_ui::fill_placeholders(tr("Page {label}"), {{"label", label}});
+        const RowHit row = clickable_row("page", 28, text);
         ImDrawList* dl = ImGui::GetWindowDrawList();
         row_background(dl, row, pal, 6);
         if (view.current_page == i) {
-            dl->AddRectFilled(row.rect.Min, row.rect.Max, look::to_toolkit_colour(pal.selection_bg), 6);
+            dl->AddRectFilled(row.rect.Min, row.rect.Max, look::to_toolkit_colour(pal.selection_bg),
+                              6);
         }
-        look::elide_to_width(dl, row.rect.Min.x + 10, row.rect.GetCenter().y, text, {look::kProportional, 13},
-                             look::to_toolkit_colour(pal.text), row.rect.GetWidth() - 20);
+        look::elide_to_width(dl, row.rect.Min.x + 10, row.rect.GetCenter().y, text,
+                             {look::kProportional, 13}, look::to_toolkit_colour(pal.text),
+                             row.rect.GetWidth() - 20);
         if (row.clicked) slots.navigate = InspectorNavigate{i, std::nullopt};
         ImGui::PopID();
     }
@@ -160,8 +174,8 @@ void search_body(desktop_ui::DocView& view, InspectorSlots& slots, const look::T
     (void)slots;
     if (!view.find_open) return;
     view.find_in_search_panel = true;
-    styled_label(text_of("What word or phrase would you like to search for?"), look::kProportional, 13,
-                 pal.text_secondary, true);
+    styled_label(text_of("What word or phrase would you like to search for?"), look::kProportional,
+                 13, pal.text_secondary, true);
     if (view.find_focus_request) {
         ImGui::SetKeyboardFocusHere();
         view.find_focus_request = false;
@@ -173,8 +187,9 @@ void search_body(desktop_ui::DocView& view, InspectorSlots& slots, const look::T
     const std::string hint = text_of("Search");
     ImGui::InputTextWithHint("##search-panel-input", hint.c_str(), buffer, sizeof buffer);
     view.find_query = buffer;
-    look::record_widget(ImGui::GetItemID(), {"TextInput", hint, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
-                                             false, true, std::nullopt, std::nullopt, view.find_query});
+    look::record_widget(ImGui::GetItemID(),
+                        {"TextInput", hint, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), false,
+                         true, std::nullopt, std::nullopt, view.find_query});
     ImGui::PopStyleVar();
     ImGui::PopItemWidth();
     bool changed = false;
@@ -185,11 +200,12 @@ void search_body(desktop_ui::DocView& view, InspectorSlots& slots, const look::T
     ImGui::Dummy(ImVec2(0, 6));
     if (view.find_query != view.find_searched) desktop_ui::view::find_in_view(view);
 
-    const std::string progress =
-        desktop_ui::search_progress_text(view.find_hits.size(), searched_pages(view), view.page_count);
+    const std::string progress = desktop_ui::search_progress_text(
+        view.find_hits.size(), searched_pages(view), view.page_count);
     styled_label(progress, look::kSemibold, 12.5f, pal.text);
-    look::record_widget(ImGui::GetID("search-progress"),
-                        {"Label", progress, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), false, false});
+    look::record_widget(
+        ImGui::GetID("search-progress"),
+        {"Label", progress, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), false, false});
 
     const auto rows = desktop_ui::search_result_rows(
         view.find_hits, view.find_current, [&](std::uint64_t page) -> const kv::render::PageText* {
@@ -206,20 +222,24 @@ void search_body(desktop_ui::DocView& view, InspectorSlots& slots, const look::T
         const auto& hit = std::get<desktop_ui::SearchHitRow>(row);
         ImGui::PushID(static_cast<int>(hit.hit));
         const std::string full = hit.before + hit.match + hit.after;
-        const RowHit r = clickable_row("hit", 26, full, 6);
+        const RowHit r = clickable_row("hit", 26, full);
         ImDrawList* dl = ImGui::GetWindowDrawList();
-        if (hit.current) dl->AddRectFilled(r.rect.Min, r.rect.Max, look::to_toolkit_colour(pal.selection_bg), 6);
+        if (hit.current)
+            dl->AddRectFilled(r.rect.Min, r.rect.Max, look::to_toolkit_colour(pal.selection_bg), 6);
         row_background(dl, r, pal, 6);
         const look::TextStyle ctx{look::kProportional, 12.5f};
         const look::TextStyle strong{look::kSemibold, 14};
         float x = r.rect.Min.x + 6;
         const float cy = r.rect.GetCenter().y;
         const float limit = r.rect.Max.x - 6;
-        const auto piece = [&](const std::string& text, look::TextStyle style, look::Rgba colour, bool highlight) {
+        const auto piece = [&](const std::string& text, look::TextStyle style, look::Rgba colour,
+                               bool highlight) {
             if (x >= limit) return;
-            const ImRect drawn = look::elide_to_width(dl, x, cy, text, style, look::to_toolkit_colour(colour), limit - x);
+            const ImRect drawn = look::elide_to_width(dl, x, cy, text, style,
+                                                      look::to_toolkit_colour(colour), limit - x);
             if (highlight)
-                dl->AddRectFilled(ImVec2(drawn.Min.x - 1, drawn.Min.y), ImVec2(drawn.Max.x + 1, drawn.Max.y),
+                dl->AddRectFilled(ImVec2(drawn.Min.x - 1, drawn.Min.y),
+                                  ImVec2(drawn.Max.x + 1, drawn.Max.y),
                                   look::to_toolkit_colour(look::scale(pal.accent_soft, 0.8f)), 2);
             x = drawn.Max.x;
         };
@@ -249,10 +269,18 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, const BodyHook
     header(*kind, content, view->selected_pages.size(), slots, pal);
     ImGui::BeginChild("inspector-body", ImVec2(0, 0), false);
     switch (*kind) {
-        case SidePanel::Layers: layers_body(structure, slots, pal); break;
-        case SidePanel::Attachments: attachments_body(structure, slots, pal); break;
-        case SidePanel::Pages: pages_body(*view, structure, slots, pal); break;
-        case SidePanel::Search: search_body(*view, slots, pal); break;
+        case SidePanel::Layers:
+            layers_body(structure, slots, pal);
+            break;
+        case SidePanel::Attachments:
+            attachments_body(structure, slots, pal);
+            break;
+        case SidePanel::Pages:
+            pages_body(*view, structure, slots, pal);
+            break;
+        case SidePanel::Search:
+            search_body(*view, slots, pal);
+            break;
         default:
             if (!other_bodies || !other_bodies(*kind, *doc, slots)) {
                 styled_label(text_of("This panel is not available yet."), look::kProportional, 13,
@@ -279,7 +307,8 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, const BodyHook
     }
     if (slots.navigate) {
         if (slots.navigate->destination) {
-            desktop_ui::view::go_to_page_with_view(*view, slots.navigate->page, *slots.navigate->destination,
+            desktop_ui::view::go_to_page_with_view(*view, slots.navigate->page,
+                                                   *slots.navigate->destination,
                                                    desktop_ui::view::view_pages(*doc));
         } else {
             desktop_ui::view::go_to_page(*view, slots.navigate->page);

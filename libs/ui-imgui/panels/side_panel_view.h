@@ -40,7 +40,8 @@ struct InspectorSlots {
 
 // Draws the body of a kind this host does not draw itself; returns false
 // when it has none either (the host then shows a placeholder).
-using BodyHook = std::function<bool(desktop_ui::SidePanel, desktop_ui::AppDocument&, InspectorSlots&)>;
+using BodyHook =
+    std::function<bool(desktop_ui::SidePanel, desktop_ui::AppDocument&, InspectorSlots&)>;
 
 // What needs the document session or the file operations.
 struct InspectorFollowUp {
@@ -52,6 +53,7 @@ struct InspectorFollowUp {
 
 // Draws into the current window and performs the requests. Nothing happens
 // without an active document tab or an active side panel.
-InspectorFollowUp side_panel_content(desktop_ui::AppState& state, const BodyHook& other_bodies = {});
+InspectorFollowUp side_panel_content(desktop_ui::AppState& state,
+                                     const BodyHook& other_bodies = {});
 
 }  // namespace ui_imgui::panels

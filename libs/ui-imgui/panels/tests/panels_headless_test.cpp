@@ -1,0 +1,277 @@
+// The home page, the rail, the find bar and the side panel host drawn in a
+// toolkit context without a window, driven by pointer input and checked
+// through the widget tree and the application state.
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "desktop-ui/app/app_state.h"
+#include "desktop-ui/control/widget_tree.h"
+#include "ui-imgui/look/look_context.h"
+#include "ui-imgui/look/theme.h"
+#include "ui-imgui/panels/find_bar_view.h"
+#include "ui-imgui/panels/home_page_view.h"
+#include "ui-imgui/panels/rail_view.h"
+#include "ui-imgui/panels/side_panel_view.h"
+
+namespace ui_imgui::panels {
+namespace {
+
+namespace fs = std::filesystem;
+using desktop_ui::AppState;
+using desktop_ui::SidePanel;
+
+class PanelsHeadless : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ctx_ = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1000, 1400);
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        look::set_widget_tree(&tree_);
+        look::set_animations_enabled(false);
+        look::apply_theme(false);
+    }
+    void TearDown() override {
+        ImGui::DestroyContext(ctx_);
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    template <typename Body>
+    void frame(Body&& body) {
+        tree_.begin_frame();
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("panels", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        body();
+        ImGui::End();
+        ImGui::Render();
+        snapshot_ = tree_.finish();
+    }
+
+    const desktop_ui::WidgetNode* node(std::string_view label, std::string_view role = {}) const {
+        for (const auto& [id, n] : snapshot_.nodes)
+            if (n.label && *n.label == label && (role.empty() || n.role == role)) return &n;
+        return nullptr;
+    }
+
+    template <typename Body>
+    void click(std::string_view label, Body&& body) {
+        const auto* n = node(label);
+        ASSERT_NE(n, nullptr) << label;
+        ASSERT_TRUE(n->bounds);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos =
+            ImVec2((n->bounds->x0 + n->bounds->x1) * 0.5f, (n->bounds->y0 + n->bounds->y1) * 0.5f);
+        frame(body);
+        io.MouseDown[0] = true;
+        frame(body);
+        io.MouseDown[0] = false;
+        frame(body);
+        io.MousePos = ImVec2(-100, -100);
+        frame(body);
+    }
+
+    fs::path temp_dir() {
+        dir_ = fs::temp_directory_path() / ("kv-panels-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        return dir_;
+    }
+
+    static void add_document(AppState& state, desktop_ui::DocId id, std::string path,
+                             std::uint64_t pages) {
+        desktop_ui::AppDocument doc;
+        doc.id = id;
+        doc.doc.path = std::move(path);
+        doc.doc.inspection.pages.resize(pages);
+        state.documents.push_back(std::move(doc));
+        desktop_ui::DocView view;
+        view.doc_id = id;
+        view.page_count = pages;
+        view.page_heights.assign(pages, 792);
+        state.tabs.push_back(std::move(view));
+    }
+
+    ImGuiContext* ctx_ = nullptr;
+    desktop_ui::WidgetTreeBuilder tree_;
+    desktop_ui::WidgetSnapshot snapshot_;
+    fs::path dir_;
+};
+
+TEST_F(PanelsHeadless, HomePageRecentFilesOpenSwitchRemoveAndClear) {
+    AppState state;
+    desktop_ui::FolderScanState folders;
+    HomeFollowUp out;
+    const auto body = [&] { out = home_page(state, folders, 0.0); };
+    frame(body);
+    EXPECT_NE(node("Welcome to Kelvora PDF"), nullptr);
+    EXPECT_EQ(node("Clear Recent Files"), nullptr);  // nothing to clear
+
+    state.settings.recent = {{"a.pdf", "/docs/a.pdf", 3, 2048}, {"b.pdf", "/docs/b.pdf", 1, 1}};
+    add_document(state, 1, "/docs/b.pdf", 1);
+    frame(body);
+    ASSERT_NE(node("a.pdf"), nullptr);
+    ASSERT_NE(node("Clear Recent Files"), nullptr);
+
+    click("b.pdf", body);  // already open: its tab comes to the front
+    EXPECT_EQ(state.active_tab, 0u);
+    // Not open anywhere: the click's frame asks for the file to be opened.
+    state.active_tab.reset();
+    bool asked = false;
+    const auto watch = [&] {
+        out = home_page(state, folders, 0.0);
+        asked |= out.open_path == std::optional<std::string>("/docs/a.pdf");
+    };
+    click("a.pdf", watch);
+    EXPECT_TRUE(asked);
+
+    click("Remove b.pdf from Recent", body);
+    ASSERT_EQ(state.settings.recent.size(), 1u);
+    EXPECT_EQ(state.settings.recent[0].path, "/docs/a.pdf");
+
+    bool cleared = false;
+    click("Clear Recent Files", [&] {
+        out = home_page(state, folders, 0.0);
+        cleared |= out.command == std::optional<std::string>("file.clear_recent");
+    });
+    EXPECT_TRUE(cleared);
+}
+
+TEST_F(PanelsHeadless, HomePageListsAPinnedFolderAndOpensAToolFromACard) {
+    const fs::path dir = temp_dir();
+    for (int i = 0; i < 9; ++i) {
+        const fs::path file = dir / ("scan" + std::to_string(i) + ".pdf");
+        std::ofstream(file) << "x";
+        const timeval same[2] = {{1000000, 0}, {1000000, 0}};  // equal times: listed by name
+        ::utimes(file.c_str(), same);
+    }
+    AppState state;
+    state.settings.pinned_folders = {dir.string()};
+    desktop_ui::FolderScanState folders;
+    folders.run_inline = true;
+    const auto body = [&] { home_page(state, folders, 1.0); };
+    frame(body);
+    frame(body);
+    EXPECT_NE(node("scan0.pdf"), nullptr);
+    EXPECT_EQ(node("scan8.pdf"), nullptr);  // 8 rows while collapsed
+    ASSERT_NE(node("Show 1 more"), nullptr);
+    click("Show 1 more", body);
+    EXPECT_NE(node("Show less"), nullptr);
+    EXPECT_NE(node("scan8.pdf"), nullptr);
+
+    click("Organize pages", body);
+    EXPECT_EQ(state.left_panel.tool, "organize");
+    EXPECT_TRUE(state.left_panel_open);
+
+    click("Unpin", body);
+    EXPECT_TRUE(state.settings.pinned_folders.empty());
+}
+
+TEST_F(PanelsHeadless, RailSwitchesPanelsAndTheToolbarTurnsPages) {
+    AppState state;
+    add_document(state, 1, "/a.pdf", 10);
+    state.active_tab = 0;
+    RailInputs inputs;
+    inputs.content.bookmarks = 2;
+    const auto body = [&] { side_panel_rail(state.workspace, state.tabs[0], inputs); };
+    frame(body);
+    ASSERT_NE(node("Bookmarks"), nullptr);
+    EXPECT_EQ(node("Accessibility Checker"), nullptr);
+    click("Bookmarks", body);
+    EXPECT_EQ(state.workspace.side_panel, SidePanel::Bookmarks);
+    EXPECT_EQ(node("Bookmarks")->selected, true);
+    click("Bookmarks", body);
+    EXPECT_EQ(state.workspace.side_panel, std::nullopt);
+    EXPECT_TRUE(state.workspace.side_panel_dismissed);
+
+    click("Next page", body);
+    EXPECT_EQ(state.tabs[0].current_page, 1u);
+    EXPECT_EQ(state.tabs[0].page_number_text, "2");
+    ASSERT_NE(node("100%"), nullptr);
+    click("Toggle fit page / fit width", body);
+    EXPECT_EQ(state.tabs[0].fit_mode, desktop_ui::FitMode::Page);
+    EXPECT_NE(node("10", "Label"), nullptr);  // the page count
+}
+
+TEST_F(PanelsHeadless, FindBarButtonsRaiseRequests) {
+    desktop_ui::DocView view;
+    view.page_count = 3;
+    desktop_ui::open_find(view, false);
+    view.find_query = "cat";
+    view.find_searched = "cat";
+    view.find_hits = {{0, 0, 3}, {2, 4, 7}};
+    view.find_current = 1;
+    desktop_ui::FindBarRequests seen;
+    const auto body = [&] {
+        const auto r = find_bar(view, 3, 3);
+        if (r.navigate != desktop_ui::FindNavigate::None) seen.navigate = r.navigate;
+        seen.close |= r.close;
+    };
+    frame(body);
+    EXPECT_NE(node("2 of 2"), nullptr);
+    click("Next (Ctrl+G)", body);
+    EXPECT_EQ(seen.navigate, desktop_ui::FindNavigate::Next);
+    EXPECT_TRUE(desktop_ui::apply_find_bar_requests(view, seen));
+    EXPECT_EQ(view.find_current, 0u);  // wrapped
+    click("Close (Esc)", body);
+    EXPECT_TRUE(seen.close);
+}
+
+TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
+    AppState state;
+    add_document(state, 1, "/a.pdf", 3);
+    state.active_tab = 0;
+    auto& layers = state.documents[0].doc.inspection.layers;
+    layers.push_back({"Plan", {}, true});
+    layers.push_back({"Notes", {}, false});
+    desktop_ui::select_side_panel(state.workspace, SidePanel::Layers);
+    InspectorFollowUp out;
+    const auto body = [&] { out = side_panel_content(state, {}); };
+    frame(body);
+    ASSERT_NE(node("Plan", "CheckBox"), nullptr);
+    EXPECT_EQ(node("Notes", "CheckBox")->toggled, desktop_ui::Toggled::False);
+    bool changed = false;
+    click("Notes", [&] {
+        out = side_panel_content(state, {});
+        changed |= out.layers_changed;
+    });
+    EXPECT_TRUE(layers[1].on);
+    EXPECT_TRUE(changed);
+
+    // Search: one page text with two hits of "cat".
+    auto text = std::make_shared<kv::render::PageText>();
+    for (char c : std::string("catcat")) text->chars.push_back({std::string(1, c), {}, {}, {}});
+    text->line_ids.assign(6, 0);
+    text->space_before.assign(6, 0);
+    auto& view = state.tabs[0];
+    view.page_texts[1] = text;
+    desktop_ui::open_find(view, true);
+    view.find_query = "cat";
+    desktop_ui::select_side_panel(state.workspace, SidePanel::Search);
+    frame(body);
+    frame(body);
+    ASSERT_EQ(view.find_hits.size(), 2u);
+    EXPECT_NE(node("Page 2"), nullptr);
+    EXPECT_NE(node("2 instances (searching… 1 of 3 pages)"), nullptr);
+    click("\u2026cat cat\u2026", body);  // the first hit: nothing before it, "cat" after
+    EXPECT_EQ(view.current_page, 1u);
+
+    click("Close", body);
+    EXPECT_EQ(state.workspace.side_panel, std::nullopt);
+    EXPECT_TRUE(state.workspace.side_panel_dismissed);
+}
+
+}  // namespace
+}  // namespace ui_imgui::panels
