@@ -131,6 +131,13 @@ void open_tool(AppState& state, std::string_view id) {
     }
 }
 
+std::vector<search::SearchTool> search_tools() {
+    std::vector<search::SearchTool> tools;
+    for (const auto& tool : kTools)
+        tools.push_back({std::string(tool.id), std::string(tool.label)});
+    return tools;
+}
+
 std::string tool_card_entries(const ToolSpec& tool) {
     std::string out;
     for (std::string_view entry : tool.preview) {

@@ -9,6 +9,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "desktop-ui/search/universal_search.h"
 
 namespace desktop_ui {
 
@@ -51,6 +54,9 @@ std::string tool_row_hover_text(const ToolSpec& tool, bool label_cut);
 // panel, queues its activation, and switches the active tab's page grid on
 // for "organize" and off for any other tool.
 void open_tool(AppState& state, std::string_view id);
+
+// The catalogue as the universal search and the palette take it.
+std::vector<search::SearchTool> search_tools();
 
 // The card's entry line: the preview entries (translated) joined by " · ".
 std::string tool_card_entries(const ToolSpec& tool);

@@ -22,6 +22,10 @@ TEST(ToolCatalogue, ShortAndFullListsWithUniqueIds) {
     EXPECT_EQ(ids.size(), 23u);
     for (auto id : kRecommendedTools) ASSERT_NE(tool_catalogue(id), nullptr) << id;
     EXPECT_EQ(tool_catalogue("nope"), nullptr);
+    const auto searchable = search_tools();
+    ASSERT_EQ(searchable.size(), 23u);
+    EXPECT_EQ(searchable[5].key, "organize");
+    EXPECT_EQ(searchable[5].label, "Organize pages");
 }
 
 TEST(ToolCatalogue, RowTexts) {
