@@ -17,6 +17,7 @@
 #include "ui-imgui/panels/find_bar_view.h"
 #include "ui-imgui/panels/home_page_view.h"
 #include "ui-imgui/panels/message_bar_view.h"
+#include "ui-imgui/panels/organiser_toolbar_view.h"
 #include "ui-imgui/panels/rail_view.h"
 #include "ui-imgui/panels/side_panel_view.h"
 
@@ -295,6 +296,28 @@ TEST_F(PanelsHeadless, NoticeBarButtonsBecomeRequests) {
     EXPECT_NE(node("Hide field highlights"), nullptr);
     click("Dismiss", body);
     EXPECT_TRUE(seen.dismiss_notice);
+}
+
+TEST_F(PanelsHeadless, OrganiserToolbarPlacesEditsAndRespectsItsRules) {
+    desktop_ui::DocView view;
+    const std::vector<std::uint64_t> all = {0, 1, 2};
+    const std::vector<desktop_ui::view::ViewPage> pages(3);
+    desktop_ui::OrganiserSelection selection{all, 0, 2, 3};
+    OrganiserOutcome out;
+    const auto body = [&] { out = page_organiser_toolbar(view, selection, pages, true); };
+    frame(body);
+    ASSERT_NE(node("Delete pages (Delete)"), nullptr);
+    EXPECT_TRUE(node("Delete pages (Delete)")->disabled);  // every page selected
+    EXPECT_TRUE(node("Move later")->disabled);
+    click("Rotate clockwise", body);
+    ASSERT_TRUE(view.pending_edit);
+    EXPECT_EQ(view.pending_edit->degrees, 90);
+    bool split = false;
+    click("Split into files…", [&] {
+        body();
+        split |= out.dialog == desktop_ui::PageDialogRequest::Split;
+    });
+    EXPECT_TRUE(split);
 }
 
 }  // namespace
