@@ -12,12 +12,14 @@
 
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/control/widget_tree.h"
+#include "desktop-ui/panels/toolbar_quick_tools.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
 #include "ui-imgui/panels/find_bar_view.h"
 #include "ui-imgui/panels/home_page_view.h"
 #include "ui-imgui/panels/message_bar_view.h"
 #include "ui-imgui/panels/organiser_toolbar_view.h"
+#include "ui-imgui/panels/quick_tools_view.h"
 #include "ui-imgui/panels/rail_view.h"
 #include "ui-imgui/panels/side_panel_view.h"
 
@@ -318,6 +320,29 @@ TEST_F(PanelsHeadless, OrganiserToolbarPlacesEditsAndRespectsItsRules) {
         split |= out.dialog == desktop_ui::PageDialogRequest::Split;
     });
     EXPECT_TRUE(split);
+}
+
+TEST_F(PanelsHeadless, QuickToolsRunGroupCommandsAndOpenMenus) {
+    AppState state;
+    std::optional<std::string> command;
+    const auto body = [&] {
+        if (auto c = quick_tools_bar(state)) command = c;
+    };
+    frame(body);
+    ASSERT_NE(node("Highlight"), nullptr);
+    click("Hand (H)", body);
+    EXPECT_EQ(state.quick_tool, desktop_ui::kToolHand);
+    click("Highlight", body);
+    EXPECT_EQ(command, "comment.highlight");
+    // The dispatcher made highlight the active tool: a second click opens the menu.
+    state.quick_tool = desktop_ui::kToolComment;
+    state.quick_tool_detail = 2;
+    command.reset();
+    click("Highlight", body);
+    EXPECT_EQ(command, std::nullopt);
+    ASSERT_NE(node("Squiggly underline", "MenuItem"), nullptr);
+    click("Squiggly underline", body);
+    EXPECT_EQ(command, "comment.squiggly");
 }
 
 }  // namespace
