@@ -2,19 +2,18 @@
 
 #include <dirent.h>
 #include <fmt/format.h>
-#include <pthread.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <system_error>
-#include <thread>
 
 #include "desktop-ui/panels/home_recent.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/unicode_text.h"
 #include "logging/log.h"
+#include "platform/thread.h"
 
 namespace desktop_ui {
 
@@ -96,10 +95,6 @@ std::string cut_account(std::string_view account) {
     }
     if (count <= 32) return std::string(account);
     return std::string(account.substr(0, cut)) + "\u2026";
-}
-
-void name_scan_thread() {
-    pthread_setname_np(pthread_self(), "orvane-folders");
 }
 
 }  // namespace
@@ -289,15 +284,16 @@ void refresh_pinned_folders(const std::vector<std::string>& pinned, FolderScanSt
     if (scan.run_inline) {
         run_folder_scan(pinned, std::move(sender), scan.wake);
     } else {
-        try {
-            std::thread([paths = pinned, sender = std::move(sender), wake = scan.wake]() mutable {
-                name_scan_thread();
-                run_folder_scan(paths, std::move(sender), wake);
-            }).detach();
-        } catch (const std::system_error& e) {
-            // The dropped sender disconnects the slot; the next try comes later.
+        // The sender lives with the thread's job; a thread that can't start
+        // drops it, which frees the slot, and the next try comes later.
+        auto shared = std::make_shared<ResultSender<std::vector<FolderListing>>>(std::move(sender));
+        auto started = platform::start_named_thread(
+            "orvane-folders", [paths = pinned, shared, wake = scan.wake] {
+                run_folder_scan(paths, std::move(*shared), wake);
+            });
+        if (!started) {
             logging::warn("orvane_desktop_ui::folders", "couldn't start the folder scan: {}",
-                          e.what());
+                          started.error().message());
         }
     }
     poll_folder_scan(pinned, scan);

@@ -15,6 +15,7 @@
 #include "desktop-ui/panels/toolbar_quick_tools.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
+#include "ui-imgui/panels/file_buttons_view.h"
 #include "ui-imgui/panels/find_bar_view.h"
 #include "ui-imgui/panels/home_page_view.h"
 #include "ui-imgui/panels/message_bar_view.h"
@@ -343,6 +344,33 @@ TEST_F(PanelsHeadless, QuickToolsRunGroupCommandsAndOpenMenus) {
     ASSERT_NE(node("Squiggly underline", "MenuItem"), nullptr);
     click("Squiggly underline", body);
     EXPECT_EQ(command, "comment.squiggly");
+}
+
+TEST_F(PanelsHeadless, FileButtonsAreDisabledOnTheHomePage) {
+    FileButtonChoice choice;
+    bool active = false;
+    const auto body = [&] {
+        const auto c = file_buttons(active);
+        if (c.command) choice.command = c.command;
+        choice.open_properties |= c.open_properties;
+    };
+    frame(body);
+    const auto* save = node("Save (Ctrl+S)");
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->disabled);
+    click("Save (Ctrl+S)", body);
+    EXPECT_EQ(choice.command, std::nullopt);
+    active = true;
+    click("Save (Ctrl+S)", body);
+    EXPECT_EQ(choice.command, "file.save");
+    click("Document properties (Ctrl+D)", body);
+    EXPECT_TRUE(choice.open_properties);
+
+    std::vector<std::string> names = {"a", "b", "a"};
+    const auto boxes = [&] { name_list_checkbox("Field a", "a", names); };
+    frame(boxes);
+    click("Field a", boxes);  // ticking removes both entries
+    EXPECT_EQ(names, std::vector<std::string>{"b"});
 }
 
 }  // namespace
