@@ -102,6 +102,13 @@ DocumentEdit bookmarks_from_structure_edit() {
     return edit;
 }
 
+NewBookmarkOutcome new_bookmark_outcome(std::span<const kv::render::OutlineItem> outline,
+                                        std::uint64_t current_page) {
+    return {new_bookmark_edit(outline.size(), current_page),
+            {outline.size()},
+            std::string(kNewBookmarkTitle)};
+}
+
 std::string rename_start_text(std::span<const kv::render::OutlineItem> outline,
                               const OutlinePath& path) {
     const auto* item = outline_item_at(outline, path);

@@ -45,6 +45,16 @@ std::optional<kv::engine::DocumentEdit> indent_bookmark_edit(const OutlinePath& 
 std::optional<kv::engine::DocumentEdit> outdent_bookmark_edit(const OutlinePath& path);
 kv::engine::DocumentEdit bookmarks_from_structure_edit();
 
+// "New bookmark": the edit, then the new bookmark's rename field opens with
+// "Untitled" and the Bookmarks panel shows.
+struct NewBookmarkOutcome {
+    kv::engine::DocumentEdit edit;
+    OutlinePath rename_path;
+    std::string rename_text;
+};
+NewBookmarkOutcome new_bookmark_outcome(std::span<const kv::render::OutlineItem> outline,
+                                        std::uint64_t current_page);
+
 // The title the rename field starts with: the bookmark's current title, or
 // an empty text when the path names no bookmark any more.
 std::string rename_start_text(std::span<const kv::render::OutlineItem> outline,

@@ -44,6 +44,15 @@ void open_find(DocView& view, bool in_side_panel) {
     view.find_focus_request = true;
 }
 
+void open_advanced_search(WorkspaceModeState& workspace, DocView& view) {
+    open_find(view, true);
+    select_side_panel(workspace, SidePanel::Search);
+}
+
+void sync_search_panel_flag(const WorkspaceModeState& workspace, DocView& view) {
+    if (workspace.side_panel != SidePanel::Search) view.find_in_search_panel = false;
+}
+
 void close_find(DocView& view) {
     view.find_open = false;
     view.find_current.reset();

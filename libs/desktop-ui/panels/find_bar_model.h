@@ -10,6 +10,7 @@
 #include <string>
 
 #include "desktop-ui/view/doc_view.h"
+#include "desktop-ui/workspace_mode.h"
 
 namespace desktop_ui {
 
@@ -37,6 +38,13 @@ bool find_options_active(const DocView& view);
 
 // Opens the view's find state (keeping an open one) and asks for the focus.
 void open_find(DocView& view, bool in_side_panel);
+// "Advanced search…": the find state (kept when open) shown in the Search
+// side panel, which opens, with the focus on its field.
+void open_advanced_search(WorkspaceModeState& workspace, DocView& view);
+// Each frame before the view draws: once Search is no longer the active
+// side panel, the floating bar shows the find state again.
+void sync_search_panel_flag(const WorkspaceModeState& workspace, DocView& view);
+
 // Drops the find state: query, matches and options.
 void close_find(DocView& view);
 

@@ -7,8 +7,10 @@
 #include "desktop-ui/panels/rail_model.h"
 #include "desktop-ui/panels/search_panel_model.h"
 #include "desktop-ui/translate.h"
+#include "desktop-ui/unicode_text.h"
 #include "desktop-ui/view/app_view.h"
 #include "desktop-ui/view/view_selection.h"
+#include "render/text_strings.h"
 #include "ui-imgui/look/icons.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/text_draw.h"
@@ -253,9 +255,33 @@ void search_body(desktop_ui::DocView& view, InspectorSlots& slots, const look::T
     if (chosen) desktop_ui::view::select_find_hit(view, *chosen);
 }
 
+// The Bookmarks panel's search row: label, field and a clear button.
+void bookmark_search_row(std::string& text) {
+    const std::string label = text_of("Search");
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(label.c_str());
+    ImGui::SameLine();
+    const float width = ImGui::GetContentRegionAvail().x - 26 - ImGui::GetStyle().ItemSpacing.x;
+    ImGui::PushItemWidth(std::max(width, 1.0f));
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
+    ImGui::InputText("##bookmark_search", buffer, sizeof buffer);
+    text = buffer;
+    look::record_widget(ImGui::GetItemID(),
+                        {"TextInput", label, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                         false, true, std::nullopt, std::nullopt, text});
+    ImGui::PopItemWidth();
+    ImGui::SameLine();
+    ImGui::PushID("bookmark-search-clear");
+    const std::string clear = text_of("Clear");
+    if (look::icon_button("x", 26, false, clear.c_str())) text.clear();
+    ImGui::PopID();
+}
+
 }  // namespace
 
-InspectorFollowUp side_panel_content(desktop_ui::AppState& state, const BodyHook& other_bodies) {
+InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemory& memory,
+                                     const BodyHook& other_bodies) {
     InspectorFollowUp out;
     desktop_ui::DocView* view = desktop_ui::active_view(state);
     desktop_ui::AppDocument* doc = desktop_ui::active_document(state);
@@ -267,6 +293,12 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, const BodyHook
     const desktop_ui::PanelContent content = content_of(structure);
 
     header(*kind, content, view->selected_pages.size(), slots, pal);
+    std::string& search = memory.bookmark_search[doc->id];
+    if (*kind == SidePanel::Bookmarks && !structure.outline.empty()) {
+        bookmark_search_row(search);
+        ImGui::Dummy(ImVec2(0, 6));
+    }
+    const std::string folded = kv::render::fold_for_search(desktop_ui::trim_white_space(search));
     ImGui::BeginChild("inspector-body", ImVec2(0, 0), false);
     switch (*kind) {
         case SidePanel::Layers:
@@ -282,7 +314,7 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, const BodyHook
             search_body(*view, slots, pal);
             break;
         default:
-            if (!other_bodies || !other_bodies(*kind, *doc, slots)) {
+            if (!other_bodies || !other_bodies(*kind, *doc, slots, folded)) {
                 styled_label(text_of("This panel is not available yet."), look::kProportional, 13,
                              pal.text_secondary, true);
             }

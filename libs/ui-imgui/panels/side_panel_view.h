@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "desktop-ui/app/doc_id.h"
 #include "desktop-ui/panels/attachments_model.h"
 #include "desktop-ui/view/view_navigation.h"
 #include "desktop-ui/workspace_mode.h"
@@ -38,10 +41,17 @@ struct InspectorSlots {
     std::optional<desktop_ui::AttachmentRequest> attachment_request;
 };
 
-// Draws the body of a kind this host does not draw itself; returns false
-// when it has none either (the host then shows a placeholder).
-using BodyHook =
-    std::function<bool(desktop_ui::SidePanel, desktop_ui::AppDocument&, InspectorSlots&)>;
+// Draws the body of a kind this host does not draw itself (the bookmark
+// tree gets the trimmed, folded search text); returns false when it has none
+// either (the host then shows a placeholder).
+using BodyHook = std::function<bool(desktop_ui::SidePanel, desktop_ui::AppDocument&,
+                                    InspectorSlots&, std::string_view folded_bookmark_query)>;
+
+// What the host keeps between frames: each document's bookmark search text
+// (not saved).
+struct SidePanelMemory {
+    std::map<desktop_ui::DocId, std::string> bookmark_search;
+};
 
 // What needs the document session or the file operations.
 struct InspectorFollowUp {
@@ -53,7 +63,7 @@ struct InspectorFollowUp {
 
 // Draws into the current window and performs the requests. Nothing happens
 // without an active document tab or an active side panel.
-InspectorFollowUp side_panel_content(desktop_ui::AppState& state,
+InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemory& memory,
                                      const BodyHook& other_bodies = {});
 
 }  // namespace ui_imgui::panels

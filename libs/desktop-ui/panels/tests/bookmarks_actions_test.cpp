@@ -83,6 +83,10 @@ TEST(BookmarkActions, NewRenameDestinationDelete) {
     expect_edit(delete_bookmark_edit({1, 1}), {EditKind::DeleteBookmark, {1, 1}, {}, 0}, "delete");
     EXPECT_EQ(bookmarks_from_structure_edit().kind, EditKind::BookmarksFromStructure);
 
+    const auto created = new_bookmark_outcome(outline, 4);
+    EXPECT_EQ(created.edit.target, 3u);
+    EXPECT_EQ(created.rename_path, (OutlinePath{3}));
+    EXPECT_EQ(created.rename_text, "Untitled");
     EXPECT_EQ(rename_start_text(outline, {1, 1}), "Child B");
     EXPECT_EQ(rename_start_text(outline, {1, 5}), "");
     EXPECT_EQ(outline_item_at(outline, {}), nullptr);

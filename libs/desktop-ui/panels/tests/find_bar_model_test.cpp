@@ -75,5 +75,22 @@ TEST(FindBarModel, NavigationWithoutHitsDoesNothing) {
     EXPECT_EQ(view.find_current, std::nullopt);
 }
 
+TEST(FindBarModel, AdvancedSearchMovesTheStateToTheSearchPanelAndBack) {
+    WorkspaceModeState workspace;
+    DocView view;
+    open_find(view, false);
+    view.find_query = "kept";
+    open_advanced_search(workspace, view);
+    EXPECT_EQ(workspace.side_panel, SidePanel::Search);
+    EXPECT_TRUE(view.find_in_search_panel);
+    EXPECT_EQ(view.find_query, "kept");
+    sync_search_panel_flag(workspace, view);
+    EXPECT_TRUE(view.find_in_search_panel);
+    select_side_panel(workspace, SidePanel::Layers);
+    sync_search_panel_flag(workspace, view);
+    EXPECT_FALSE(view.find_in_search_panel);  // the floating bar shows again
+    EXPECT_TRUE(view.find_open);
+}
+
 }  // namespace
 }  // namespace desktop_ui

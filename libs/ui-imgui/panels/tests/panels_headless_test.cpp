@@ -243,13 +243,14 @@ TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
     layers.push_back({"Notes", {}, false});
     desktop_ui::select_side_panel(state.workspace, SidePanel::Layers);
     InspectorFollowUp out;
-    const auto body = [&] { out = side_panel_content(state, {}); };
+    SidePanelMemory memory;
+    const auto body = [&] { out = side_panel_content(state, memory); };
     frame(body);
     ASSERT_NE(node("Plan", "CheckBox"), nullptr);
     EXPECT_EQ(node("Notes", "CheckBox")->toggled, desktop_ui::Toggled::False);
     bool changed = false;
     click("Notes", [&] {
-        out = side_panel_content(state, {});
+        out = side_panel_content(state, memory);
         changed |= out.layers_changed;
     });
     EXPECT_TRUE(layers[1].on);
@@ -272,6 +273,25 @@ TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
     EXPECT_NE(node("2 instances (searching… 1 of 3 pages)"), nullptr);
     click("\u2026cat cat\u2026", body);  // the first hit: nothing before it, "cat" after
     EXPECT_EQ(view.current_page, 1u);
+
+    // Bookmarks come from the hook with the folded search text.
+    state.documents[0].doc.inspection.outline.push_back({"Intro", std::nullopt, false, {}});
+    desktop_ui::select_side_panel(state.workspace, SidePanel::Bookmarks);
+    memory.bookmark_search[1] = "  İNTRO ";
+    std::string seen_query;
+    const auto with_hook = [&] {
+        side_panel_content(state, memory,
+                           [&](SidePanel kind, desktop_ui::AppDocument&, InspectorSlots&,
+                               std::string_view folded) {
+                               seen_query = folded;
+                               return kind == SidePanel::Bookmarks;
+                           });
+    };
+    frame(with_hook);
+    EXPECT_EQ(seen_query, "intro");
+    ASSERT_NE(node("Search", "TextInput"), nullptr);
+    click("Clear", with_hook);
+    EXPECT_EQ(memory.bookmark_search[1], "");
 
     click("Close", body);
     EXPECT_EQ(state.workspace.side_panel, std::nullopt);
