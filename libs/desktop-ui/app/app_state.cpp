@@ -26,8 +26,8 @@ AppDocument* active_document(AppState& state) {
     return view ? find_app_document(state, view->doc) : nullptr;
 }
 
-DocId allocate_doc_id(AppState& state) {
-    return ++state.next_doc_id;
+kv::engine::OpenDocument* engine_document(AppState& state, DocId id) {
+    return kv::engine::find_document(state.session, id);
 }
 
 bool modal_state_present(const AppState& state) {

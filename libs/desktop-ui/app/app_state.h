@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "desktop-ui/app/app_hooks.h"
 #include "desktop-ui/app/channels.h"
 #include "desktop-ui/app/doc_id.h"
 #include "desktop-ui/app/ui_enums.h"
@@ -50,12 +51,13 @@ struct RecoveryRecord {
     std::string key;
     std::string name;
     std::optional<std::string> original_path;
+    std::uint64_t saved_at = 0;  // seconds since 1970
 };
 
-// One open document of the application.
+// One open document of the application. The engine's record of it (bytes,
+// object store, undo, render pool) is the session's entry with the same id.
 struct AppDocument {
     DocId id = 0;
-    kv::engine::OpenDocument doc;
     // Advanced by every change of the document; file-dialog outcomes chosen
     // for an older generation are dropped.
     std::uint64_t change_generation = 0;
@@ -64,6 +66,10 @@ struct AppDocument {
     // A recovered snapshot remembers the file it came from, but saving there
     // asks first: the file may have been changed since the snapshot was taken.
     std::optional<std::string> recovered_from;
+    // When the recovered snapshot was written (seconds since 1970).
+    std::uint64_t recovered_saved_at = 0;
+    // The key of this document's recovery snapshot in this run.
+    std::optional<std::string> recovery_key;
 };
 
 // What an open, reload or recover worker sends back: exactly one message.
@@ -153,6 +159,7 @@ struct DocumentGuard {
 };
 
 struct AppState;
+class OpenQueue;
 
 // A finished native file dialog; no paths: cancelled.
 struct PickerOutcome {
@@ -176,9 +183,14 @@ struct DroppedFile {
 
 // A progress record shared with a running export.
 struct ExportProgress {
-    std::string label;
-    float fraction = 0.0F;
-    std::optional<std::string> final_message;  // set once the export ended
+    struct NothingYet {};
+    struct Running {};
+    struct Finished {
+        std::string message;
+    };
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+    std::variant<NothingYet, Running, Finished> outcome;
 };
 
 struct UpdateCheckResult {
@@ -208,13 +220,22 @@ struct Printer {
     bool is_default = false;
 };
 
+// One print job: success with a message (possibly empty) or an error text.
 struct PrintJob {
-    std::string name;
-    ResultReceiver<tl::expected<void, std::string>> result;
+    std::string printer;
+    ResultReceiver<tl::expected<std::string, std::string>> result;
 };
 
 // The system animation setting: on, off, or no answer.
 enum class SystemMotion : std::uint8_t { On, Off, NoAnswer };
+
+// The outcome of one recovery snapshot write.
+struct AutosaveWrite {
+    DocId doc = 0;
+    std::uint64_t generation = 0;
+    std::string key;
+    std::optional<std::string> error;
+};
 
 // The file watcher's record: what each document's file looked like when read.
 struct FileWatch {
@@ -241,7 +262,12 @@ struct AppState {
     std::optional<std::size_t> active_tab;
     std::vector<AppDocument> documents;
     std::vector<DocView> tabs;
-    DocId next_doc_id = 0;
+    // The engine's documents; ids come from its counter (first 1, never reused).
+    kv::engine::DocumentSession session;
+    // The document-open worker's job queue; closed when replaced or dropped.
+    std::shared_ptr<OpenQueue> open_queue;
+    // Asks the window for a frame; callable from any thread.
+    std::function<void()> request_frame;
     std::vector<PendingOpen> pending_opens;
     std::uint64_t next_open_token = 0;
     std::vector<QueuedCommand> queued_commands;
@@ -263,6 +289,10 @@ struct AppState {
     std::optional<std::filesystem::path> recovery_folder;
     // Snapshot keys this run wrote or adopted; a clean exit deletes them.
     std::vector<std::string> session_snapshots;
+    // Snapshot writes run off the interface thread and report here.
+    std::shared_ptr<SharedQueue<AutosaveWrite>> autosave_results =
+        std::make_shared<SharedQueue<AutosaveWrite>>();
+    std::vector<DocId> autosave_in_flight;
 
     // Status and progress.
     std::optional<std::string> status;
@@ -300,6 +330,9 @@ struct AppState {
     std::shared_ptr<std::function<bool()>> launcher_callback;
     std::shared_ptr<std::function<std::vector<Printer>()>> printer_list_provider;
     bool use_certificate_store = false;
+
+    // Entry points of the other interface subsystems.
+    AppHooks hooks;
 
     // The persisted preferences, stored under "orvane".
     PersistedSettings settings;
@@ -363,8 +396,8 @@ const AppDocument* find_app_document(const AppState& state, DocId id);
 DocView* active_view(AppState& state);
 AppDocument* active_document(AppState& state);
 
-// Draws the next document id: 1 for the first document of a run, never reused.
-DocId allocate_doc_id(AppState& state);
+// The engine's record of the document, or null.
+kv::engine::OpenDocument* engine_document(AppState& state, DocId id);
 
 // At least one of the dialog and prompts that block window keys is present.
 bool modal_state_present(const AppState& state);
