@@ -80,6 +80,9 @@ struct AppHooks {
         std::vector<std::pair<std::string, std::shared_ptr<const std::vector<std::uint8_t>>>>
             files)>
         create_pdf_from_bytes;
+    // Reopens the previous run's documents (the creator calls it before it
+    // opens the command line's documents).
+    std::function<void(AppState&, const std::vector<std::string>& documents)> reopen_last_session;
     // Opens a web address with the system.
     std::function<void(std::string_view address)> open_web_address;
     // The control channel's per-frame step.

@@ -285,6 +285,8 @@ struct AppState {
     bool remote_link_prompt = false;
     bool create_pdf_prompt = false;
     bool update_window_open = false;
+    // The pictures the create-from-images dialog starts with.
+    std::vector<std::string> create_images_paths;
     std::vector<RecoveryMeta> recovery_entries;
     std::optional<std::filesystem::path> recovery_folder;
     // Snapshot keys this run wrote or adopted; a clean exit deletes them.
