@@ -83,6 +83,10 @@ struct AppHooks {
     // Reopens the previous run's documents (the creator calls it before it
     // opens the command line's documents).
     std::function<void(AppState&, const std::vector<std::string>& documents)> reopen_last_session;
+    // Lifts the document's permission restrictions with its permissions
+    // password; the error "the password is incorrect" asks again.
+    std::function<tl::expected<void, std::string>(AppState&, DocId, const std::string& password)>
+        lift_permission_restrictions;
     // Opens a web address with the system.
     std::function<void(std::string_view address)> open_web_address;
     // The control channel's per-frame step.

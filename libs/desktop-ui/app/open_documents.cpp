@@ -463,4 +463,33 @@ void finish_password_prompt(AppState& state, std::optional<std::string> password
     handle_finished(state, job, message);
 }
 
+void finish_permissions_prompt(AppState& state, std::optional<std::string> password) {
+    if (!state.permissions_prompt) return;
+    PermissionsPrompt prompt = std::move(*state.permissions_prompt);
+    state.permissions_prompt.reset();
+    if (!password) return;
+    tl::expected<void, std::string> lifted =
+        state.hooks.lift_permission_restrictions
+            ? state.hooks.lift_permission_restrictions(state, prompt.doc, *password)
+            : tl::expected<void, std::string>(
+                  tl::unexpected(std::string("restrictions can't be lifted here")));
+    if (lifted) {
+        const DocView* view = active_view(state);
+        if (prompt.follow_up && view && view->doc == prompt.doc && state.hooks.run_command) {
+            state.hooks.run_command(state, *prompt.follow_up);
+        } else {
+            set_status(state, "Restrictions lifted");
+        }
+        return;
+    }
+    if (lifted.error() == "the password is incorrect") {
+        prompt.password.clear();
+        prompt.error = "Incorrect password. Try again.";
+        state.permissions_prompt = std::move(prompt);
+        return;
+    }
+    set_status_fmt(state, "Couldn't unlock {name}: {e}",
+                   {{"name", prompt.name}, {"e", lifted.error()}});
+}
+
 }  // namespace desktop_ui

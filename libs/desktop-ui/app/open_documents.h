@@ -92,6 +92,10 @@ void drain_open_inboxes(AppState& state);
 // reading the file again; none: the prompt is dropped.
 void finish_password_prompt(AppState& state, std::optional<std::string> password);
 
+// Ends the permissions prompt: none cancels; a password is tried, and a
+// wrong one brings the prompt back with its error.
+void finish_permissions_prompt(AppState& state, std::optional<std::string> password);
+
 // The display name of a path: its file name.
 std::string display_name_of(const std::string& path);
 

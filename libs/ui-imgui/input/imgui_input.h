@@ -1,0 +1,34 @@
+#pragma once
+// Hands the frame's input list to the toolkit once, before the frame. Keys
+// are kept in the toolkit's key table under our own key codes, one per key
+// name. The toolkit keeps state, not events, so a key or button pressed and
+// released within one frame is released on the next frame: the press is
+// never lost.
+
+#include <string_view>
+#include <vector>
+
+#include "desktop-ui/frame/input_events.h"
+
+struct ImGuiIO;
+
+namespace ui_imgui {
+
+// Our key code of a key name ("A", "Enter", "F5", "Left"), or -1.
+int key_code(std::string_view name);
+std::string_view key_name(int code);
+
+// Points the toolkit's navigation keys at our key codes.
+void install_key_map(ImGuiIO& io);
+
+class InputApplier {
+  public:
+    // Applies the events in order. Call once per frame before NewFrame.
+    void apply(ImGuiIO& io, const desktop_ui::RawInput& input);
+
+  private:
+    std::vector<int> release_keys_;
+    std::vector<int> release_buttons_;
+};
+
+}  // namespace ui_imgui
