@@ -89,8 +89,6 @@ struct AppHooks {
         lift_permission_restrictions;
     // Opens a web address with the system.
     std::function<void(std::string_view address)> open_web_address;
-    // The control channel's per-frame step.
-    std::function<void(AppState&, FrameContext&)> serve_control_requests;
 };
 
 }  // namespace desktop_ui

@@ -23,6 +23,7 @@
 #include "desktop-ui/app/channels.h"
 #include "desktop-ui/app/doc_id.h"
 #include "desktop-ui/app/ui_enums.h"
+#include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/control_channel.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_record.h"
@@ -325,6 +326,9 @@ struct AppState {
     std::function<SystemMotion()> motion_source;
     double motion_polled_at = -std::numeric_limits<double>::infinity();
     bool system_reduce_motion = false;
+
+    // The widget tree of the last drawn frame, for the control channel.
+    WidgetSnapshot widgets;
 
     // Services wired at start.
     std::optional<ControlState> control;

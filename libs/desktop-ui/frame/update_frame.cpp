@@ -10,6 +10,7 @@
 #include "desktop-ui/app/autosave.h"
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/status.h"
+#include "desktop-ui/control/control_frame.h"
 #include "desktop-ui/locale.h"
 
 namespace desktop_ui {
@@ -475,8 +476,7 @@ void update_frame(AppState& state, FrameContext& ctx, const WallClock& wall_cloc
         state.hooks.script_effects(state, state.tabs[*state.active_tab].doc);
     }
     // 16.
-    if (state.control && state.hooks.serve_control_requests)
-        state.hooks.serve_control_requests(state, ctx);
+    if (state.control) serve_control_requests(state, ctx);
     // 17.
     window_close_and_autosave(state, ctx, wall_clock);
     // 18.

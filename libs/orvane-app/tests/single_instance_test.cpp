@@ -160,7 +160,7 @@ TEST(SingleInstance, SecondProcessHandsOffAndExits) {
   EXPECT_EQ(read_file(logs / "mirvel.log"), "the running program's log\n");
   EXPECT_FALSE(fs::exists(logs / "mirvel.1.log"));
 
-  // with an option it opens its own window (none in this build: exit 1) and sends nothing
+  // with an option it opens its own window (no display here: exit 1) and sends nothing
   EXPECT_EQ(run({"--new-window", "c.pdf"}), 1);
   EXPECT_FALSE(orvane_app::take_instance_requests(*first.queue));
   EXPECT_EQ(read_file(logs / "mirvel.log"), "the running program's log\n");

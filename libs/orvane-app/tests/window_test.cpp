@@ -1,0 +1,86 @@
+// The real program in a virtual display: it opens a real PDF, draws, serves
+// its control channel and closes cleanly on the quit request.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "testsupport/commands.h"
+#include "testsupport/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::testsupport::read_file;
+using kv::testsupport::run_command;
+using kv::testsupport::shell_quote;
+
+// Leaks inside the display's OpenGL and X libraries are theirs, not ours.
+constexpr const char* kThirdPartyLeaks =
+    "leak:libGLX_mesa\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:swrast_dri\nleak:"
+    "libLLVM\nleak:libX11\n"
+    "leak:libxcb\nleak:libglapi\nleak:libdrm\nleak:libEGL\nleak:_XlcDefaultLoader\nleak:"
+    "libdbus\nleak:libglfw\n";
+
+bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ready();
+}
+
+TEST(Window, OpensARealPdfDrawsAndClosesOnTheQuitRequest) {
+    const fs::path program = fs::path(KV_BINARY_DIR) / "apps/orvane/KelvoraPDF";
+    const fs::path cli = fs::path(KV_BINARY_DIR) / "apps/orvane-cli/mirvel-cli";
+    const fs::path pdf = fs::path(KV_TESTDATA_DIR) / "pdf20examples/Simple PDF 2.0 file.pdf";
+    if (!fs::exists(program) || !fs::exists(cli)) GTEST_SKIP() << "programs not built";
+    if (run_command("command -v xvfb-run").exit_status != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    if (!fs::exists(pdf)) GTEST_SKIP() << "test data missing";
+
+    const fs::path dir = kv::testsupport::fresh_temp_dir("kv-window");
+    for (const char* sub : {"home", "config", "data", "run"}) fs::create_directories(dir / sub);
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    std::ofstream(dir / "lsan.supp") << kThirdPartyLeaks;
+    const fs::path control = dir / "control.json";
+    const fs::path out = dir / "out.txt";
+    const fs::path rc = dir / "rc.txt";
+    const std::string env =
+        "HOME=" + shell_quote((dir / "home").string()) +
+        " XDG_CONFIG_HOME=" + shell_quote((dir / "config").string()) +
+        " XDG_DATA_HOME=" + shell_quote((dir / "data").string()) +
+        " XDG_RUNTIME_DIR=" + shell_quote((dir / "run").string()) + " KV_NO_SPLASH=1" +
+        " LSAN_OPTIONS=suppressions=" + shell_quote((dir / "lsan.supp").string());
+    const std::string start =
+        "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " + shell_quote(program.string()) +
+        " --control " + shell_quote(control.string()) + " " + shell_quote(pdf.string()) + " >" +
+        shell_quote(out.string()) + " 2>&1; echo $? >" + shell_quote(rc.string()) + ") &";
+    ASSERT_EQ(std::system(start.c_str()), 0);
+
+    ASSERT_TRUE(wait_for([&] { return fs::exists(control) && fs::file_size(control) > 0; },
+                         std::chrono::seconds(60)))
+        << read_file(out);
+    const auto quit = run_command(shell_quote(cli.string()) + " ui --control " +
+                                  shell_quote(control.string()) + " ui.quit 2>&1");
+    EXPECT_EQ(quit.exit_status, 0) << quit.output;
+    EXPECT_NE(quit.output.find("\"quitting\": true"), std::string::npos) << quit.output;
+    ASSERT_TRUE(
+        wait_for([&] { return fs::exists(rc) && fs::file_size(rc) > 0; }, std::chrono::seconds(60)))
+        << read_file(out);
+    const std::string log = read_file(out);
+    EXPECT_EQ(read_file(rc), "0\n") << log;
+    EXPECT_NE(log.find("drawing with OpenGL"), std::string::npos) << log;
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "ERROR"}) {
+        EXPECT_EQ(log.find(report), std::string::npos) << log;
+    }
+    // The settings were stored at exit.
+  EXPECT_NE(read_file(dir / "config/KelvoraPDF/storage.json").find("\"orvane\""), std::string::npos);
+}
+
+}  // namespace
