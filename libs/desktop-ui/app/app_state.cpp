@@ -23,7 +23,7 @@ DocView* active_view(AppState& state) {
 
 AppDocument* active_document(AppState& state) {
     const auto* view = active_view(state);
-    return view ? find_app_document(state, view->doc) : nullptr;
+    return view ? find_app_document(state, view->doc_id) : nullptr;
 }
 
 kv::engine::OpenDocument* engine_document(AppState& state, DocId id) {

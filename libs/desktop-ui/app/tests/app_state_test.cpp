@@ -30,7 +30,8 @@ TEST(AppState, DocumentIdsStartAtOneAndAreNeverReused) {
 
 TEST(AppState, TabWhoseDocumentIsGoneHasNoActiveDocumentButKeepsItsIndex) {
     AppState state;
-    state.tabs = {DocView{.doc = 4}, DocView{.doc = 9}};
+    state.tabs.emplace_back().doc_id = 4;
+    state.tabs.emplace_back().doc_id = 9;
     state.documents.push_back(AppDocument{.id = 9});
     state.active_tab = 0;
     EXPECT_NE(active_view(state), nullptr);
