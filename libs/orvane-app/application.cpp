@@ -24,7 +24,7 @@ desktop_ui::SettingsSaveContext save_context(const desktop_ui::AppState& state) 
     desktop_ui::SettingsSaveContext context;
     for (std::size_t i = 0; i < state.tabs.size(); ++i) {
         const auto* doc = kv::engine::find_document(
-            const_cast<kv::engine::DocumentSession&>(state.session), state.tabs[i].doc);
+            const_cast<kv::engine::DocumentSession&>(state.session), state.tabs[i].doc_id);
         if (!doc || !doc->path) continue;
         context.open_tabs.files.push_back({*doc->path, 0});
         if (state.active_tab == i) context.open_tabs.active = *doc->path;

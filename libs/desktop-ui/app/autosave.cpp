@@ -25,7 +25,7 @@ bool tab_has_unsaved_work(const AppState& state, std::size_t tab) {
     if (state.hooks.tab_has_unsaved_work) return state.hooks.tab_has_unsaved_work(state, tab);
     if (tab >= state.tabs.size()) return false;
     const auto* doc = kv::engine::find_document(
-        const_cast<kv::engine::DocumentSession&>(state.session), state.tabs[tab].doc);
+        const_cast<kv::engine::DocumentSession&>(state.session), state.tabs[tab].doc_id);
     return doc && doc->modified;
 }
 

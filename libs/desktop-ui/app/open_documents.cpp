@@ -82,6 +82,40 @@ void worker_loop(const std::shared_ptr<OpenQueue>& queue) {
     }
 }
 
+std::vector<view::ViewPage> view_pages_of(const kv::engine::OpenDocument& doc) {
+    std::vector<view::ViewPage> pages;
+    pages.reserve(doc.inspection.pages.size());
+    for (const auto& page : doc.inspection.pages) {
+        view::ViewPage out;
+        out.page_box = page.box;
+        out.width = page.size[0];
+        out.height = page.size[1];
+        out.rotation = page.rotation;
+        pages.push_back(out);
+    }
+    return pages;
+}
+
+view::DefaultView default_view_of(const PersistedSettings& settings) {
+    view::DefaultView out;
+    switch (settings.default_zoom.fit) {
+        case ZoomFit::FitWidth:
+            out.fit_mode = FitMode::Width;
+            break;
+        case ZoomFit::FitPage:
+            out.fit_mode = FitMode::Page;
+            break;
+        case ZoomFit::Fixed:
+            out.fit_mode = FitMode::None;
+            out.zoom = settings.default_zoom.factor;
+            break;
+    }
+    out.layout = page_layout_kind(settings.default_layout);
+    out.continuous = settings.default_layout.continuous;
+    out.highlight_fields = settings.highlight_fields;
+    return out;
+}
+
 bool is_password_error(const kv::render::OpenError& error) {
     return std::holds_alternative<kv::render::OpenError::PasswordRequired>(error.value) ||
            std::holds_alternative<kv::render::OpenError::PasswordIncorrect>(error.value);
@@ -293,9 +327,8 @@ tl::expected<DocId, std::string> add_document_tab(AppState& state, std::string n
     document.path = std::move(path);
     const DocId id = kv::engine::add_document(state.session, std::move(document));
     state.documents.push_back(AppDocument{.id = id});
-    DocView view;
-    view.doc = id;
-    state.tabs.push_back(std::move(view));
+    state.tabs.push_back(view::new_document_view(id, view_pages_of(*engine_document(state, id)),
+                                                 default_view_of(state.settings)));
     if (activate) state.active_tab = state.tabs.size() - 1;
     auto& mode = state.workspace.workspace_mode;
     if (state.mode_override) {
@@ -317,7 +350,7 @@ void open_document_path(AppState& state, const std::string& path) {
     for (const auto& doc : state.session.documents) {
         if (doc.path && *doc.path == path) {
             for (std::size_t i = 0; i < state.tabs.size(); ++i) {
-                if (state.tabs[i].doc == doc.id) {
+                if (state.tabs[i].doc_id == doc.id) {
                     state.active_tab = i;
                     return;
                 }
@@ -362,7 +395,7 @@ tl::expected<DocId, std::string> open_loaded_document(AppState& state, std::stri
         auto made = state.hooks.new_document_from_image(state, name, bytes);
         if (!made) return tl::unexpected(made.error());
         if (!*made || !state.active_tab) return tl::unexpected(std::string("no document was made"));
-        return state.tabs[*state.active_tab].doc;
+        return state.tabs[*state.active_tab].doc_id;
     }
     auto loaded = kv::engine::load_open_document(kv::engine::make_load_context(state.session), name,
                                                  path, bytes, std::nullopt);
@@ -475,7 +508,7 @@ void finish_permissions_prompt(AppState& state, std::optional<std::string> passw
                   tl::unexpected(std::string("restrictions can't be lifted here")));
     if (lifted) {
         const DocView* view = active_view(state);
-        if (prompt.follow_up && view && view->doc == prompt.doc && state.hooks.run_command) {
+        if (prompt.follow_up && view && view->doc_id == prompt.doc && state.hooks.run_command) {
             state.hooks.run_command(state, *prompt.follow_up);
         } else {
             set_status(state, "Restrictions lifted");

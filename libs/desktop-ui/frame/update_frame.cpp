@@ -337,7 +337,7 @@ void window_keys_and_commands(AppState& state, FrameContext& ctx) {
                 continue;
             if (editing) {
                 QueuedCommand queued{row.command, std::nullopt};
-                if (tab_active()) queued.doc = state.tabs[*state.active_tab].doc;
+                if (tab_active()) queued.doc = state.tabs[*state.active_tab].doc_id;
                 state.queued_commands.push_back(std::move(queued));
                 ctx.request_repaint(0.0);
             } else if (hooks.run_command) {
@@ -370,7 +370,7 @@ void window_keys_and_commands(AppState& state, FrameContext& ctx) {
     if (!committed || state.close_prompt) return;
     for (const auto& queued : taken) {
         if (queued.doc) {
-            if (!tab_active() || state.tabs[*state.active_tab].doc != *queued.doc) continue;
+            if (!tab_active() || state.tabs[*state.active_tab].doc_id != *queued.doc) continue;
         }
         if (hooks.run_command) hooks.run_command(state, queued.command);
     }
@@ -399,7 +399,7 @@ bool guard_passes(AppState& state, const DocumentGuard& guard) {
                 return true;
             } else {
                 const DocView* view = active_view(state);
-                if (!view || view->doc != form.doc) return false;
+                if (!view || view->doc_id != form.doc) return false;
                 const AppDocument* doc = find_app_document(state, form.doc);
                 if (!doc) return false;
                 if constexpr (std::is_same_v<T, DocumentGuard::AtGeneration>) {
@@ -473,7 +473,7 @@ void update_frame(AppState& state, FrameContext& ctx, const WallClock& wall_cloc
     drain_open_inboxes(state);
     // 15.
     if (state.active_tab && *state.active_tab < state.tabs.size() && state.hooks.script_effects) {
-        state.hooks.script_effects(state, state.tabs[*state.active_tab].doc);
+        state.hooks.script_effects(state, state.tabs[*state.active_tab].doc_id);
     }
     // 16.
     if (state.control) serve_control_requests(state, ctx);

@@ -38,7 +38,7 @@ WidgetNode node(const char* role, std::string label, bool clickable = true) {
 }
 
 std::string tab_title(AppState& state, std::size_t index) {
-    const auto* doc = desktop_ui::engine_document(state, state.tabs[index].doc);
+    const auto* doc = desktop_ui::engine_document(state, state.tabs[index].doc_id);
     return doc ? doc->name : std::string();
 }
 
@@ -54,8 +54,8 @@ void draw_tab_strip(AppState& state, ShellFrame& frame) {
     frame.tree.add(widget_id("kv-tab-home"), std::move(home_node));
     for (std::size_t i = 0; i < state.tabs.size(); ++i) {
         // A tab whose document is gone still counts in the indexes but is not shown.
-        if (!desktop_ui::find_app_document(state, state.tabs[i].doc)) continue;
-        const std::string id = "kv-tab-" + std::to_string(state.tabs[i].doc);
+        if (!desktop_ui::find_app_document(state, state.tabs[i].doc_id)) continue;
+        const std::string id = "kv-tab-" + std::to_string(state.tabs[i].doc_id);
         const std::string title = tab_title(state, i);
         const bool selected = state.active_tab == i;
         ImGui::SameLine();
@@ -72,7 +72,7 @@ void draw_tab_strip(AppState& state, ShellFrame& frame) {
 void draw_document_view(AppState& state, ShellFrame& frame, std::size_t tab, ImVec2 min,
                         ImVec2 max) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    const auto doc_id = state.tabs[tab].doc;
+    const auto doc_id = state.tabs[tab].doc_id;
     auto* doc = desktop_ui::engine_document(state, doc_id);
     if (!doc) return;
     float page_w = 612.0F, page_h = 792.0F;

@@ -28,7 +28,7 @@ DocId open_now(AppState& state, const fs::path& path) {
     state.open_in_place = true;
     open_document_path(state, path.string());
     state.open_in_place = false;
-    return state.tabs.back().doc;
+    return state.tabs.back().doc_id;
 }
 
 TEST(DialogGeneration, CountsOpeningClosingAndPageSwitchesOfDetailDialogsOnly) {
@@ -88,7 +88,7 @@ TEST(OpenResults, BackgroundOpenBecomesAnActiveTabWithItsFileWatched) {
     }
     ASSERT_EQ(state.tabs.size(), 1u) << state.status.value_or("");
     EXPECT_EQ(state.active_tab, 0u);
-    const DocId id = state.tabs[0].doc;
+    const DocId id = state.tabs[0].doc_id;
     EXPECT_EQ(id, 1u);
     EXPECT_EQ(engine_document(state, id)->name, "one.pdf");
     EXPECT_TRUE(state.file_watch.stamps.count(id));
@@ -160,7 +160,7 @@ TEST(FileDialogOutcomes, GuardsCancelsAndFailuresCostOnlyTheirOwnOutcome) {
     EXPECT_EQ(state.status, "That didn't work: an internal error stopped it (boom).");
 
     // A generation guard fails once the document changed.
-    const DocId active = state.tabs[*state.active_tab].doc;
+    const DocId active = state.tabs[*state.active_tab].doc_id;
     state.picker_outcomes->push(
         {DocumentGuard{DocumentGuard::AtGeneration{active, 0}}, {"/z"}, record("current")});
     file_dialog_outcomes(state);
@@ -277,7 +277,7 @@ TEST(Recovery, RecoveredDocumentKeepsItsPathButAsksBeforeOverwritingANewerFile) 
                                                                    bytes, std::nullopt)}});
     drain_pending_opens(state);
     ASSERT_EQ(state.tabs.size(), 1u);
-    const DocId id = state.tabs[0].doc;
+    const DocId id = state.tabs[0].doc_id;
     EXPECT_TRUE(engine_document(state, id)->modified);
     EXPECT_EQ(engine_document(state, id)->path, original.string());
     EXPECT_EQ(state.session_snapshots, std::vector<std::string>{"1-2-3"});
