@@ -10,6 +10,7 @@
 #include "desktop-ui/app/autosave.h"
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/status.h"
+#include "desktop-ui/commands/command_table.h"
 #include "desktop-ui/control/control_frame.h"
 #include "desktop-ui/locale.h"
 
@@ -44,6 +45,18 @@ void guarded(AppState& state, Work&& work) {
     if (message.empty()) message = "unknown error";
     set_status_fmt(state, "That didn't work: an internal error stopped it ({m}).",
                    {{"m", message}});
+}
+
+// The command table's rows that have a shortcut, in table order.
+std::vector<ShortcutRow> table_shortcut_rows() {
+    std::vector<ShortcutRow> rows;
+    for (const auto& spec : command_table()) {
+        if (!spec.shortcut) continue;
+        rows.push_back({std::string(spec.id), std::string(spec.shortcut->key),
+                        spec.shortcut->command, spec.shortcut->shift, spec.shortcut->ctrl,
+                        spec.while_typing});
+    }
+    return rows;
 }
 
 bool detail_selects(DialogKind kind) {
@@ -322,7 +335,7 @@ void window_keys_and_commands(AppState& state, FrameContext& ctx) {
         const bool text_focus = ctx.widget_has_focus();
         const bool editing = tab_active() && hooks.in_place_edit_open &&
                              hooks.in_place_edit_open(state, *state.active_tab);
-        auto rows = hooks.shortcut_rows ? hooks.shortcut_rows() : std::vector<ShortcutRow>{};
+        auto rows = hooks.shortcut_rows ? hooks.shortcut_rows() : table_shortcut_rows();
         std::stable_sort(rows.begin(), rows.end(), [](const ShortcutRow& a, const ShortcutRow& b) {
             auto count = [](const ShortcutRow& r) {
                 return int(r.command_modifier) + int(r.shift) + int(r.ctrl);
