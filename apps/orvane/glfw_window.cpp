@@ -21,6 +21,7 @@
 #include "ui-imgui/input/imgui_input.h"
 #include "ui-imgui/shell/draw_interface.h"
 #include "ui-imgui/shell/imgui_frame_context.h"
+#include "ui-imgui/shell/splash_overlay.h"
 
 namespace orvane {
 namespace {
@@ -410,6 +411,15 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             ui_imgui::ShellFrame shell{tree, pages, toolkit, window};
             ui_imgui::draw_interface(app->state, shell);
             app->state.widgets = tree.finish();
+            // The start-up splash over the interface (unless suppressed), until it has faded.
+            if (!app->splash.finished) {
+                if (auto opacity = orvane_app::splash_opacity(app->splash, glfwGetTime())) {
+                    ui_imgui::draw_splash_overlay({app->splash.product, app->splash.version,
+                                                   app->splash.channel, app->splash.subtitle},
+                                                  *opacity);
+                    window.request_repaint(1.0 / 60.0);
+                }
+            }
             ImGui::Render();
             glViewport(0, 0, fb_width, fb_height);
             const auto& bg = orvane_app::kBackgroundColour;
