@@ -20,6 +20,11 @@ using kv::testsupport::run_command;
 using kv::testsupport::shell_quote;
 
 // Leaks inside the display's OpenGL and X libraries are theirs, not ours.
+// The software OpenGL driver is unloaded before the leak check runs, which
+// leaves its allocations without a module name to suppress them by; keeping
+// it loaded (preloaded, so the program's own unload does not drop it) lets
+// them be attributed.
+constexpr const char* kSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
 constexpr const char* kThirdPartyLeaks =
     "leak:libGLX_mesa\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:swrast_dri\nleak:"
     "libLLVM\nleak:libX11\n"
@@ -56,7 +61,11 @@ TEST(Window, OpensARealPdfDrawsAndClosesOnTheQuitRequest) {
         " XDG_CONFIG_HOME=" + shell_quote((dir / "config").string()) +
         " XDG_DATA_HOME=" + shell_quote((dir / "data").string()) +
         " XDG_RUNTIME_DIR=" + shell_quote((dir / "run").string()) + " KV_NO_SPLASH=1" +
-        " LSAN_OPTIONS=suppressions=" + shell_quote((dir / "lsan.supp").string());
+        " LSAN_OPTIONS=suppressions=" + shell_quote((dir / "lsan.supp").string()) +
+        (fs::exists(kSoftwareDriver)
+             ? std::string(" LD_PRELOAD=") + kSoftwareDriver +
+                   " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
+             : std::string());
     const std::string start =
         "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " + shell_quote(program.string()) +
         " --control " + shell_quote(control.string()) + " " + shell_quote(pdf.string()) + " >" +
@@ -80,7 +89,8 @@ TEST(Window, OpensARealPdfDrawsAndClosesOnTheQuitRequest) {
         EXPECT_EQ(log.find(report), std::string::npos) << log;
     }
     // The settings were stored at exit.
-  EXPECT_NE(read_file(dir / "config/KelvoraPDF/storage.json").find("\"orvane\""), std::string::npos);
+    EXPECT_NE(read_file(dir / "config/KelvoraPDF/storage.json").find("\"orvane\""),
+              std::string::npos);
 }
 
 }  // namespace
