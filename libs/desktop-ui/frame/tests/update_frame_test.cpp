@@ -464,3 +464,45 @@ TEST(DroppedFiles, AbsolutePathsOpenAndNamelessDropsAreReported) {
 
 }  // namespace
 }  // namespace desktop_ui
+
+namespace desktop_ui {
+namespace {
+
+TEST(OpenQueue, ClosingDropsWaitingJobsEndsTheWorkerAndRefusesMore) {
+    auto queue = std::make_shared<OpenQueue>(nullptr);
+    std::vector<ResultReceiver<OpenMessage>> receivers;
+    for (int i = 0; i < 3; ++i) {
+        auto [sender, receiver] = make_result_channel<OpenMessage>();
+        OpenJob job;
+        job.reply = std::move(sender);
+        ASSERT_TRUE(queue->push(std::move(job)));
+        receivers.push_back(std::move(receiver));
+    }
+    std::optional<OpenJob> taken = OpenJob{};
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        taken = queue->take();
+    });
+    close_open_queue(*queue);
+    worker.join();
+    EXPECT_FALSE(taken);  // the worker finds the queue closed and ends
+    for (auto& receiver : receivers) {
+        std::optional<OpenMessage> message;
+        EXPECT_EQ(receiver.try_receive(message), PollState::Disconnected);
+    }
+    auto refused = queue->push(OpenJob{});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "the document-open worker has stopped");
+}
+
+TEST(OpenQueue, SeventeenthWaitingJobIsRefused) {
+    OpenQueue queue(nullptr);
+    for (std::size_t i = 0; i < kMaxWaitingOpenJobs; ++i) ASSERT_TRUE(queue.push(OpenJob{}));
+    auto refused = queue.push(OpenJob{});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "too many documents are waiting to open");
+    queue.close();
+}
+
+}  // namespace
+}  // namespace desktop_ui
