@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop-ui/control/control_shared.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_storage.h"
@@ -232,6 +233,42 @@ class Window final : public ui_imgui::WindowPort, public ui_imgui::TextureHost {
         next_repaint_ = std::min(next_repaint_, glfwGetTime() + std::max(0.0, after));
     }
 
+    void set_size(float width, float height) override {
+        glfwSetWindowSize(window_, static_cast<int>(std::lround(width)),
+                          static_cast<int>(std::lround(height)));
+        request_repaint(0.0);
+    }
+    void request_screenshot(std::uint64_t id) override {
+        wanted_shots_.push_back(id);
+        request_repaint(0.0);
+    }
+    std::vector<desktop_ui::FrameContext::Screenshot> take_screenshots() override {
+        auto out = std::move(delivered_shots_);
+        delivered_shots_.clear();
+        return out;
+    }
+    // After the frame was drawn: reads the framebuffer for the screenshots
+    // asked for; they are delivered with the next frame.
+    void capture_screenshots(int width, int height) {
+        if (wanted_shots_.empty() || width <= 0 || height <= 0) return;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                          static_cast<std::size_t>(height));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        // OpenGL's rows run bottom-up.
+        for (int y = 0; y < height / 2; ++y) {
+            std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                             pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * width,
+                             pixels.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width);
+        }
+        for (const auto id : wanted_shots_) {
+            delivered_shots_.push_back({id, static_cast<std::uint32_t>(width),
+                                        static_cast<std::uint32_t>(height), pixels});
+        }
+        wanted_shots_.clear();
+        request_repaint(0.0);
+    }
+
     ImTextureID create_texture(const std::uint32_t* pixels, int width, int height) override {
         GLuint texture = 0;
         glGenTextures(1, &texture);
@@ -256,6 +293,8 @@ class Window final : public ui_imgui::WindowPort, public ui_imgui::TextureHost {
     bool full_screen_ = false;
     int saved_[4] = {0, 0, 1440, 920};
     double next_repaint_ = 0.0;
+    std::vector<std::uint64_t> wanted_shots_;
+    std::vector<desktop_ui::FrameContext::Screenshot> delivered_shots_;
 };
 
 void build_fonts(ui_imgui::ToolkitSettings& settings) {
@@ -397,6 +436,15 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             io.DeltaTime = static_cast<float>(std::max(frame_time - last_time, 1e-4));
             last_time = frame_time;
 
+            // Control input: one queued batch per frame, after the window's own.
+            if (app->state.control) {
+                bool more = false;
+                if (auto batch = desktop_ui::take_input_batch(*app->state.control->shared, more)) {
+                    raw.events.insert(raw.events.end(), batch->begin(), batch->end());
+                    settle = std::max(settle, 2);
+                }
+                if (more) window.request_repaint(0.0);
+            }
             window.begin_frame();
             {
                 ui_imgui::ImGuiFrameContext before(window, toolkit, {});
@@ -411,6 +459,7 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             ui_imgui::ShellFrame shell{tree, pages, toolkit, window};
             ui_imgui::draw_interface(app->state, shell);
             app->state.widgets = tree.finish();
+            ui_imgui::clear_focus_requests();
             // The start-up splash over the interface (unless suppressed), until it has faded.
             if (!app->splash.finished) {
                 if (auto opacity = orvane_app::splash_opacity(app->splash, glfwGetTime())) {
@@ -426,6 +475,9 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             glClearColor(bg[0], bg[1], bg[2], bg[3]);
             glClear(GL_COLOR_BUFFER_BIT);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            window.capture_screenshots(fb_width, fb_height);
+            if (app->state.control)
+                desktop_ui::finish_control_frame(*app->state.control->shared, app->state.widgets);
             glfwSwapBuffers(handle);
             if (settle > 0) --settle;
 

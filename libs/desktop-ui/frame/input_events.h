@@ -51,9 +51,16 @@ struct FocusEvent {
     bool focused = true;
 };
 struct PointerLeftEvent {};
+// An accessibility action on a widget of the widget tree: a click (at the
+// widget's centre, where it was last drawn) or a focus request.
+struct AccessActionEvent {
+    std::uint64_t widget = 0;
+    bool focus = false;
+    float x = 0, y = 0;  // the centre, for a click
+};
 
 using InputEvent = std::variant<KeyEvent, TextEvent, PointerMoveEvent, PointerButtonEvent,
-                                WheelEvent, FocusEvent, PointerLeftEvent>;
+                                WheelEvent, FocusEvent, PointerLeftEvent, AccessActionEvent>;
 
 // Everything the window reported for one frame.
 struct RawInput {

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "desktop-ui/frame/key_names.h"
+
 namespace ui_imgui {
 namespace {
 
@@ -28,9 +30,29 @@ void set_mods(ImGuiIO& io, const desktop_ui::KeyMods& mods) {
     io.KeySuper = mods.super;
 }
 
+std::vector<std::uint64_t>& focus_requests() {
+    static std::vector<std::uint64_t> requests;
+    return requests;
+}
+
 }  // namespace
 
-int key_code(std::string_view name) {
+bool take_focus_request(std::uint64_t widget) {
+    auto& requests = focus_requests();
+    const auto it = std::find(requests.begin(), requests.end(), widget);
+    if (it == requests.end()) return false;
+    requests.erase(it);
+    return true;
+}
+
+void clear_focus_requests() {
+    focus_requests().clear();
+}
+
+int key_code(std::string_view spelled) {
+    const auto canonical = desktop_ui::canonical_key_name(spelled);
+    if (!canonical) return -1;
+    const std::string_view name = *canonical;
     for (std::size_t i = 0; i < kNamedKeys.size(); ++i) {
         if (kNamedKeys[i] == name) return static_cast<int>(i) + 1;
     }
@@ -137,6 +159,16 @@ void InputApplier::apply(ImGuiIO& io, const desktop_ui::RawInput& input) {
                     io.MouseWheelH += e.dx;
                 } else if constexpr (std::is_same_v<T, desktop_ui::FocusEvent>) {
                     io.AddFocusEvent(e.focused);
+                } else if constexpr (std::is_same_v<T, desktop_ui::AccessActionEvent>) {
+                    if (e.focus) {
+                        focus_requests().push_back(e.widget);
+                        return;
+                    }
+                    // A click on the widget where it was last drawn.
+                    io.MousePos = ImVec2(e.x, e.y);
+                    io.MouseDown[0] = true;
+                    pressed_buttons.push_back(0);
+                    release_buttons_.push_back(0);
                 } else if constexpr (std::is_same_v<T, desktop_ui::PointerLeftEvent>) {
                     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
                 }

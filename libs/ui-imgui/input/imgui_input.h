@@ -5,6 +5,7 @@
 // released within one frame is released on the next frame: the press is
 // never lost.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,12 @@ std::string_view key_name(int code);
 
 // Points the toolkit's navigation keys at our key codes.
 void install_key_map(ImGuiIO& io);
+
+// Whether a focus request for the widget arrived with this frame's input
+// (taken once); a widget that can take the keyboard focus asks as it draws.
+bool take_focus_request(std::uint64_t widget);
+// Requests no widget took by the end of the frame are dropped.
+void clear_focus_requests();
 
 class InputApplier {
   public:

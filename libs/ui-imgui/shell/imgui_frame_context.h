@@ -48,6 +48,12 @@ class ImGuiFrameContext : public desktop_ui::FrameContext {
     void apply_interface_zoom(float zoom) override;
     void apply_scroll_speed(desktop_ui::ScrollSpeed speed) override;
     void apply_animations(bool enabled) override { settings_.animations = enabled; }
+    float content_width() const override;
+    float content_height() const override;
+    float pixels_per_point() const override;
+    void set_window_size(float width, float height) override { window_.set_size(width, height); }
+    void request_screenshot(std::uint64_t id) override { window_.request_screenshot(id); }
+    std::vector<Screenshot> take_screenshots() override { return window_.take_screenshots(); }
 
   private:
     WindowPort& window_;

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "desktop-ui/frame/frame_context.h"
 
 namespace ui_imgui {
 
@@ -20,6 +23,11 @@ class WindowPort {
     virtual float native_pixels_per_point() const = 0;
     virtual std::optional<bool> system_dark() const = 0;
     virtual void request_repaint(double after_seconds) = 0;
+    // Sets the window's inner size in points.
+    virtual void set_size(float /*width*/, float /*height*/) {}
+    // Captures the next drawn frame; the image arrives with a later frame.
+    virtual void request_screenshot(std::uint64_t /*id*/) {}
+    virtual std::vector<desktop_ui::FrameContext::Screenshot> take_screenshots() { return {}; }
 };
 
 // Page images become textures through this.
