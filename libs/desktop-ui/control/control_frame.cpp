@@ -211,8 +211,8 @@ ControlOutcome inspect(ControlShared& shared, const json& params) {
             role = lower_full(*it);
         if (auto it = params.find("focused"); it != params.end() && it->is_boolean())
             focused = it->get<bool>();
-        if (auto it = params.find("limit"); it != params.end() && it->is_number_unsigned())
-            limit = *it;
+        if (auto it = params.find("limit"); it != params.end() && it->is_number_integer() && *it >= 0)
+            limit = it->get<std::uint64_t>();
     }
     std::lock_guard lock(shared.mutex);
     const auto& snap = shared.snapshot;
@@ -420,7 +420,8 @@ ControlOutcome control_drag(ControlShared& shared, const json& params) {
         return failure("ui.drag: from and to must be a finite distance apart, in points");
     }
     std::uint64_t steps = kDefaultDragSteps;
-    if (const auto it = params.find("steps"); it != params.end() && it->is_number_unsigned()) {
+    if (const auto it = params.find("steps");
+        it != params.end() && it->is_number_integer() && *it >= 0) {
         steps = std::clamp<std::uint64_t>(it->get<std::uint64_t>(), 1, kMaxDragSteps);
     }
     auto mods = modifiers_param("ui.drag", params);
