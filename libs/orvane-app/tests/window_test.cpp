@@ -2,11 +2,13 @@
 // its control channel and closes cleanly on the quit request.
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "testsupport/commands.h"
@@ -40,7 +42,7 @@ bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit) {
     return ready();
 }
 
-TEST(Window, OpensARealPdfDrawsAndClosesOnTheQuitRequest) {
+TEST(Window, OpensRealPdfsIsDrivenThroughItsControlChannelAndQuits) {
     const fs::path program = fs::path(KV_BINARY_DIR) / "apps/orvane/KelvoraPDF";
     const fs::path cli = fs::path(KV_BINARY_DIR) / "apps/orvane-cli/mirvel-cli";
     const fs::path pdf = fs::path(KV_TESTDATA_DIR) / "pdf20examples/Simple PDF 2.0 file.pdf";
@@ -75,10 +77,48 @@ TEST(Window, OpensARealPdfDrawsAndClosesOnTheQuitRequest) {
     ASSERT_TRUE(wait_for([&] { return fs::exists(control) && fs::file_size(control) > 0; },
                          std::chrono::seconds(60)))
         << read_file(out);
-    const auto quit = run_command(shell_quote(cli.string()) + " ui --control " +
-                                  shell_quote(control.string()) + " ui.quit 2>&1");
-    EXPECT_EQ(quit.exit_status, 0) << quit.output;
-    EXPECT_NE(quit.output.find("\"quitting\": true"), std::string::npos) << quit.output;
+    auto ui = [&](const std::string& args) {
+        const auto result = run_command(shell_quote(cli.string()) + " ui --control " +
+                                        shell_quote(control.string()) + " " + args + " 2>&1");
+        EXPECT_EQ(result.exit_status, 0) << args << ": " << result.output;
+        return nlohmann::json::parse(result.output, nullptr, false);
+    };
+    // The first frame drew the document's tab and its page.
+    auto state = ui("ui.state");
+    ASSERT_EQ(state["documents"].size(), 1u) << state.dump();
+    EXPECT_EQ(state["documents"][0]["name"], "Simple PDF 2.0 file.pdf");
+    const fs::path second = fs::path(KV_TESTDATA_DIR) / "pdf20examples/pdf20-utf8-test.pdf";
+    const auto opened = ui("ui.open path=" + shell_quote(second.string()));
+    EXPECT_TRUE(opened.contains("opened") || opened.contains("accepted")) << opened.dump();
+    EXPECT_TRUE(wait_for([&] { return ui("ui.state")["documents"].size() == 2; },
+                         std::chrono::seconds(30)));
+    EXPECT_EQ(ui("ui.commands")["commands"].size(), 198u);
+    ui("ui.click label=" + shell_quote("Simple PDF 2.0 file.pdf"));
+    state = ui("ui.state");
+    EXPECT_EQ(state["active"]["doc"], state["documents"][0]["doc"]) << state.dump();
+    // The page area of a screenshot shows the page's drawing, not a blank.
+    const auto pages = ui("ui.inspect role=Image");
+    ASSERT_EQ(pages["count"], 1) << pages.dump();
+    const auto rect = pages["widgets"][0]["rect"];
+    const fs::path shot = dir / "shot.png";
+    ui("ui.screenshot --out " + shell_quote(shot.string()));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    std::size_t drawn = 0;
+    for (int y = static_cast<int>(rect[1]) + 2; y < static_cast<int>(rect[3]) - 2; ++y) {
+        for (int x = static_cast<int>(rect[0]) + 2; x < static_cast<int>(rect[2]) - 2; ++x) {
+            const auto* p = &pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            if (p[0] < 200 || p[1] < 200 || p[2] < 200) ++drawn;
+        }
+    }
+    EXPECT_GT(drawn, 100u);
+
+    const auto quit = ui("ui.quit");
+    EXPECT_EQ(quit["quitting"], true) << quit.dump();
     ASSERT_TRUE(
         wait_for([&] { return fs::exists(rc) && fs::file_size(rc) > 0; }, std::chrono::seconds(60)))
         << read_file(out);
