@@ -12,6 +12,7 @@ struct Headless {
         ctx = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(800, 600);
+        io.IniFilename = nullptr;
         io.DeltaTime = 1.0F / 60.0F;
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
