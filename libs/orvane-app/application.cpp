@@ -11,6 +11,7 @@
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_write.h"
 #include "desktop-ui/translate.h"
+#include "desktop-ui/view/autosave.h"
 #include "logging/log.h"
 #include "orvane-app/launcher.h"
 #include "orvane-app/motion.h"
@@ -23,8 +24,7 @@ constexpr std::string_view kTarget = "orvane";
 desktop_ui::SettingsSaveContext save_context(const desktop_ui::AppState& state) {
     desktop_ui::SettingsSaveContext context;
     for (std::size_t i = 0; i < state.tabs.size(); ++i) {
-        const auto* doc = kv::engine::find_document(
-            const_cast<kv::engine::DocumentSession&>(state.session), state.tabs[i].doc_id);
+        const auto* doc = desktop_ui::engine_document(state, state.tabs[i].doc_id);
         if (!doc || !doc->path) continue;
         context.open_tabs.files.push_back({*doc->path, 0});
         if (state.active_tab == i) context.open_tabs.active = *doc->path;
@@ -111,12 +111,8 @@ tl::expected<std::unique_ptr<Application>, std::string> create_application(
     }
 
     // 10. Recovery snapshots of an earlier run that ended abnormally.
-    auto recovery = desktop_ui::startup_recovery(context.recovery_dir);
-    if (recovery.store) {
-        state.recovery_folder = recovery.store->dir;
-        state.recovery_entries = std::move(recovery.snapshots);
-        if (!state.recovery_entries.empty()) state.dialog = desktop_ui::DialogKind::Recovery;
-    }
+    if (context.recovery_dir)
+        desktop_ui::view::install_recovery_store(state, *context.recovery_dir);
 
     // 11.
     logging::info(kTarget, "drawing with {}",

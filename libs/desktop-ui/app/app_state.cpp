@@ -27,7 +27,17 @@ AppDocument* active_document(AppState& state) {
 }
 
 kv::engine::OpenDocument* engine_document(AppState& state, DocId id) {
-    return kv::engine::find_document(state.session, id);
+    auto* app = find_app_document(state, id);
+    return app ? &app->doc : nullptr;
+}
+
+const kv::engine::OpenDocument* engine_document(const AppState& state, DocId id) {
+    const auto* app = find_app_document(state, id);
+    return app ? &app->doc : nullptr;
+}
+
+DocId allocate_doc_id(AppState& state) {
+    return ++state.next_doc_id;
 }
 
 bool modal_state_present(const AppState& state) {

@@ -27,6 +27,7 @@
 #include "desktop-ui/control_channel.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_record.h"
+#include "desktop-ui/view/autosave_state.h"
 #include "desktop-ui/view/doc_view.h"
 #include "engine/session.h"
 #include "render/open_error.h"
@@ -55,10 +56,11 @@ struct RecoveryRecord {
     std::uint64_t saved_at = 0;  // seconds since 1970
 };
 
-// One open document of the application. The engine's record of it (bytes,
-// object store, undo, render pool) is the session's entry with the same id.
+// One open document of the application: the engine's record of it (bytes,
+// object store, undo, render pool) and what the interface keeps beside it.
 struct AppDocument {
     DocId id = 0;
+    kv::engine::OpenDocument doc;
     // Advanced by every change of the document; file-dialog outcomes chosen
     // for an older generation are dropped.
     std::uint64_t change_generation = 0;
@@ -67,10 +69,6 @@ struct AppDocument {
     // A recovered snapshot remembers the file it came from, but saving there
     // asks first: the file may have been changed since the snapshot was taken.
     std::optional<std::string> recovered_from;
-    // When the recovered snapshot was written (seconds since 1970).
-    std::uint64_t recovered_saved_at = 0;
-    // The key of this document's recovery snapshot in this run.
-    std::optional<std::string> recovery_key;
 };
 
 // What an open, reload or recover worker sends back: exactly one message.
@@ -230,14 +228,6 @@ struct PrintJob {
 // The system animation setting: on, off, or no answer.
 enum class SystemMotion : std::uint8_t { On, Off, NoAnswer };
 
-// The outcome of one recovery snapshot write.
-struct AutosaveWrite {
-    DocId doc = 0;
-    std::uint64_t generation = 0;
-    std::string key;
-    std::optional<std::string> error;
-};
-
 // The file watcher's record: what each document's file looked like when read.
 struct FileWatch {
     std::map<DocId, FileStamp> stamps;
@@ -263,8 +253,8 @@ struct AppState {
     std::optional<std::size_t> active_tab;
     std::vector<AppDocument> documents;
     std::vector<DocView> tabs;
-    // The engine's documents; ids come from its counter (first 1, never reused).
-    kv::engine::DocumentSession session;
+    // The last document id handed out: ids start at 1 and are never reused.
+    DocId next_doc_id = 0;
     // The document-open worker's job queue; closed when replaced or dropped.
     std::shared_ptr<OpenQueue> open_queue;
     // Asks the window for a frame; callable from any thread.
@@ -290,12 +280,6 @@ struct AppState {
     std::vector<std::string> create_images_paths;
     std::vector<RecoveryMeta> recovery_entries;
     std::optional<std::filesystem::path> recovery_folder;
-    // Snapshot keys this run wrote or adopted; a clean exit deletes them.
-    std::vector<std::string> session_snapshots;
-    // Snapshot writes run off the interface thread and report here.
-    std::shared_ptr<SharedQueue<AutosaveWrite>> autosave_results =
-        std::make_shared<SharedQueue<AutosaveWrite>>();
-    std::vector<DocId> autosave_in_flight;
 
     // Status and progress.
     std::optional<std::string> status;
@@ -373,6 +357,7 @@ struct AppState {
     std::function<void(bool)> unsaved_changes_listener;
     bool close_confirmed = false;
     double autosaved_at = 0.0;
+    view::AutosaveState autosave;
 
     // Background jobs.
     UpdateCheck update_check;
@@ -404,6 +389,10 @@ AppDocument* active_document(AppState& state);
 
 // The engine's record of the document, or null.
 kv::engine::OpenDocument* engine_document(AppState& state, DocId id);
+const kv::engine::OpenDocument* engine_document(const AppState& state, DocId id);
+
+// Draws the next document id: 1 for the first document of a run, never reused.
+DocId allocate_doc_id(AppState& state);
 
 // At least one of the dialog and prompts that block window keys is present.
 bool modal_state_present(const AppState& state);

@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "desktop-ui/app/status.h"
+#include "desktop-ui/view/app_view.h"
+#include "desktop-ui/view/autosave.h"
 #include "logging/log.h"
 #include "platform/thread.h"
 
@@ -82,40 +85,6 @@ void worker_loop(const std::shared_ptr<OpenQueue>& queue) {
     }
 }
 
-std::vector<view::ViewPage> view_pages_of(const kv::engine::OpenDocument& doc) {
-    std::vector<view::ViewPage> pages;
-    pages.reserve(doc.inspection.pages.size());
-    for (const auto& page : doc.inspection.pages) {
-        view::ViewPage out;
-        out.page_box = page.box;
-        out.width = page.size[0];
-        out.height = page.size[1];
-        out.rotation = page.rotation;
-        pages.push_back(out);
-    }
-    return pages;
-}
-
-view::DefaultView default_view_of(const PersistedSettings& settings) {
-    view::DefaultView out;
-    switch (settings.default_zoom.fit) {
-        case ZoomFit::FitWidth:
-            out.fit_mode = FitMode::Width;
-            break;
-        case ZoomFit::FitPage:
-            out.fit_mode = FitMode::Page;
-            break;
-        case ZoomFit::Fixed:
-            out.fit_mode = FitMode::None;
-            out.zoom = settings.default_zoom.factor;
-            break;
-    }
-    out.layout = page_layout_kind(settings.default_layout);
-    out.continuous = settings.default_layout.continuous;
-    out.highlight_fields = settings.highlight_fields;
-    return out;
-}
-
 bool is_password_error(const kv::render::OpenError& error) {
     return std::holds_alternative<kv::render::OpenError::PasswordRequired>(error.value) ||
            std::holds_alternative<kv::render::OpenError::PasswordIncorrect>(error.value);
@@ -142,20 +111,16 @@ void run_follow_up(AppState& state, const std::optional<std::string>& command) {
     if (command && state.hooks.run_command) state.hooks.run_command(state, *command);
 }
 
-// A recovered snapshot opens with unsaved changes and keeps the file it came
-// from; its key is remembered so a clean exit deletes it.
-void adopt_recovered_snapshot(AppState& state, DocId id, const RecoveryRecord& recovery) {
-    if (auto* doc = engine_document(state, id)) {
-        doc->modified = true;
-        if (recovery.original_path) doc->path = recovery.original_path;
-    }
-    if (auto* app = find_app_document(state, id)) {
-        app->recovered_from = recovery.original_path;
-        app->recovered_saved_at = recovery.saved_at;
-        // The snapshot stays this document's until a clean exit.
-        app->recovery_key = recovery.key;
-    }
-    state.session_snapshots.push_back(recovery.key);
+kv::engine::LoadContext load_context(const AppState& state) {
+    kv::engine::LoadContext context;
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    if (now >= 0) context.now = now;
+    context.trusted_certificates = std::make_shared<const std::vector<std::vector<std::uint8_t>>>(
+        state.settings.engine.trusted_certificates);
+    context.scripts_disabled = state.settings.engine.javascript_disabled;
+    return context;
 }
 
 // What happens to a parsed document of a finished job.
@@ -171,7 +136,15 @@ void adopt_loaded(AppState& state, const PendingOpen& job, kv::engine::OpenDocum
         state.file_watch.counters[*added] += 1;
         if (auto* app = find_app_document(state, *added)) app->file_generation += 1;
     }
-    if (job.recovery) adopt_recovered_snapshot(state, *added, *job.recovery);
+    if (job.recovery) {
+        // The snapshot opened in the last tab: it becomes this run's.
+        RecoveryMeta meta;
+        meta.key = job.recovery->key;
+        meta.name = job.recovery->name;
+        meta.path = job.recovery->original_path;
+        meta.saved_at = job.recovery->saved_at;
+        view::adopt_recovered_document(state, meta);
+    }
     run_follow_up(state, job.follow_up);
 }
 
@@ -325,10 +298,11 @@ tl::expected<DocId, std::string> add_document_tab(AppState& state, std::string n
                                                   bool activate) {
     document.name = std::move(name);
     document.path = std::move(path);
-    const DocId id = kv::engine::add_document(state.session, std::move(document));
-    state.documents.push_back(AppDocument{.id = id});
-    state.tabs.push_back(view::new_document_view(id, view_pages_of(*engine_document(state, id)),
-                                                 default_view_of(state.settings)));
+    const DocId id = allocate_doc_id(state);
+    document.id = id;
+    state.documents.push_back(AppDocument{.id = id, .doc = std::move(document)});
+    state.tabs.push_back(view::new_document_view(id, view::view_pages(state.documents.back()),
+                                                 view::default_view(state.settings)));
     if (activate) state.active_tab = state.tabs.size() - 1;
     auto& mode = state.workspace.workspace_mode;
     if (state.mode_override) {
@@ -347,10 +321,10 @@ std::string display_name_of(const std::string& path) {
 }
 
 void open_document_path(AppState& state, const std::string& path) {
-    for (const auto& doc : state.session.documents) {
-        if (doc.path && *doc.path == path) {
+    for (const auto& app : state.documents) {
+        if (app.doc.path && *app.doc.path == path) {
             for (std::size_t i = 0; i < state.tabs.size(); ++i) {
-                if (state.tabs[i].doc_id == doc.id) {
+                if (state.tabs[i].doc_id == app.id) {
                     state.active_tab = i;
                     return;
                 }
@@ -368,7 +342,7 @@ void open_document_path(AppState& state, const std::string& path) {
         job.token = pending.token;
         job.name = name;
         job.path = path;
-        job.load = kv::engine::make_load_context(state.session);
+        job.load = load_context(state);
         OpenMessage message = run_open_job(job);
         handle_finished(state, pending, message);
         return;
@@ -377,7 +351,7 @@ void open_document_path(AppState& state, const std::string& path) {
     job.token = pending.token;
     job.name = name;
     job.path = path;
-    job.load = kv::engine::make_load_context(state.session);
+    job.load = load_context(state);
     if (auto started = start_open_worker(state, std::move(pending), std::move(job)); !started) {
         set_status_fmt(state, "Couldn't open {name}: {e}",
                        {{"name", name}, {"e", started.error()}});
@@ -397,8 +371,8 @@ tl::expected<DocId, std::string> open_loaded_document(AppState& state, std::stri
         if (!*made || !state.active_tab) return tl::unexpected(std::string("no document was made"));
         return state.tabs[*state.active_tab].doc_id;
     }
-    auto loaded = kv::engine::load_open_document(kv::engine::make_load_context(state.session), name,
-                                                 path, bytes, std::nullopt);
+    auto loaded =
+        kv::engine::load_open_document(load_context(state), name, path, bytes, std::nullopt);
     if (!loaded) {
         if (is_password_error(loaded.error())) {
             PendingOpen job;
@@ -491,7 +465,7 @@ void finish_password_prompt(AppState& state, std::optional<std::string> password
     retry.path = prompt.path;
     retry.bytes = prompt.bytes;
     retry.password = std::move(password);
-    retry.load = kv::engine::make_load_context(state.session);
+    retry.load = load_context(state);
     OpenMessage message = run_open_job(retry);
     handle_finished(state, job, message);
 }

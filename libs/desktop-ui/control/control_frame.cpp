@@ -211,7 +211,8 @@ ControlOutcome inspect(ControlShared& shared, const json& params) {
             role = lower_full(*it);
         if (auto it = params.find("focused"); it != params.end() && it->is_boolean())
             focused = it->get<bool>();
-        if (auto it = params.find("limit"); it != params.end() && it->is_number_integer() && *it >= 0)
+        if (auto it = params.find("limit");
+            it != params.end() && it->is_number_integer() && *it >= 0)
             limit = it->get<std::uint64_t>();
     }
     std::lock_guard lock(shared.mutex);

@@ -58,22 +58,22 @@ class FrameContext {
     virtual void apply_scroll_speed(ScrollSpeed speed) = 0;
     virtual void apply_animations(bool enabled) = 0;
 
-  // For the control channel: the window's content size in points, physical
-  // pixels per point, resizing, and screenshots of the next drawn frame.
-  virtual float content_width() const { return 0.0F; }
-  virtual float content_height() const { return 0.0F; }
-  virtual float pixels_per_point() const { return 1.0F; }
-  virtual void set_window_size(float /*width*/, float /*height*/) {}
-  virtual void request_screenshot(std::uint64_t /*id*/) {}
-  // Screenshots delivered with this frame: rows of RGBA pixels, colour
-  // premultiplied by alpha, covering the window in physical pixels.
-  struct Screenshot {
-    std::uint64_t id = 0;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint32_t> pixels;
-  };
-  virtual std::vector<Screenshot> take_screenshots() { return {}; }
+    // For the control channel: the window's content size in points, physical
+    // pixels per point, resizing, and screenshots of the next drawn frame.
+    virtual float content_width() const { return 0.0F; }
+    virtual float content_height() const { return 0.0F; }
+    virtual float pixels_per_point() const { return 1.0F; }
+    virtual void set_window_size(float /*width*/, float /*height*/) {}
+    virtual void request_screenshot(std::uint64_t /*id*/) {}
+    // Screenshots delivered with this frame: rows of RGBA pixels, colour
+    // premultiplied by alpha, covering the window in physical pixels.
+    struct Screenshot {
+        std::uint64_t id = 0;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    virtual std::vector<Screenshot> take_screenshots() { return {}; }
 };
 
 }  // namespace desktop_ui

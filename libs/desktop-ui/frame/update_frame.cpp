@@ -13,6 +13,7 @@
 #include "desktop-ui/commands/command_table.h"
 #include "desktop-ui/control/control_frame.h"
 #include "desktop-ui/locale.h"
+#include "desktop-ui/view/autosave.h"
 
 namespace desktop_ui {
 namespace {
@@ -24,12 +25,6 @@ constexpr float kMaxInterfaceZoom = 3.0F;
 constexpr std::string_view kGuardMessage =
     "The document changed while you were choosing a file, so nothing was changed.";
 constexpr std::string_view kUniversalSearchId = "kv-universal-search";
-
-std::uint64_t system_seconds() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-    return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
-}
 
 // Runs an outcome's work so that a failure inside it costs only that outcome.
 template <typename Work>
@@ -182,7 +177,7 @@ void route_dropped_files(AppState& state, FrameContext& ctx) {
     }
 }
 
-void window_close_and_autosave(AppState& state, FrameContext& ctx, const WallClock& wall_clock) {
+void window_close_and_autosave(AppState& state, FrameContext& ctx) {
     state.unsaved_changes_flag->store(any_unsaved_work(state));
     if (ctx.close_requested()) {
         if (state.close_confirmed) {
@@ -194,12 +189,7 @@ void window_close_and_autosave(AppState& state, FrameContext& ctx, const WallClo
             clear_session_recovery(state);
         }
     }
-    collect_autosave_results(state);
-    const double t = ctx.time();
-    if (state.recovery_folder && t - state.autosaved_at >= kAutosaveSeconds) {
-        state.autosaved_at = t;
-        run_autosave(state, wall_clock ? wall_clock() : system_seconds());
-    }
+    view::autosave_tick(state, ctx.time());
     if (state.hooks.watch_open_files) state.hooks.watch_open_files(state);
     if (state.unsaved_changes_listener) state.unsaved_changes_listener(any_unsaved_work(state));
 }
@@ -454,7 +444,7 @@ void file_dialog_outcomes(AppState& state) {
     }
 }
 
-void update_frame(AppState& state, FrameContext& ctx, const WallClock& wall_clock) {
+void update_frame(AppState& state, FrameContext& ctx) {
     // 1. The context handle is the caller's for this frame.
     // 2.
     advance_dialog_generation(state);
@@ -491,7 +481,7 @@ void update_frame(AppState& state, FrameContext& ctx, const WallClock& wall_cloc
     // 16.
     if (state.control) serve_control_requests(state, ctx);
     // 17.
-    window_close_and_autosave(state, ctx, wall_clock);
+    window_close_and_autosave(state, ctx);
     // 18.
     background_job_results(state);
     // 19.

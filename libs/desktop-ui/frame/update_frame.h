@@ -12,24 +12,20 @@
 
 namespace desktop_ui {
 
-// Seconds since 1970 for the snapshot metadata; the clock of the system.
-using WallClock = std::function<std::uint64_t()>;
-
-void update_frame(AppState& state, FrameContext& ctx, const WallClock& wall_clock = {});
+void update_frame(AppState& state, FrameContext& ctx);
 
 // The steps, in the order update_frame runs them; each is also called alone
 // by tests.
-void advance_dialog_generation(AppState& state);                   // step 2
-void apply_fonts_and_theme(AppState& state, FrameContext& ctx);    // step 6
-void apply_interface_scale(AppState& state, FrameContext& ctx);    // step 7
-void apply_animation_setting(AppState& state, FrameContext& ctx);  // step 10
-void route_dropped_files(AppState& state, FrameContext& ctx);      // step 13
-void window_close_and_autosave(AppState& state, FrameContext& ctx,
-                               const WallClock& wall_clock);        // step 17
-void background_job_results(AppState& state);                       // step 18
-void window_keys_and_commands(AppState& state, FrameContext& ctx);  // step 19
-void export_progress_step(AppState& state, FrameContext& ctx);      // step 20
-void file_dialog_outcomes(AppState& state);                         // step 22
+void advance_dialog_generation(AppState& state);                     // step 2
+void apply_fonts_and_theme(AppState& state, FrameContext& ctx);      // step 6
+void apply_interface_scale(AppState& state, FrameContext& ctx);      // step 7
+void apply_animation_setting(AppState& state, FrameContext& ctx);    // step 10
+void route_dropped_files(AppState& state, FrameContext& ctx);        // step 13
+void window_close_and_autosave(AppState& state, FrameContext& ctx);  // step 17
+void background_job_results(AppState& state);                        // step 18
+void window_keys_and_commands(AppState& state, FrameContext& ctx);   // step 19
+void export_progress_step(AppState& state, FrameContext& ctx);       // step 20
+void file_dialog_outcomes(AppState& state);                          // step 22
 
 // The interface zoom for the state and the window's native pixels per point.
 float interface_zoom_for(const AppState& state, float native_pixels_per_point);

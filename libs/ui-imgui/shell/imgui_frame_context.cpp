@@ -91,8 +91,12 @@ void ImGuiFrameContext::apply_scroll_speed(desktop_ui::ScrollSpeed speed) {
 
 namespace ui_imgui {
 
-float ImGuiFrameContext::content_width() const { return ImGui::GetIO().DisplaySize.x; }
-float ImGuiFrameContext::content_height() const { return ImGui::GetIO().DisplaySize.y; }
+float ImGuiFrameContext::content_width() const {
+    return ImGui::GetIO().DisplaySize.x;
+}
+float ImGuiFrameContext::content_height() const {
+    return ImGui::GetIO().DisplaySize.y;
+}
 float ImGuiFrameContext::pixels_per_point() const {
     const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
     return scale > 0.0F ? scale : 1.0F;

@@ -18,14 +18,14 @@ TEST(AppState, NewStateShowsHomePageWithoutDialogOrStatusAndPollsMotionAtOnce) {
 }
 
 TEST(AppState, DocumentIdsStartAtOneAndAreNeverReused) {
-  AppState state;
-  EXPECT_EQ(kv::engine::add_document(state.session, {}), 1u);
-  EXPECT_EQ(kv::engine::add_document(state.session, {}), 2u);
-  kv::engine::close_document(state.session, 1);
-  EXPECT_EQ(kv::engine::add_document(state.session, {}), 3u);
-  EXPECT_NE(engine_document(state, 3), nullptr);
-  EXPECT_EQ(engine_document(state, 1), nullptr);
-  EXPECT_EQ(doc_id_debug_form(3), "DocId(3)");
+    AppState state;
+    EXPECT_EQ(allocate_doc_id(state), 1u);
+    EXPECT_EQ(allocate_doc_id(state), 2u);
+    state.documents.push_back(AppDocument{.id = 2});
+    EXPECT_EQ(allocate_doc_id(state), 3u);
+    EXPECT_NE(engine_document(state, 2), nullptr);
+    EXPECT_EQ(engine_document(state, 1), nullptr);
+    EXPECT_EQ(doc_id_debug_form(3), "DocId(3)");
 }
 
 TEST(AppState, TabWhoseDocumentIsGoneHasNoActiveDocumentButKeepsItsIndex) {

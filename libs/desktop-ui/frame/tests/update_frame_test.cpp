@@ -11,6 +11,7 @@
 #include "desktop-ui/frame/tests/fake_frame_context.h"
 #include "desktop-ui/frame/tests/test_documents.h"
 #include "desktop-ui/recovery_store.h"
+#include "desktop-ui/view/autosave.h"
 
 namespace desktop_ui {
 namespace {
@@ -212,78 +213,14 @@ TEST(WindowClose, CleanCloseDeletesThisRunsSnapshots) {
     RecoveryMeta meta{.key = "1700000000-1-1", .name = "a.pdf"};
     ASSERT_TRUE(write_recovery_snapshot(RecoveryStore{*state.recovery_folder}, meta,
                                         std::vector<std::uint8_t>{'%'}));
-    state.session_snapshots.push_back(meta.key);
+    state.autosave.keys[1] = meta.key;
     FakeFrameContext ctx;
     ctx.close = true;
-    window_close_and_autosave(state, ctx, {});
+    window_close_and_autosave(state, ctx);
+    view::finish_recovery_writes(state);
     EXPECT_TRUE(ctx.commands.empty());
     EXPECT_FALSE(fs::exists(*state.recovery_folder / "1700000000-1-1.pdf"));
-    EXPECT_TRUE(state.session_snapshots.empty());
-}
-
-// Waits until the autosave writer has reported.
-void settle_autosave(AppState& state) {
-    for (int i = 0; i < 500 && !state.autosave_in_flight.empty(); ++i) {
-        collect_autosave_results(state);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-TEST(Autosave, RunsEverySixtySecondsAndRetriesAFailedWrite) {
-    const auto dir = fresh_dir("autosave");
-    AppState state;
-    const DocId id = open_now(state, testing::write_pdf(dir, "a.pdf"));
-    auto* doc = engine_document(state, id);
-    doc->modified = true;
-    doc->generation = 3;
-    // A recovery "folder" that is a file: the write fails.
-    std::ofstream(dir / "blocked") << "x";
-    state.recovery_folder = dir / "blocked";
-    FakeFrameContext ctx;
-    ctx.now = 59.9;
-    window_close_and_autosave(state, ctx, [] { return 1700000000u; });
-    EXPECT_TRUE(state.autosave_in_flight.empty());
-    ctx.now = 60.0;
-    window_close_and_autosave(state, ctx, [] { return 1700000000u; });
-    settle_autosave(state);
-    EXPECT_EQ(doc->snapshot_generation, 0u);  // not written, so not marked
-    EXPECT_TRUE(state.session_snapshots.empty());
-
-    state.recovery_folder = dir / "Recovery";
-    ctx.now = 119.9;
-    window_close_and_autosave(state, ctx, [] { return 1700000060u; });
-    EXPECT_TRUE(state.autosave_in_flight.empty());
-    ctx.now = 120.0;
-    window_close_and_autosave(state, ctx, [] { return 1700000060u; });
-    settle_autosave(state);
-    EXPECT_EQ(doc->snapshot_generation, 3u);
-    ASSERT_EQ(state.session_snapshots.size(), 1u);
-    EXPECT_TRUE(fs::exists(*state.recovery_folder / (state.session_snapshots[0] + ".pdf")));
-}
-
-TEST(Recovery, RecoveredDocumentKeepsItsPathButAsksBeforeOverwritingANewerFile) {
-    const auto dir = fresh_dir("recover");
-    const auto original = testing::write_pdf(dir, "report.pdf");
-    AppState state;
-    auto [sender, receiver] = make_result_channel<OpenMessage>();
-    const auto bytes = testing::one_page_pdf().shared();
-    PendingOpen job{.result = std::move(receiver), .token = 1, .name = "report.pdf"};
-    job.recovery = RecoveryRecord{"1-2-3", "report.pdf", original.string(), 4000000000u};
-    state.pending_opens.push_back(std::move(job));
-    kv::engine::LoadContext load;
-    sender.send(OpenMessage{.token = 1,
-                            .body = OpenMessage::Loaded{bytes, kv::engine::load_open_document(
-                                                                   load, "report.pdf", std::nullopt,
-                                                                   bytes, std::nullopt)}});
-    drain_pending_opens(state);
-    ASSERT_EQ(state.tabs.size(), 1u);
-    const DocId id = state.tabs[0].doc_id;
-    EXPECT_TRUE(engine_document(state, id)->modified);
-    EXPECT_EQ(engine_document(state, id)->path, original.string());
-    EXPECT_EQ(state.session_snapshots, std::vector<std::string>{"1-2-3"});
-    EXPECT_FALSE(overwrite_needs_confirmation(state, id));  // the file is older than the snapshot
-    find_app_document(state, id)->recovered_saved_at = 1000;
-    EXPECT_TRUE(overwrite_needs_confirmation(state, id));  // changed after the snapshot
+    EXPECT_TRUE(state.autosave.keys.empty());
 }
 
 TEST(InterfaceSettings, FontsThemeZoomAndMotionFollowTheState) {
