@@ -23,7 +23,8 @@ AreaResult area_of(std::uint64_t page, const PageMapping& map, const view::Scree
 }
 
 bool starts_here(const PagePointer& in, const PageMapping& map) {
-    return in.drag_started && in.press_origin && screen_rect_contains(map.screen, *in.press_origin);
+    return in.drag_started && in.press_origin &&
+           screen_rect_contains(map.screen_rect, *in.press_origin);
 }
 
 }  // namespace
@@ -31,11 +32,11 @@ bool starts_here(const PagePointer& in, const PageMapping& map) {
 AreaDrawing zoom_snapshot_step(AreaDrag& drag, std::optional<AreaResult>& result,
                                std::uint64_t page, const PageMapping& map, const PagePointer& in) {
     AreaDrawing out;
-    const bool hovering = in.pointer && screen_rect_contains(map.screen, *in.pointer);
+    const bool hovering = in.pointer && screen_rect_contains(map.screen_rect, *in.pointer);
     if (hovering) out.cursor = AreaCursor::Crosshair;
     if (starts_here(in, map)) drag = {true, page, *in.press_origin};
     if (drag.active && drag.page == page && in.pointer) {
-        const auto rect = clamped_rect(map.screen, drag.start, *in.pointer);
+        const auto rect = clamped_rect(map.screen_rect, drag.start, *in.pointer);
         if (rect) {
             if (in.dragging) out.outline = rect;
             if (in.drag_stopped) {
@@ -67,7 +68,7 @@ CropOutcome crop_step(AreaDrag& drag, view::DocView& view, bool gate_open, std::
                       const PageMapping& map, const view::ViewPage& geometry,
                       const PagePointer& in) {
     CropOutcome out;
-    const bool hovering = in.pointer && screen_rect_contains(map.screen, *in.pointer);
+    const bool hovering = in.pointer && screen_rect_contains(map.screen_rect, *in.pointer);
     if (!gate_open) {
         if (hovering) out.drawing.cursor = AreaCursor::NotAllowed;
         return out;
@@ -75,9 +76,9 @@ CropOutcome crop_step(AreaDrag& drag, view::DocView& view, bool gate_open, std::
     if (hovering) out.drawing.cursor = AreaCursor::Crosshair;
     if (starts_here(in, map)) drag = {true, page, *in.press_origin};
     if (drag.active && drag.page == page && in.pointer) {
-        const auto rect = clamped_rect(map.screen, drag.start, *in.pointer);
+        const auto rect = clamped_rect(map.screen_rect, drag.start, *in.pointer);
         if (rect && in.dragging) {
-            const auto& p = map.screen;
+            const auto& p = map.screen_rect;
             out.drawing.shade = {{p.min_x, p.min_y, p.max_x, rect->min_y},
                                  {p.min_x, rect->max_y, p.max_x, p.max_y},
                                  {p.min_x, rect->min_y, rect->min_x, rect->max_y},

@@ -117,7 +117,7 @@ bool text_vetoes_pick(const kv::render::PageText& text, Point click,
 void image_pick_step(ImagePick& pick, const PickPage& page, const PagePointer& in, bool select_tool,
                      bool pointer_claimed, bool multi_click) {
     if (!select_tool || pointer_claimed || !in.pointer ||
-        !screen_rect_contains(page.map.screen, *in.pointer))
+        !screen_rect_contains(page.map.screen_rect, *in.pointer))
         return;
     if (in.drag_started) {
         pick.state = 0;

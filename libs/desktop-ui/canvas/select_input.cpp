@@ -59,7 +59,7 @@ SelectionCursor text_selection_input(view::DocView& view, SelectionClicks& click
     if (!page.text || !gate.enabled || pointer_taken || !in.pointer)
         return SelectionCursor::Unchanged;
     const Point pointer = *in.pointer;
-    if (!screen_rect_contains(page.map.screen, pointer)) return SelectionCursor::Unchanged;
+    if (!screen_rect_contains(page.map.screen_rect, pointer)) return SelectionCursor::Unchanged;
     const kv::render::PageText& text = *page.text;
     const Point at = screen_to_page(page.map, pointer);
     const bool over_text = point_over_text(text, at.x, at.y);
@@ -76,7 +76,7 @@ SelectionCursor text_selection_input(view::DocView& view, SelectionClicks& click
 
     // Press counting.
     const bool origin_on_page =
-        in.press_origin && screen_rect_contains(page.map.screen, *in.press_origin);
+        in.press_origin && screen_rect_contains(page.map.screen_rect, *in.press_origin);
     if (in.primary_pressed && origin_on_page && !page.over_link) {
         const bool near =
             clicks.last_click_pos && in.now - clicks.last_click_time <= in.double_click_seconds &&

@@ -114,8 +114,8 @@ TEST(LinkHover, RectanglesFollowRotation) {
     for (const auto& c : cases) {
         const LinkPage page = letter(c.view, c.page);
         EXPECT_TRUE(pointer_over_link(links, page, {c.x, c.y})) << c.view << " " << c.page;
-        EXPECT_FALSE(
-            pointer_over_link(links, page, {page.map.screen.max_x / 2, page.map.screen.max_y / 2}));
+        EXPECT_FALSE(pointer_over_link(
+            links, page, {page.map.screen_rect.max_x / 2, page.map.screen_rect.max_y / 2}));
     }
 }
 

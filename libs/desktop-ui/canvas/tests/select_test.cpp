@@ -106,8 +106,8 @@ TEST(TextSelection, DragOnRealPagesCopiesWhatExtractionGives) {
                 const auto overlays = text_overlays(v, 2, page.map, text.get(), false);
                 ASSERT_EQ(overlays.fills.size(), expected.size());
                 for (const auto& fill : overlays.fills) {
-                    EXPECT_GE(fill.rect.min_x, page.map.screen.min_x - 0.01f);
-                    EXPECT_LE(fill.rect.max_y, page.map.screen.max_y + 0.01f);
+                    EXPECT_GE(fill.rect.min_x, page.map.screen_rect.min_x - 0.01f);
+                    EXPECT_LE(fill.rect.max_y, page.map.screen_rect.max_y + 0.01f);
                     EXPECT_EQ(fill.colour, kSelectionColour);
                 }
                 const auto copied = copy_selected_text(v, false, 0);
@@ -261,7 +261,7 @@ TEST(TextSelection, GatesKeepInputOff) {
     SelectionClicks clicks;
     drag(v, clicks, page, from, to);
     const auto before = v.text_selection->selection;
-    PagePointer elsewhere{Point{page.map.screen.max_x + 10, to.y}, from};
+    PagePointer elsewhere{Point{page.map.screen_rect.max_x + 10, to.y}, from};
     elsewhere.dragging = true;
     text_selection_input(v, clicks, page, elsewhere, select_gate(), false);
     EXPECT_EQ(v.text_selection->selection, before);
