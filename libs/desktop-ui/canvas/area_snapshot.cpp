@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "desktop-ui/canvas/image_pick_frame.h"
+#include "desktop-ui/canvas/select_overlay.h"
 #include "desktop-ui/translate.h"
+#include "desktop-ui/view/view_navigation.h"
 #include "imageio/page_image.h"
 #include "platform/clipboard_x11.h"
 #include "render/page_job.h"
@@ -183,6 +186,52 @@ std::string snapshot_message(const tl::expected<Picture, std::string>& outcome) 
     const std::string w = std::to_string(outcome->width), h = std::to_string(outcome->height);
     return fill_placeholders(tr("The selected area has been copied ({w} \u00D7 {h} pixels)"),
                              {{"w", w}, {"h", h}});
+}
+
+std::optional<Picture> snapshot_of_area(AppState& state, std::size_t view_index, std::uint64_t page,
+                                        std::array<float, 4> area, float pixels_per_point,
+                                        platform::SystemClipboard& clipboard) {
+    if (!(area[2] - area[0] >= kSnapshotMinimumUnits) ||
+        !(area[3] - area[1] >= kSnapshotMinimumUnits)) {
+        return std::nullopt;
+    }
+    if (view_index >= state.tabs.size()) return std::nullopt;
+    const DocView& view = state.tabs[view_index];
+    const AppDocument* doc = find_app_document(state, view.doc_id);
+    if (doc && copy_refused(doc->doc)) {
+        state.status = copy_not_allowed_message();
+        state.status_age = 0;
+        return std::nullopt;
+    }
+    const auto outcome = doc ? render_snapshot(doc->doc.bytes, doc->doc.open_password, page, area,
+                                               pixels_per_point, view.zoom, clipboard)
+                             : tl::expected<Picture, std::string>(tl::unexpect, "no document");
+    state.status = snapshot_message(outcome);
+    state.status_age = 0;
+    if (!outcome) return std::nullopt;
+    return std::move(*outcome);
+}
+
+std::optional<std::string> fit_visible_in_tab(AppState& state, std::size_t view_index,
+                                              const std::vector<view::ViewPage>& pages) {
+    if (view_index >= state.tabs.size()) return std::string("no document");
+    DocView& view = state.tabs[view_index];
+    const AppDocument* doc = find_app_document(state, view.doc_id);
+    if (!doc) return std::string("no document");
+    const std::uint64_t page = view.current_page;
+    const std::array<float, 2> size =
+        page < pages.size() ? std::array<float, 2>{pages[page].width, pages[page].height}
+                            : std::array<float, 2>{0, 0};
+    const auto fit = fit_visible_content(view, doc->doc.bytes, doc->doc.open_password, page, size);
+    if (!fit) return fit.error();
+    if (!*fit) {
+        view.fit_mode = FitMode::None;
+        return std::nullopt;
+    }
+    view.zoom = (*fit)->zoom;
+    view.fit_mode = FitMode::None;
+    view.link_anchor = (*fit)->anchor;
+    return std::nullopt;
 }
 
 }  // namespace desktop_ui::page_tools

@@ -12,6 +12,7 @@
 #include <tl/expected.hpp>
 #include <vector>
 
+#include "desktop-ui/app/app_state.h"
 #include "desktop-ui/view/doc_view.h"
 #include "render/render_types.h"
 
@@ -33,6 +34,7 @@ inline constexpr std::uint8_t kInkAlphaAbove = 16;
 inline constexpr std::uint8_t kInkChannelBelow = 240;
 inline constexpr float kSnapshotMinScale = 0.5f;
 inline constexpr float kSnapshotMaxScale = 8.0f;
+inline constexpr float kSnapshotMinimumUnits = 2.0f;
 inline constexpr std::uint64_t kSnapshotMaxPixels = 64'000'000;
 
 // [x0, x1) x [y0, y1) in pixels.
@@ -88,5 +90,19 @@ tl::expected<Picture, std::string> render_snapshot(kv::render::SharedBytes bytes
 
 // The status line after a snapshot: the copied size or the failure.
 std::string snapshot_message(const tl::expected<Picture, std::string>& outcome);
+
+// The snapshot tool's area taken by the document view: nothing for an area
+// under 2 units wide or high; the security message when copying is not
+// allowed; else the area is rendered and copied, and the outcome shown. The
+// picture when one was copied.
+std::optional<Picture> snapshot_of_area(AppState& state, std::size_t view_index, std::uint64_t page,
+                                        std::array<float, 4> page_area, float pixels_per_point,
+                                        platform::SystemClipboard& clipboard);
+
+// Fit visible for the tab: the view's zoom and position change when the
+// page has ink; the error text otherwise ("no document" when the tab's
+// document is gone).
+std::optional<std::string> fit_visible_in_tab(AppState& state, std::size_t view_index,
+                                              const std::vector<view::ViewPage>& pages);
 
 }  // namespace desktop_ui::page_tools

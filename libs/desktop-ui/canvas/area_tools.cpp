@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "desktop-ui/view/view_navigation.h"
+
 namespace desktop_ui::page_tools {
 
 namespace {
@@ -104,25 +106,20 @@ CropOutcome crop_step(AreaDrag& drag, view::DocView& view, bool gate_open, std::
 }
 
 void zoom_to_area(view::DocView& view, const AreaResult& area, const view::ScreenRect& page_rect) {
-    const float old_zoom = view.zoom;
-    const float cx = (area.screen.min_x + area.screen.max_x) / 2;
-    const float cy = (area.screen.min_y + area.screen.max_y) / 2;
-    float zoom;
     if (area.screen.width() >= kZoomFitMinimumPixels &&
         area.screen.height() >= kZoomFitMinimumPixels) {
-        const float vw = std::max(view.viewport_width, 1.0f),
-                    vh = std::max(view.viewport_height, 1.0f);
-        zoom = old_zoom * std::min(vw / area.screen.width(), vh / area.screen.height());
-    } else {
-        zoom = old_zoom * kZoomClickFactor;
+        view::zoom_to_rectangle(view, area.screen);
+        return;
     }
-    zoom = std::clamp(zoom, view::kMinZoom, view::kMaxZoom);
+    const float cx = (area.screen.min_x + area.screen.max_x) / 2;
+    const float cy = (area.screen.min_y + area.screen.max_y) / 2;
     const float pw = std::max(page_rect.width(), 0.001f), ph = std::max(page_rect.height(), 0.001f);
-    view.zoom = zoom;
+    const auto& v = view.viewport_rect;
+    view.zoom = std::clamp(view.zoom * kZoomClickFactor, view::kMinZoom, view::kMaxZoom);
     view.fit_mode = FitMode::None;
-    view.zoom_focus =
-        view::ZoomFocus{area.page, (cx - page_rect.min_x) / pw, (cy - page_rect.min_y) / ph,
-                        view.viewport_width / 2, view.viewport_height / 2};
+    view.zoom_focus = view::ZoomFocus{
+        area.page, std::clamp((cx - page_rect.min_x) / pw, 0.0f, 1.0f),
+        std::clamp((cy - page_rect.min_y) / ph, 0.0f, 1.0f), v.width() / 2, v.height() / 2};
 }
 
 }  // namespace desktop_ui::page_tools

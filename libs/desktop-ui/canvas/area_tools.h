@@ -18,7 +18,6 @@ namespace desktop_ui::page_tools {
 inline constexpr float kCropMinimumPixels = 4.0f;
 inline constexpr float kZoomFitMinimumPixels = 6.0f;
 inline constexpr float kZoomClickFactor = 1.5f;
-inline constexpr float kSnapshotMinimumUnits = 2.0f;
 inline constexpr std::array<std::uint8_t, 4> kAreaOutline{0x14, 0x73, 0xE6, 0xFF};
 inline constexpr std::array<std::uint8_t, 4> kCropShade{0, 0, 0, 0x46};
 

@@ -6,6 +6,7 @@
 
 #include "desktop-ui/canvas/area_snapshot.h"
 #include "desktop-ui/canvas/tests/page_text_fixture.h"
+#include "engine/session.h"
 #include "platform/clipboard_x11.h"
 
 namespace desktop_ui::page_tools {
@@ -83,13 +84,13 @@ TEST(AreaTools, ZoomToTheArea) {
     } cases[] = {
         {{300, 300, 300, 300}, 1.5f},   // a click
         {{300, 300, 305, 340}, 1.5f},   // too thin to fit
-        {{300, 300, 306, 306}, 64.0f},  // 800 / 6 times, held at 64
+        {{300, 300, 306, 306}, 64.0f},  // 600 / 6 times, held at 64
         {{100, 100, 500, 400}, 2.0f},   // 800 x 600 view: the area fills it
     };
     for (const auto& c : cases) {
         view::DocView v;
-        v.viewport_width = 800;
-        v.viewport_height = 600;
+        v.viewport_rect = {0, 0, 800, 600};
+        v.page_rects = {{2, {0, 0, 612, 792}}};
         v.zoom = 1;
         zoom_to_area(v, {c.area, 2, {}}, {0, 0, 612, 792});
         EXPECT_FLOAT_EQ(v.zoom, c.zoom);
@@ -234,6 +235,38 @@ TEST(Snapshot, RealPageAreaGoesToTheClipboardAsPng) {
         << "the page is not laid out";
     EXPECT_FALSE(fit_visible_content(v, std::make_shared<const std::vector<std::uint8_t>>(3, 'x'),
                                      std::nullopt, 0, {612, 792}));
+}
+
+TEST(Snapshot, TheToolsAreaFromTheDocumentView) {
+    const auto path = testing::testdata("pdf20examples/PDF 2.0 image with BPC.pdf");
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "public test files are not present";
+    AppState state;
+    auto doc = kv::engine::load_open_document({}, "a.pdf", std::nullopt,
+                                              kv::testsupport::read_file_bytes(path), std::nullopt);
+    ASSERT_TRUE(doc);
+    state.documents.push_back(AppDocument{1, std::move(*doc)});
+    DocView view;
+    view.doc_id = 1;
+    view.zoom = 2;
+    view.viewport_width = 800;
+    view.pages_on_screen = {{0, {0, 0, 1224, 792}, 2, 0}};
+    state.tabs.push_back(std::move(view));
+    FakeClipboard clipboard;
+    EXPECT_FALSE(snapshot_of_area(state, 0, 0, {10, 10, 11.9f, 100}, 1, clipboard));
+    EXPECT_FALSE(state.status) << "a 1.9-unit-wide area does nothing at all";
+    const auto picture = snapshot_of_area(state, 0, 0, {10, 10, 60, 40}, 1, clipboard);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(state.status, "The selected area has been copied (100 \u00D7 60 pixels)");
+    EXPECT_EQ(clipboard.offers.size(), 1u);
+
+    const std::vector<view::ViewPage> pages{{{0, 0, 612, 396}, 612, 396, 0}};
+    EXPECT_FALSE(fit_visible_in_tab(state, 0, pages));
+    EXPECT_GT(state.tabs[0].zoom, 0.08f);
+    ASSERT_TRUE(state.tabs[0].link_anchor);
+    EXPECT_EQ(state.tabs[0].link_anchor->offset_x, 16);
+    EXPECT_EQ(fit_visible_in_tab(state, 3, pages), "no document");
+    state.documents.clear();
+    EXPECT_EQ(fit_visible_in_tab(state, 0, pages), "no document");
 }
 
 }  // namespace
