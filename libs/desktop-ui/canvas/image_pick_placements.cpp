@@ -131,15 +131,17 @@ void walk_placements(const kv::cos::Document& doc, const PageContent& page, Visi
     }
 }
 
-std::optional<std::string_view> only_filter(const kv::cos::Dictionary& dict,
-                                            const kv::cos::Document& doc) {
+// The one filter of a stream, when it has exactly one.
+std::optional<std::string> only_filter(const kv::cos::Dictionary& dict,
+                                       const kv::cos::Document& doc) {
     const auto* f = dict.get("Filter");
     if (!f) return std::nullopt;
     const auto resolved = doc.resolve(*f);
     if (!resolved) return std::nullopt;
-    if (auto name = resolved->as_name()) return name;
-    if (const auto* items = resolved->as_array(); items && items->size() == 1)
-        return (*items)[0].as_name();
+    if (auto name = resolved->as_name()) return std::string(*name);
+    if (const auto* items = resolved->as_array(); items && items->size() == 1) {
+        if (auto name = (*items)[0].as_name()) return std::string(*name);
+    }
     return std::nullopt;
 }
 
