@@ -99,6 +99,22 @@ std::optional<ImGuiMouseCursor> area_cursor(pt::AreaCursor cursor) {
     return std::nullopt;
 }
 
+std::optional<ImGuiMouseCursor> page_cursor(pt::PageCursor cursor) {
+    switch (cursor) {
+        case pt::PageCursor::TextBeam:
+            return ImGuiMouseCursor_TextInput;
+        case pt::PageCursor::Crosshair:
+            return ImGuiMouseCursor_Arrow;
+        case pt::PageCursor::PointingHand:
+            return ImGuiMouseCursor_Hand;
+        case pt::PageCursor::NotAllowed:
+            return ImGuiMouseCursor_NotAllowed;
+        case pt::PageCursor::Unchanged:
+            break;
+    }
+    return std::nullopt;
+}
+
 pt::PagePointer page_pointer_from_toolkit(const PageResponse& response) {
     const ImGuiIO& io = ImGui::GetIO();
     pt::PagePointer in;

@@ -17,6 +17,7 @@
 #include "desktop-ui/canvas/link_hover.h"
 #include "desktop-ui/canvas/select_input.h"
 #include "desktop-ui/canvas/select_overlay.h"
+#include "desktop-ui/canvas/select_page_tools.h"
 
 namespace ui_imgui {
 
@@ -35,6 +36,7 @@ void draw_hover_text(const std::optional<desktop_ui::page_tools::HoverText>& hov
 // shows the arrow.
 std::optional<ImGuiMouseCursor> selection_cursor(desktop_ui::page_tools::SelectionCursor cursor);
 std::optional<ImGuiMouseCursor> area_cursor(desktop_ui::page_tools::AreaCursor cursor);
+std::optional<ImGuiMouseCursor> page_cursor(desktop_ui::page_tools::PageCursor cursor);
 
 // What the canvas's page item reported this frame.
 struct PageResponse {

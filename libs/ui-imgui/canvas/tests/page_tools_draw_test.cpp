@@ -68,6 +68,7 @@ TEST_F(HeadlessFrame, HoverTextFloatsBesideThePointer) {
     EXPECT_TRUE(window->Flags & ImGuiWindowFlags_Tooltip);
     EXPECT_EQ(selection_cursor(pt::SelectionCursor::TextBeam), ImGuiMouseCursor_TextInput);
     EXPECT_FALSE(area_cursor(pt::AreaCursor::Unchanged));
+    EXPECT_EQ(page_cursor(pt::PageCursor::PointingHand), ImGuiMouseCursor_Hand);
     const auto in = page_pointer_from_toolkit({true, false, false, false});
     ASSERT_TRUE(in.pointer);
     EXPECT_EQ(in.pointer->x, 100);
