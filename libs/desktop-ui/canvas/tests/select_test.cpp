@@ -405,6 +405,15 @@ TEST(TextSelection, RightToLeftLineSelectsInLogicalOrder) {
                 (caret->x >= box.x0 && caret->x <= box.x1))
         << caret->x;
     EXPECT_TRUE(text_overlays(v, 0, page.map, text.get(), false).caret);
+
+    // Shift-click at the line's left end extends the caret to a range.
+    const auto anchor = v.text_selection->selection.first;
+    press_at(v, later, page, page_to_screen(page.map, left), 60, true);
+    ASSERT_TRUE(v.text_selection);
+    EXPECT_EQ(v.text_selection->selection.first, anchor);
+    EXPECT_NE(v.text_selection->selection.last, anchor);
+    EXPECT_FALSE(selection_text(v.text_selection->selection, *text).empty());
+    EXPECT_FALSE(text_overlays(v, 0, page.map, text.get(), false).caret);
 }
 
 }  // namespace
