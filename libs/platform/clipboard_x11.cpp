@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -19,8 +20,11 @@ namespace {
 // Larger answers go in pieces (the INCR protocol), so no request exceeds
 // what the server takes at once.
 constexpr std::size_t kIncrChunk = 256 * 1024;
-// How long an outside program may take to read a piece before the transfer is dropped.
+// How often the serving thread looks for its stop request while the display is quiet.
 constexpr int kPollMillis = 100;
+// Taking the clipboard over is tried this often, this far apart.
+constexpr int kOwnAttempts = 6;
+constexpr std::chrono::milliseconds kOwnRetryDelay{5};
 
 bool unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -72,8 +76,12 @@ class X11Clipboard final : public SystemClipboard {
             formats_.emplace_back(
                 a, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
         }
-        XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
-        const bool owned = XGetSelectionOwner(display_, clipboard_) == window_;
+        bool owned = false;
+        for (int attempt = 0; attempt < kOwnAttempts && !owned; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(kOwnRetryDelay);
+            XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
+            owned = XGetSelectionOwner(display_, clipboard_) == window_;
+        }
         XFlush(display_);
         if (!owned) {
             formats_.clear();
