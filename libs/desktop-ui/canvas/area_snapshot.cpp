@@ -197,13 +197,13 @@ std::optional<Picture> snapshot_of_area(AppState& state, std::size_t view_index,
     }
     if (view_index >= state.tabs.size()) return std::nullopt;
     const DocView& view = state.tabs[view_index];
-    const AppDocument* doc = find_app_document(state, view.doc_id);
-    if (doc && copy_refused(doc->doc)) {
+    const kv::engine::OpenDocument* doc = tab_document(state, view_index);
+    if (doc && copy_refused(*doc)) {
         state.status = copy_not_allowed_message();
         state.status_age = 0;
         return std::nullopt;
     }
-    const auto outcome = doc ? render_snapshot(doc->doc.bytes, doc->doc.open_password, page, area,
+    const auto outcome = doc ? render_snapshot(doc->bytes, doc->open_password, page, area,
                                                pixels_per_point, view.zoom, clipboard)
                              : tl::expected<Picture, std::string>(tl::unexpect, "no document");
     state.status = snapshot_message(outcome);
@@ -216,13 +216,13 @@ std::optional<std::string> fit_visible_in_tab(AppState& state, std::size_t view_
                                               const std::vector<view::ViewPage>& pages) {
     if (view_index >= state.tabs.size()) return std::string("no document");
     DocView& view = state.tabs[view_index];
-    const AppDocument* doc = find_app_document(state, view.doc_id);
+    const kv::engine::OpenDocument* doc = tab_document(state, view_index);
     if (!doc) return std::string("no document");
     const std::uint64_t page = view.current_page;
     const std::array<float, 2> size =
         page < pages.size() ? std::array<float, 2>{pages[page].width, pages[page].height}
                             : std::array<float, 2>{0, 0};
-    const auto fit = fit_visible_content(view, doc->doc.bytes, doc->doc.open_password, page, size);
+    const auto fit = fit_visible_content(view, doc->bytes, doc->open_password, page, size);
     if (!fit) return fit.error();
     if (!*fit) {
         view.fit_mode = FitMode::None;

@@ -17,6 +17,9 @@ class SystemClipboard;
 
 namespace desktop_ui::page_tools {
 
+// The open document shown by the tab at `view_index`; null when there is none.
+const kv::engine::OpenDocument* tab_document(const AppState& state, std::size_t view_index);
+
 // The document's security settings forbid copying text and images (an
 // encrypted document opened without owner access whose permissions lack the
 // copy bit).

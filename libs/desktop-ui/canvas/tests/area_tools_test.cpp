@@ -244,7 +244,7 @@ TEST(Snapshot, TheToolsAreaFromTheDocumentView) {
     auto doc = kv::engine::load_open_document({}, "a.pdf", std::nullopt,
                                               kv::testsupport::read_file_bytes(path), std::nullopt);
     ASSERT_TRUE(doc);
-    state.documents.push_back(AppDocument{1, std::move(*doc)});
+    testing::add_document(state, 1, std::move(*doc));
     DocView view;
     view.doc_id = 1;
     view.zoom = 2;
@@ -265,7 +265,7 @@ TEST(Snapshot, TheToolsAreaFromTheDocumentView) {
     ASSERT_TRUE(state.tabs[0].link_anchor);
     EXPECT_EQ(state.tabs[0].link_anchor->offset_x, 16);
     EXPECT_EQ(fit_visible_in_tab(state, 3, pages), "no document");
-    state.documents.clear();
+    state.tabs[0].doc_id = 99;  // a document that is not open
     EXPECT_EQ(fit_visible_in_tab(state, 0, pages), "no document");
 }
 

@@ -37,10 +37,7 @@ struct Fixture {
         auto doc = kv::engine::load_open_document({}, "Annual report.pdf", std::nullopt,
                                                   std::move(bytes), std::move(password));
         EXPECT_TRUE(doc);
-        AppDocument app_doc;
-        app_doc.id = 1;
-        app_doc.doc = std::move(*doc);
-        state.documents.push_back(std::move(app_doc));
+        testing::add_document(state, 1, std::move(*doc));
         DocView view;
         view.doc_id = 1;
         view.page_count = 1;
@@ -50,7 +47,7 @@ struct Fixture {
     ~Fixture() { fs::remove_all(folder.parent_path()); }
 
     ImagePick pick_of(std::uint64_t placement) {
-        const auto placements = page_placements(*state.documents[0].doc.document, 0);
+        const auto placements = page_placements(*tab_document(state, 0)->document, 0);
         return {1, placements.at(placement).box, 0, placement};
     }
 };
@@ -109,7 +106,7 @@ TEST(ImagePickFrame, PermissionsWithoutTheCopyBitRefuseTextAndImages) {
     const auto bytes = kv::testsupport::read_file_bytes(out);
     {
         Fixture f(bytes, "user");
-        EXPECT_TRUE(copy_refused(f.state.documents[0].doc));
+        EXPECT_TRUE(copy_refused(*tab_document(f.state, 0)));
         ImagePick pick = f.pick_of(0);
         image_pick_frame(f.state, 0, pick, {.copy_event = true}, f.folder, f.clipboard);
         EXPECT_EQ(f.state.status,
@@ -128,7 +125,7 @@ TEST(ImagePickFrame, PermissionsWithoutTheCopyBitRefuseTextAndImages) {
     }
     {
         Fixture owner(bytes, "owner");
-        EXPECT_FALSE(copy_refused(owner.state.documents[0].doc))
+        EXPECT_FALSE(copy_refused(*tab_document(owner.state, 0)))
             << "owner access lifts the restriction";
     }
     fs::remove_all(dir);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "desktop-ui/app/app_state.h"
 #include "render/page_job.h"
 #include "testsupport/files.h"
 
@@ -31,6 +32,15 @@ inline kv::render::SharedPageText real_page_text(const std::string& relative,
     const auto path = testdata(relative);
     if (!std::filesystem::exists(path)) return nullptr;
     return extract_text(kv::testsupport::read_file_bytes(path), page);
+}
+
+// Makes the document the application's document `id` (the one place that
+// knows where the application keeps its open documents).
+inline void add_document(AppState& state, DocId id, kv::engine::OpenDocument document) {
+    AppDocument app_doc;
+    app_doc.id = id;
+    app_doc.doc = std::move(document);
+    state.documents.push_back(std::move(app_doc));
 }
 
 }  // namespace desktop_ui::page_tools::testing
