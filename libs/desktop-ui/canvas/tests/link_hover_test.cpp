@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop-ui/canvas/link_run.h"
+
 namespace desktop_ui::page_tools {
 namespace {
 
@@ -200,6 +202,23 @@ TEST(LinkActions, AddressesAndOtherKinds) {
               "This PDF uses the unsupported JavaScript action.");
     const auto go = plan_link_action(kv::render::Destination{4, {}}, std::nullopt);
     EXPECT_EQ(std::get<GoToPage>(go).destination.page, 4u);
+}
+
+TEST(LinkActions, PageLinksMoveTheView) {
+    using Kind = view::DestinationView::Kind;
+    EXPECT_EQ(view_destination(kv::render::ViewNone{}).kind, Kind::PageOnly);
+    const auto xyz = view_destination(kv::render::ViewXyz{10, 20, std::nullopt});
+    EXPECT_EQ(xyz.kind, Kind::XYZ);
+    EXPECT_EQ(xyz.top, 20);
+    EXPECT_FALSE(xyz.zoom);
+    const auto fitr = view_destination(kv::render::ViewFitR{1, 2, 3, 4});
+    EXPECT_EQ(fitr.kind, Kind::FitR);
+    EXPECT_EQ(fitr.rect_top, 4);
+    view::DocView v;
+    v.page_count = 3;
+    const std::vector<view::ViewPage> pages(3);
+    follow_page_link(v, {2, kv::render::ViewFit{}}, pages);
+    EXPECT_EQ(v.current_page, 2u);
 }
 
 }  // namespace
