@@ -25,7 +25,7 @@ const kv::engine::OpenDocument* tab_document(const AppState& state, std::size_t 
 
 bool copy_refused(const kv::engine::OpenDocument& document) {
     if (!document.document) return false;
-    const auto& security = document.document->read_security;
+    const auto& security = document.document->read_security();
     return security && security->restricted &&
            (static_cast<std::uint32_t>(security->dictionary.p) & kv::engine::kPermCopy) == 0;
 }
