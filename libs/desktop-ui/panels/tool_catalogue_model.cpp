@@ -1,6 +1,5 @@
 #include "desktop-ui/panels/tool_catalogue_model.h"
 
-#include "desktop-ui/app/app_state.h"
 #include "desktop-ui/translate.h"
 
 namespace desktop_ui {
@@ -119,16 +118,6 @@ std::string tool_row_hover_text(const ToolSpec& tool, bool label_cut) {
     }
     if (label_cut) text = std::string(tr(tool.label)) + " \u2014 " + text;
     return text;
-}
-
-void open_tool(AppState& state, std::string_view id) {
-    state.left_panel = LeftPanelView::of_tool(std::string(id));
-    state.left_panel_open = true;
-    state.workspace.pending_activations.push_back(PanelId::tools);
-    if (DocView* view = active_view(state)) {
-        view->organize = id == "organize";
-        state.workspace.page_organizer = view->organize;
-    }
 }
 
 std::vector<search::SearchTool> search_tools() {

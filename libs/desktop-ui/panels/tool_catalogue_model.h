@@ -15,8 +15,6 @@
 
 namespace desktop_ui {
 
-struct AppState;
-
 enum class ToolStatus : std::uint8_t { Available, Planned, Optional };
 
 struct ToolSpec {
@@ -49,11 +47,6 @@ std::string all_tools_link(bool expanded);
 std::string planned_label(const ToolSpec& tool);
 // The row's hover text; a cut label puts the full label in front.
 std::string tool_row_hover_text(const ToolSpec& tool, bool label_cut);
-
-// Opens a tool's panel in the All tools dock: selects the tool, opens the
-// panel, queues its activation, and switches the active tab's page grid on
-// for "organize" and off for any other tool.
-void open_tool(AppState& state, std::string_view id);
 
 // The catalogue as the universal search and the palette take it.
 std::vector<search::SearchTool> search_tools();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "desktop-ui/app/app_state.h"
+#include "desktop-ui/app/ui_options.h"
 #include "desktop-ui/panels/home_recent.h"
 #include "desktop-ui/panels/tool_catalogue_model.h"
 #include "desktop-ui/translate.h"

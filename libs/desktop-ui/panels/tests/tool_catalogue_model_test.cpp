@@ -4,8 +4,6 @@
 
 #include <set>
 
-#include "desktop-ui/app/app_state.h"
-
 namespace desktop_ui {
 namespace {
 
@@ -40,27 +38,6 @@ TEST(ToolCatalogue, RowTexts) {
               "Export a PDF \u2014 Available");
     EXPECT_EQ(tool_card_entries(*tool_catalogue("protect")),
               "Protect with password \u00B7 Remove hidden information");
-}
-
-TEST(ToolCatalogue, OpeningAToolSwitchesThePageGrid) {
-    AppState state;
-    open_tool(state, "form");  // no document: the panel opens all the same
-    EXPECT_EQ(state.left_panel.tool, "form");
-    EXPECT_TRUE(state.left_panel_open);
-    ASSERT_EQ(state.workspace.pending_activations.size(), 1u);
-
-    AppDocument doc;
-    doc.id = 1;
-    state.documents.push_back(std::move(doc));
-    DocView view;
-    view.doc_id = 1;
-    state.tabs.push_back(std::move(view));
-    state.active_tab = 0;
-    open_tool(state, "organize");
-    EXPECT_TRUE(state.tabs[0].organize);
-    open_tool(state, "edit");  // planned tools open too
-    EXPECT_FALSE(state.tabs[0].organize);
-    EXPECT_EQ(state.left_panel.tool, "edit");
 }
 
 }  // namespace
