@@ -20,6 +20,7 @@
 #include "ui-imgui/panels/home_page_view.h"
 #include "ui-imgui/panels/message_bar_view.h"
 #include "ui-imgui/panels/organiser_toolbar_view.h"
+#include "ui-imgui/panels/panels_frame.h"
 #include "ui-imgui/panels/quick_tools_view.h"
 #include "ui-imgui/panels/rail_view.h"
 #include "ui-imgui/panels/side_panel_view.h"
@@ -391,6 +392,31 @@ TEST_F(PanelsHeadless, FileButtonsAreDisabledOnTheHomePage) {
     frame(boxes);
     click("Field a", boxes);  // ticking removes both entries
     EXPECT_EQ(names, std::vector<std::string>{"b"});
+}
+
+TEST_F(PanelsHeadless, FramePiecesQueueWhatTheApplicationCarriesOut) {
+    AppState state;
+    state.settings.recent = {{"a.pdf", "/docs/a.pdf", 1, 10}};
+    std::optional<double> repaint;
+    const auto home = [&] {
+        draw_home_area(state, ImVec2(0, 0), ImVec2(1000, 1400),
+                       [&](double after) { repaint = after; });
+    };
+    frame(home);
+    EXPECT_EQ(repaint, desktop_ui::kFolderScanInterval);  // nothing pinned, no scan running
+    click("Clear Recent Files", home);
+    ASSERT_FALSE(state.queued_commands.empty());
+    EXPECT_EQ(state.queued_commands.back().command, "file.clear_recent");
+    click("Open file", home);
+    EXPECT_EQ(state.queued_commands.back().command, "file.open");
+
+    add_document(state, 1, "/docs/a.pdf", 2);
+    state.active_tab = 0;
+    desktop_ui::select_side_panel(state.workspace, SidePanel::Pages);
+    const auto inspector = [&] { draw_inspector_area(state, ImVec2(600, 0), ImVec2(1000, 1400)); };
+    frame(inspector);
+    click("Page 2", inspector);
+    EXPECT_EQ(state.tabs[0].current_page, 1u);
 }
 
 }  // namespace
