@@ -1,5 +1,6 @@
 #include "desktop-ui/panels/message_bar_model.h"
 
+#include "desktop-ui/app/app_state.h"
 #include "desktop-ui/translate.h"
 
 namespace desktop_ui {
@@ -108,6 +109,27 @@ DocumentBar choose_document_bar(const DocumentBarFacts& facts) {
     if (facts.notice_dismissed) return std::monostate{};
     if (auto notice = notice_for(facts)) return *notice;
     return std::monostate{};
+}
+
+DocumentBarFacts document_bar_facts(const AppDocument& document, const DocView& view) {
+    const auto& doc = document.doc;
+    DocumentBarFacts f;
+    f.file_changed_on_disk = view.file_changed_on_disk;
+    f.notice_dismissed = view.info_bar_dismissed;
+    f.scripts_turned_off = doc.scripts_off;
+    if (doc.xfa_layout) {
+        f.xfa = XfaKind::DynamicLaidOut;
+        f.xfa_layout = XfaLayout{doc.xfa_layout->page_count, doc.xfa_layout->field_count,
+                                 doc.xfa_layout->warnings};
+    } else if (doc.inspection.xfa_dynamic) {
+        f.xfa = *doc.inspection.xfa_dynamic ? XfaKind::DynamicPlaceholder : XfaKind::Static;
+    }
+    f.form_fields = doc.inspection.fields.size();
+    for (const auto& field : doc.inspection.fields) {
+        if (field.kind != kv::render::FieldKind::PushButton) ++f.non_button_fields;
+    }
+    f.repair_notes = !doc.notes.empty();
+    return f;
 }
 
 DocumentBarFollowUp apply_document_bar_requests(DocView& view, const DocumentBarRequests& r) {

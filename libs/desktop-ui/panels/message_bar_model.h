@@ -76,6 +76,12 @@ using DocumentBar = std::variant<std::monostate, FileChangedBar, SignatureBar, N
 
 DocumentBar choose_document_bar(const DocumentBarFacts& facts);
 
+struct AppDocument;
+// The facts the document record and the tab's view give today: the view's
+// flags, scripts turned off, the XFA kind and layout, the form fields and
+// the repair notes. Signatures and the security state are not read here yet.
+DocumentBarFacts document_bar_facts(const AppDocument& document, const DocView& view);
+
 // The clicks of one frame.
 struct DocumentBarRequests {
     bool dismiss_file_changed = false;

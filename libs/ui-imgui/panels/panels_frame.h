@@ -31,6 +31,12 @@ PanelsMemory& panels_memory();
 void draw_home_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max,
                     const std::function<void(double)>& repaint);
 
+// The rail (48 points wide, at the trailing edge) for the active document
+// tab, with the document toolbar at its foot; a command the toolbar's menu
+// chose is queued. `inspector_visible`: the docking layout shows the
+// inspector. Nothing without an active document tab.
+void draw_rail_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max, bool inspector_visible);
+
 // The inspector: the side panel host in a frame filling the rectangle.
 void draw_inspector_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max,
                          const BodyHook& other_bodies = {});

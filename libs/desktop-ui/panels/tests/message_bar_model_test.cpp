@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop-ui/app/app_state.h"
+
 namespace desktop_ui {
 namespace {
 
@@ -109,6 +111,22 @@ TEST(MessageBars, RequestsChangeTheViewAndNameOneFollowUp) {
     EXPECT_TRUE(view.info_bar_dismissed);
     EXPECT_EQ(apply_document_bar_requests(view, {.unlock = true, .open_details = true}),
               DocumentBarFollowUp::OpenDetails);
+}
+
+TEST(MessageBars, FactsFromTheDocumentRecord) {
+    AppDocument doc;
+    doc.doc.inspection.fields.resize(2);
+    doc.doc.inspection.fields[0].kind = kv::render::FieldKind::PushButton;
+    doc.doc.inspection.xfa_dynamic = false;
+    DocView view;
+    view.info_bar_dismissed = true;
+    const auto f = document_bar_facts(doc, view);
+    EXPECT_TRUE(f.notice_dismissed);
+    EXPECT_EQ(f.form_fields, 2u);
+    EXPECT_EQ(f.non_button_fields, 1u);
+    EXPECT_EQ(f.xfa, XfaKind::Static);
+    doc.doc.xfa_layout = kv::engine::XfaLayoutRecord{{"note"}, 3, 4};
+    EXPECT_EQ(document_bar_facts(doc, view).xfa_layout->fields, 4u);
 }
 
 }  // namespace

@@ -417,6 +417,12 @@ TEST_F(PanelsHeadless, FramePiecesQueueWhatTheApplicationCarriesOut) {
     frame(inspector);
     click("Page 2", inspector);
     EXPECT_EQ(state.tabs[0].current_page, 1u);
+
+    const auto rail = [&] { draw_rail_area(state, ImVec2(952, 0), ImVec2(1000, 1400), true); };
+    frame(rail);
+    click("Page thumbnails", rail);  // the open panel's button closes it
+    EXPECT_EQ(state.workspace.side_panel, std::nullopt);
+    ASSERT_NE(node("2", "Label"), nullptr);  // the page count at the rail's foot
 }
 
 }  // namespace
