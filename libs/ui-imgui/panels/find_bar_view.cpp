@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop-ui/menus/shortcut_label.h"
 #include "desktop-ui/translate.h"
 #include "ui-imgui/look/icons.h"
 #include "ui-imgui/look/look_context.h"
@@ -91,12 +92,14 @@ desktop_ui::FindBarRequests find_bar(desktop_ui::DocView& view, std::uint64_t se
             ImGui::GetID("find-counter"),
             {"Label", counter, c_at, ImVec2(c_at.x + w, c_at.y + row_h), false, false});
     }
-    const auto hover = [](std::string_view english, std::string_view key) {
-        return desktop_ui::fill_placeholders(tr(english), {{"key", key}});
+    const auto hover = [](std::string_view english, bool shift) {
+        const desktop_ui::CommandShortcut keys{"G", true, shift, false};
+        const auto translator = desktop_ui::Translator::current();
+        return desktop_ui::menus::shortcut_hint(translator, translator.tr(english), &keys);
     };
-    if (bar_button("chevron-up", false, hover("Previous ({key})", "Ctrl+Shift+G")))
+    if (bar_button("chevron-up", false, hover("Previous ({key})", true)))
         requests.navigate = desktop_ui::FindNavigate::Previous;
-    if (bar_button("chevron-down", false, hover("Next ({key})", "Ctrl+G")))
+    if (bar_button("chevron-down", false, hover("Next ({key})", false)))
         requests.navigate = desktop_ui::FindNavigate::Next;
     if (bar_button("settings-2", desktop_ui::find_options_active(view), text_of("Find options")))
         ImGui::OpenPopup("find-options");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop-ui/menus/shortcut_label.h"
 #include "desktop-ui/panels/toolbar_model.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/view_navigation.h"
@@ -23,8 +24,11 @@ std::string text_of(std::string_view english) {
     return std::string(tr(english));
 }
 
-std::string with_key(std::string_view english, std::string_view key) {
-    return desktop_ui::fill_placeholders(tr(english), {{"key", key}});
+// The hover text with the shortcut's label, key names translated.
+std::string with_key(std::string_view english, std::string_view key, bool shift) {
+    const desktop_ui::CommandShortcut keys{key, true, shift, false};
+    const auto translator = desktop_ui::Translator::current();
+    return desktop_ui::menus::shortcut_hint(translator, translator.tr(english), &keys);
 }
 
 bool toolbar_button(const char* icon, float size, const std::string& hover, const char* id) {
@@ -121,7 +125,7 @@ RailOutcome document_toolbar(desktop_ui::DocView& view, const std::vector<std::s
     if (toolbar_button(fit_icon.c_str(), 32, text_of("Toggle fit page / fit width"), "fit"))
         desktop_ui::toggle_fit(view);
     centred(32);
-    if (toolbar_button("rotate-cw", 32, with_key("Rotate view clockwise ({key})", "Ctrl+Shift++"),
+    if (toolbar_button("rotate-cw", 32, with_key("Rotate view clockwise ({key})", "+", true),
                        "rotate"))
         desktop_ui::rotate_view_clockwise(view);
     centred(32);
@@ -145,10 +149,10 @@ RailOutcome document_toolbar(desktop_ui::DocView& view, const std::vector<std::s
         ImGui::EndPopup();
     }
     centred(32);
-    if (toolbar_button("zoom-in", 32, with_key("Zoom in ({key})", "Ctrl++"), "zoom-in"))
+    if (toolbar_button("zoom-in", 32, with_key("Zoom in ({key})", "+", false), "zoom-in"))
         desktop_ui::view::zoom_step(view, true);
     centred(32);
-    if (toolbar_button("zoom-out", 32, with_key("Zoom out ({key})", "Ctrl+\u2212"), "zoom-out"))
+    if (toolbar_button("zoom-out", 32, with_key("Zoom out ({key})", "\u2212", false), "zoom-out"))
         desktop_ui::view::zoom_step(view, false);
     ImGui::PopStyleVar();
     return out;
