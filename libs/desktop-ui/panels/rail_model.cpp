@@ -148,14 +148,6 @@ void open_panel_for_new_document(WorkspaceModeState& state, const PanelContent& 
     }
 }
 
-tl::expected<std::optional<SidePanel>, std::string> side_panel_from_name(std::string_view name) {
-    if (name == "none") return std::optional<SidePanel>{};
-    for (const auto& row : kKinds) {
-        if (row.name == name) return std::optional<SidePanel>{row.kind};
-    }
-    return tl::unexpected("unknown panel " + std::string(name));
-}
-
 std::optional<std::string> pages_selected_note(std::size_t selected) {
     if (selected <= 1) return std::nullopt;
     const std::string n = std::to_string(selected);

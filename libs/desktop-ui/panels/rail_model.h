@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "desktop-ui/workspace_mode.h"
-#include "tl/expected.hpp"
 
 namespace desktop_ui {
 
@@ -74,9 +73,7 @@ enum class PageModeRequest : std::uint8_t {
 void open_panel_for_new_document(WorkspaceModeState& state, const PanelContent& content,
                                  PageModeRequest page_mode);
 
-// The names of the interface option `panel`: "comments" ... "compare", and
-// "none" (no panel). Anything else: "unknown panel " and the value.
-tl::expected<std::optional<SidePanel>, std::string> side_panel_from_name(std::string_view name);
+// The kind's name in messages and the interface option `panel`.
 std::string_view side_panel_name(SidePanel kind);
 
 // The header's selection note for Pages: "{n} pages selected" when more than

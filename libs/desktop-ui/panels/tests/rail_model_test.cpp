@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop-ui/app/ui_enums.h"
-
 namespace desktop_ui {
 namespace {
 
@@ -126,13 +124,8 @@ TEST(RailModel, NewDocumentOpeningRule) {
 }
 
 TEST(RailModel, PanelNames) {
-    EXPECT_EQ(side_panel_from_name("search").value(), SidePanel::Search);
-    EXPECT_EQ(side_panel_from_name("none").value(), std::nullopt);
-    EXPECT_EQ(side_panel_from_name("Bookmarks").error(), "unknown panel Bookmarks");
-    for (std::uint8_t i = 0; i < kSidePanelCount; ++i) {
-        const auto kind = static_cast<SidePanel>(i);
-        EXPECT_EQ(side_panel_from_name(side_panel_name(kind)).value(), kind);
-    }
+    EXPECT_EQ(side_panel_name(SidePanel::Search), "search");
+    EXPECT_EQ(side_panel_name(SidePanel::Accessibility), "accessibility");
     EXPECT_EQ(pages_selected_note(1), std::nullopt);
     EXPECT_EQ(pages_selected_note(3), "3 pages selected");
 }
