@@ -1,5 +1,6 @@
 #include "desktop-ui/panels/organiser_toolbar_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -72,6 +73,24 @@ std::optional<DocumentEdit> insert_blank_after_edit(const OrganiserSelection& s,
     edit.target = s.last + 1;
     edit.width = at_least_one(static_cast<double>(page.width));
     edit.height = at_least_one(static_cast<double>(page.height));
+    return edit;
+}
+
+std::optional<DocumentEdit> page_drop(DocView& view, std::vector<std::uint64_t> dragged,
+                                      std::uint64_t insertion) {
+    std::sort(dragged.begin(), dragged.end());
+    dragged.erase(std::unique(dragged.begin(), dragged.end()), dragged.end());
+    if (dragged.empty()) return std::nullopt;
+    const auto before = static_cast<std::uint64_t>(std::count_if(
+        dragged.begin(), dragged.end(), [&](std::uint64_t p) { return p < insertion; }));
+    const std::uint64_t target = insertion - before;
+    const bool contiguous = dragged.back() - dragged.front() + 1 == dragged.size();
+    if (contiguous && dragged.front() == target) return std::nullopt;
+    view.current_page = target;
+    view.selected_pages.clear();
+    for (std::uint64_t i = 0; i < dragged.size(); ++i) view.selected_pages.insert(target + i);
+    DocumentEdit edit = move_pages_edit(dragged, target, view.page_count);
+    view.pending_edit = edit;
     return edit;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "desktop-ui/view/doc_view.h"
 #include "engine/document_edit.h"
@@ -42,6 +43,13 @@ kv::engine::DocumentEdit move_pages_edit(std::span<const std::uint64_t> pages,
 // A blank page right after page L with its size; none without such a page.
 std::optional<kv::engine::DocumentEdit> insert_blank_after_edit(
     const OrganiserSelection& s, std::span<const view::ViewPage> pages);
+
+// Dropping dragged pages in the Pages panel before the page at `insertion`
+// (the page count for the end): the pages move together so that the first
+// lands at the insertion index less the dragged pages before it; the view's
+// current page and selection follow them. None when they already sit there.
+std::optional<kv::engine::DocumentEdit> page_drop(DocView& view, std::vector<std::uint64_t> dragged,
+                                                  std::uint64_t insertion);
 
 enum class OrganiserButton : std::uint8_t {
     RotateCcw,

@@ -144,6 +144,17 @@ void attachments_body(const kv::render::DocumentStructure& s, InspectorSlots& sl
 
 void pages_body(desktop_ui::DocView& view, const kv::render::DocumentStructure& s,
                 InspectorSlots& slots, const look::ThemePalette& pal) {
+    // Escape over the panel, while no field has the keys, clears the page
+    // selection.
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!io.WantTextInput && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) &&
+        !io.KeyCtrl && !io.KeyShift && !io.KeyAlt && !io.KeySuper && !view.selected_pages.empty() &&
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+        view.selected_pages.clear();
+        view.page_select_anchor = view.current_page < view.page_count
+                                      ? std::optional<std::uint64_t>(view.current_page)
+                                      : std::nullopt;
+    }
     // Page rows by label; the thumbnail cells come with the page organiser.
     for (std::size_t i = 0; i < s.pages.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));

@@ -43,6 +43,24 @@ TEST(OrganiserToolbar, MovesKeepTheSelectionTogether) {
               (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6, 9, 7, 8}));
 }
 
+TEST(OrganiserToolbar, DroppingDraggedPages) {
+    DocView view;
+    view.page_count = 10;
+    // Pages 3 and 4 dropped just below page 7 become pages 6 and 7, selected.
+    const auto edit = page_drop(view, {3, 2, 3}, 7);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(apply_move(*edit, 10), (std::vector<std::uint64_t>{0, 1, 4, 5, 6, 2, 3, 7, 8, 9}));
+    EXPECT_EQ(view.selected_pages, (std::set<std::uint64_t>{5, 6}));
+    EXPECT_EQ(view.current_page, 5u);
+    EXPECT_TRUE(view.pending_edit);
+    DocView same;
+    same.page_count = 10;
+    EXPECT_EQ(page_drop(same, {2, 3}, 2), std::nullopt);  // dropped where they were
+    EXPECT_EQ(page_drop(same, {2, 3}, 4), std::nullopt);
+    EXPECT_FALSE(same.pending_edit);
+    EXPECT_TRUE(page_drop(same, {1, 3}, 2));  // not one run: gathered at 1
+}
+
 TEST(OrganiserToolbar, EnabledRules) {
     std::vector<std::uint64_t> all(5);
     std::iota(all.begin(), all.end(), 0);
