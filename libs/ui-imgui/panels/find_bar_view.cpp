@@ -1,6 +1,8 @@
 #include "ui-imgui/panels/find_bar_view.h"
 
+#include <imgui.h>
 #include <imgui_internal.h>
+#include <imgui_stdlib.h>
 
 #include <cstdio>
 #include <string>
@@ -40,11 +42,8 @@ bool query_field(const char* id, std::string& text, std::string_view hint, float
         focus_request = false;
     }
     ImGui::PushItemWidth(width);
-    char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
     const std::string hint_text(hint);
-    ImGui::InputTextWithHint(id, hint_text.c_str(), buffer, sizeof buffer);
-    text = buffer;
+    ImGui::InputTextWithHint(id, hint_text.c_str(), &text);
     ImGui::PopItemWidth();
     look::record_widget(ImGui::GetItemID(),
                         {"TextInput", hint_text, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),

@@ -1,5 +1,8 @@
 #include "ui-imgui/panels/rail_view.h"
 
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
 #include <cstdio>
 #include <string>
 
@@ -65,11 +68,7 @@ RailOutcome document_toolbar(desktop_ui::DocView& view, const std::vector<std::s
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 4));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 5);
-    std::string text = view.page_number_text;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-    ImGui::InputText("##page-input", buffer, sizeof buffer);
-    view.page_number_text = buffer;
+    ImGui::InputText("##page-input", &view.page_number_text);
     const bool committed = ImGui::IsItemDeactivated() &&
                            (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
                             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)));

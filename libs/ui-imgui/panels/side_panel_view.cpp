@@ -1,5 +1,8 @@
 #include "ui-imgui/panels/side_panel_view.h"
 
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -195,11 +198,8 @@ void search_body(desktop_ui::DocView& view, InspectorSlots& slots, const look::T
     }
     ImGui::PushItemWidth(-1);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 6));
-    char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, "%s", view.find_query.c_str());
     const std::string hint = text_of("Search");
-    ImGui::InputTextWithHint("##search-panel-input", hint.c_str(), buffer, sizeof buffer);
-    view.find_query = buffer;
+    ImGui::InputTextWithHint("##search-panel-input", hint.c_str(), &view.find_query);
     look::record_widget(ImGui::GetItemID(),
                         {"TextInput", hint, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), false,
                          true, std::nullopt, std::nullopt, view.find_query});
@@ -274,10 +274,7 @@ void bookmark_search_row(std::string& text) {
     ImGui::SameLine();
     const float width = ImGui::GetContentRegionAvail().x - 26 - ImGui::GetStyle().ItemSpacing.x;
     ImGui::PushItemWidth(std::max(width, 1.0f));
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-    ImGui::InputText("##bookmark_search", buffer, sizeof buffer);
-    text = buffer;
+    ImGui::InputText("##bookmark_search", &text);
     look::record_widget(ImGui::GetItemID(),
                         {"TextInput", label, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
                          false, true, std::nullopt, std::nullopt, text});
