@@ -10,37 +10,38 @@
 // must not come to the front when clicked (ImGuiWindowFlags_NoBringToFrontOnFocus),
 // or it would cover them.
 
+#include <imgui.h>
+
 #include <optional>
 #include <vector>
-
-#include <imgui.h>
 
 #include "mardel-ui-imgui/dock_frame.h"
 
 namespace mardel_ui_imgui {
 
 struct DockAreaParams {
-  ImGuiID dock_id = 0;
-  // The rectangle of the host's area the docked tree fills.
-  DockBox area;
-  // The window's whole rectangle: floating groups stay inside it.
-  DockBox screen;
-  // Rectangles over which a drop is ignored.
-  std::vector<DockBox> exclusions;
-  std::optional<Panel> focus_panel;
-  bool window_focused = true;
-  desktop_ui::WidgetTreeBuilder* widgets = nullptr;
+    ImGuiID dock_id = 0;
+    // The rectangle of the host's area the docked tree fills.
+    DockBox area;
+    // The window's whole rectangle: floating groups stay inside it.
+    DockBox screen;
+    // Rectangles over which a drop is ignored.
+    std::vector<DockBox> exclusions;
+    std::optional<Panel> focus_panel;
+    bool window_focused = true;
+    desktop_ui::WidgetTreeBuilder* widgets = nullptr;
 };
 
 struct DockAreaResult {
-  std::vector<Operation> operations;
-  std::optional<Panel> activated_panel;
-  // Set when the frame was refused (invalid layout, style or area).
-  std::optional<mardel_ui::DockError> error;
+    std::vector<Operation> operations;
+    std::optional<Panel> activated_panel;
+    // Set when the frame was refused (invalid layout, style or area).
+    std::optional<mardel_ui::DockError> error;
 };
 
 DockAreaResult show_dock_area(const DockAreaParams& params, const desktop_ui::Layout& layout,
-                              const DockStyle& style, const PanelProviders& providers, DockMemory& memory);
+                              const DockStyle& style, const PanelProviders& providers,
+                              DockMemory& memory);
 
 // Ends any drag of the dock area; stops the toolkit's own drag when it is one
 // of the dock area's widgets.

@@ -3,12 +3,12 @@
 // groups, tabs, panel bodies and the docked tree. Exposed for the dock area
 // itself and its tests.
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include <imgui.h>
-#include <imgui_internal.h>
 
 #include "mardel-ui-imgui/dock_frame.h"
 
@@ -34,25 +34,29 @@ void draw_dock_node(DockFrame& frame, const desktop_ui::DockNode& node, const Do
 // asked for in this frame. The interaction runs at once; `paint_splitter`
 // draws it later, above what was drawn in between.
 struct SplitterRequest {
-  ImGuiID id = 0;
-  std::string_view name;
-  DockBox rect;
-  ImU32 idle = 0;
-  ImU32 hovered = 0;
-  ImU32 active = 0;
-  float grab_margin = 3;
-  float step = 8;
-  mardel_ui::DockAxis axis = mardel_ui::DockAxis::Horizontal;
+    ImGuiID id = 0;
+    std::string_view name;
+    DockBox rect;
+    ImU32 idle = 0;
+    ImU32 hovered = 0;
+    ImU32 active = 0;
+    float grab_margin = 3;
+    float step = 8;
+    mardel_ui::DockAxis axis = mardel_ui::DockAxis::Horizontal;
 };
 struct SplitterState {
-  float movement = 0;
-  bool hovered = false;
-  bool held = false;
+    float movement = 0;
+    bool hovered = false;
+    bool held = false;
 };
 SplitterState splitter_handle(DockFrame& frame, const SplitterRequest& request);
 void paint_splitter(const SplitterRequest& request, const SplitterState& state);
 
 // Input helpers shared by the drawing.
+// Registers an interactive item at a rectangle placed by hand (not by the
+// layout cursor) and keeps its id alive, so a press held on it lasts until
+// the release.
+bool item_add(const ImRect& bb, ImGuiID id);
 bool key_pressed(ImGuiKey key, bool repeat = false);
 bool has_keyboard_focus(ImGuiID id);
 ImRect to_imrect(const DockBox& box);
