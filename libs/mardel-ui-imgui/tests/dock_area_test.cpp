@@ -9,7 +9,7 @@
 
 #include "desktop-ui/dock/panel_sizes.h"
 #include "desktop-ui/dock_workspace.h"
-#include "imgui_harness.h"
+#include "testsupport/imgui_harness.h"
 
 namespace mardel_ui_imgui {
 namespace {

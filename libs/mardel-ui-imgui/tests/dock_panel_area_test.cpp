@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "imgui_harness.h"
+#include "testsupport/imgui_harness.h"
 
 namespace mardel_ui_imgui {
 namespace {

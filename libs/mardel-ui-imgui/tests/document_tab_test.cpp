@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "imgui_harness.h"
+#include "testsupport/imgui_harness.h"
 
 namespace mardel_ui_imgui {
 namespace {

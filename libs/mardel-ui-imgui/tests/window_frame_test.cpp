@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "desktop-ui/dock/window_control.h"
-#include "imgui_harness.h"
+#include "testsupport/imgui_harness.h"
 
 namespace mardel_ui_imgui {
 namespace {
