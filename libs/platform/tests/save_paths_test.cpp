@@ -31,3 +31,14 @@ TEST(SavePaths, DisplayNames) {
 }
 
 }  // namespace
+
+#include "platform/open_url.h"
+
+namespace {
+
+TEST(OpenUrl, RefusesWhatWouldNotBeAnAddress) {
+    EXPECT_FALSE(platform::open_url_in_browser(""));
+    EXPECT_FALSE(platform::open_url_in_browser("--help"));
+}
+
+}  // namespace
