@@ -259,7 +259,7 @@ void fix_leading_number(const std::vector<ItemInfo>& items, std::vector<std::uin
 bool line_needs_rtl_repair(std::string_view text) { return has_rtl_char(text); }
 
 void repair_rtl_line(const std::vector<const TextChar*>& chars, std::vector<std::uint64_t>& order,
-                     std::vector<std::uint8_t>& space_before) {
+                     std::vector<std::uint8_t>& space_before, std::optional<bool> paragraph_rtl) {
   const std::size_t n = order.size();
   if (n != space_before.size() || n == 0) return;
 
@@ -328,7 +328,11 @@ void repair_rtl_line(const std::vector<const TextChar*>& chars, std::vector<std:
   std::sort(units.begin(), units.end());
 
   // 5-6. Paragraph level, seed and probe string.
-  const bool para_rtl = rtl > ltr || (indic_digit && rtl == 0);
+  // A line with letters of both directions is laid out in its paragraph's
+  // direction: counting its own letters would read an Arabic sentence with
+  // an English label inside an English paragraph with its phrases swapped.
+  const bool para_rtl =
+      rtl > 0 && ltr > 0 && paragraph_rtl ? *paragraph_rtl : rtl > ltr || (indic_digit && rtl == 0);
   constexpr std::size_t kBlank = static_cast<std::size_t>(-1);
   std::vector<char32_t> probe;
   std::vector<std::size_t> entry;
@@ -409,7 +413,7 @@ void repair_rtl_line(const std::vector<const TextChar*>& chars, std::vector<std:
 }
 
 void repair_rtl_tail(const std::vector<const TextChar*>& kept, const std::vector<std::uint64_t>& kept_index,
-                     const std::vector<std::uint64_t>& line, LineAssembly& out) {
+                     const std::vector<std::uint64_t>& line, LineAssembly& out, std::optional<bool> paragraph_rtl) {
   const std::size_t n = line.size();
   if (n == 0 || out.order.size() < n || out.space_before.size() < n) return;
   bool needed = false;
@@ -421,7 +425,7 @@ void repair_rtl_tail(const std::vector<const TextChar*>& kept, const std::vector
   std::vector<std::uint64_t> order = line;
   const std::size_t first = out.order.size() - n;
   std::vector<std::uint8_t> spaces(out.space_before.end() - static_cast<std::ptrdiff_t>(n), out.space_before.end());
-  repair_rtl_line(kept, order, spaces);
+  repair_rtl_line(kept, order, spaces, paragraph_rtl);
   for (std::size_t i = 0; i < n; ++i) {
     out.order[first + i] = kept_index[order[i]];
     out.space_before[first + i] = spaces[i];

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <span>
 
 #include <fmt/format.h>
@@ -19,12 +20,8 @@ namespace {
 // Glyph boxes wider or higher than this (page units) are not text anyone
 // reads; they come from broken matrices.
 constexpr float kMaxGlyphExtent = 10000.0f;
-// Font programs above this size are not read for the width of a space.
-constexpr std::size_t kMaxSpaceFontBytes = 8u << 20;
 // Fonts whose space width is remembered per page.
 constexpr std::size_t kMaxSpaceWidthFonts = 64;
-// Space width, thousandths of an em, when the font gives none.
-constexpr float kDefaultSpaceWidth = 250.0f;
 // Advance (thousandths) of a Type 3 glyph without a usable width.
 constexpr float kType3DefaultAdvance = 600.0f;
 constexpr float kMinOutlineAdvance = 500.0f;
@@ -52,6 +49,13 @@ void device_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, co
 void device_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
   device_take(ctx, dev, text, ctm);
 }
+void device_clip_text(fz_context*, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
+  reinterpret_cast<TextDevice*>(dev)->hooks->take_clip_text(text, ctm);
+}
+void device_clip_stroke_text(fz_context*, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+                             fz_matrix ctm, fz_rect) {
+  reinterpret_cast<TextDevice*>(dev)->hooks->take_clip_text(text, ctm);
+}
 
 // MuPDF calls in their own frames, so an error never unwinds C++ frames.
 float safe_advance(fz_context* ctx, fz_font* font, int gid, int wmode) {
@@ -71,12 +75,48 @@ float safe_outline_width(fz_context* ctx, fz_font* font, int gid) {
   fz_catch(ctx) { w = NAN; }
   return w;
 }
-int safe_encode(fz_context* ctx, fz_font* font, int unicode) {
-  int gid = 0;
-  fz_var(gid);
-  fz_try(ctx) { gid = fz_encode_character(ctx, font, unicode); }
-  fz_catch(ctx) { gid = 0; }
-  return gid;
+// The character identifier a cmap maps to the single code point `ucs`, the
+// lowest one when several do; ranges of a used cmap count too.
+std::optional<unsigned> cmap_source_of(const pdf_cmap* cmap, unsigned ucs) {
+  std::optional<unsigned> best;
+  auto take = [&](unsigned cid) {
+    if (!best || cid < *best) best = cid;
+  };
+  for (int depth = 0; cmap && depth < 8; ++depth, cmap = cmap->usecmap) {
+    for (int i = 0; i < cmap->rlen; ++i) {
+      const pdf_range& r = cmap->ranges[i];
+      if (ucs >= r.out && ucs - r.out <= static_cast<unsigned>(r.high - r.low)) take(r.low + (ucs - r.out));
+    }
+    for (int i = 0; i < cmap->xlen; ++i) {
+      const pdf_xrange& r = cmap->xranges[i];
+      if (ucs >= r.out && ucs - r.out <= r.high - r.low) take(r.low + (ucs - r.out));
+    }
+    for (int i = 0; i < cmap->mlen; ++i) {
+      const pdf_mrange& r = cmap->mranges[i];
+      if (cmap->dlen > 0 && r.out + 1 < static_cast<unsigned>(cmap->dlen) && cmap->dict[r.out] == 1 &&
+          static_cast<unsigned>(cmap->dict[r.out + 1]) == ucs)
+        take(r.low);
+    }
+    if (best) return best;
+  }
+  return best;
+}
+
+// The character identifier of the font's own space: the one whose text is
+// U+0020 by the font's ToUnicode map, else by its encoding's glyph names,
+// else by the Unicode table of its character collection (CID 1 of the Adobe
+// collections), else the identifier a Unicode-keyed CMap gives U+0020.
+std::optional<unsigned> space_cid(const pdf_font_desc* desc) {
+  if (auto cid = cmap_source_of(desc->to_unicode, 0x20)) return cid;
+  for (std::size_t cid = 0; desc->cid_to_ucs && cid < desc->cid_to_ucs_len; ++cid)
+    if (desc->cid_to_ucs[cid] == 0x20) return static_cast<unsigned>(cid);
+  if (auto cid = cmap_source_of(desc->to_ttf_cmap, 0x20)) return cid;
+  const pdf_cmap* enc = desc->encoding;
+  if (enc && std::strncmp(enc->cmap_name, "Uni", 3) == 0) {
+    int cid = pdf_lookup_cmap(const_cast<pdf_cmap*>(enc), 0x20);
+    if (cid > 0) return static_cast<unsigned>(cid);
+  }
+  return std::nullopt;
 }
 
 bool debug_enabled() { return std::getenv(kTextDebugVariable) != nullptr; }
@@ -138,7 +178,13 @@ void hook_Tc(fz_context* ctx, pdf_processor* proc, float value) {
 void hook_Tf(fz_context* ctx, pdf_processor* proc, const char* name, pdf_font_desc* font, float size) {
   flush_pending_text(ctx, proc);
   t_hooks->set_font_size(size);
+  t_hooks->note_font(font);
   t_hooks->originals.tf(ctx, proc, name, font, size);
+}
+void hook_Tr(fz_context* ctx, pdf_processor* proc, int render) {
+  flush_pending_text(ctx, proc);
+  t_hooks->set_render_mode(render);
+  t_hooks->originals.tr(ctx, proc, render);
 }
 void hook_dquote(fz_context* ctx, pdf_processor* proc, float aw, float ac, char* str, std::size_t len) {
   flush_pending_text(ctx, proc);
@@ -218,7 +264,7 @@ void TextHooks::fail(const char* what) noexcept {
 
 void TextHooks::save_state() noexcept {
   try {
-    saved_.push_back({char_spacing_, font_size_});
+    saved_.push_back({char_spacing_, font_size_, static_cast<float>(render_mode_)});
   } catch (...) {
     fail("out of memory");
   }
@@ -228,6 +274,7 @@ void TextHooks::restore_state() noexcept {
   if (saved_.empty()) return;
   char_spacing_ = saved_.back()[0];
   font_size_ = saved_.back()[1];
+  render_mode_ = static_cast<int>(saved_.back()[2]);
   saved_.pop_back();
 }
 
@@ -289,20 +336,24 @@ void TextHooks::take_text(const fz_text* text, fz_matrix ctm) noexcept {
   }
 }
 
-float TextHooks::font_space_width(fz_font* font) {
+float TextHooks::font_space_width(const fz_font* font) const {
   auto it = space_widths_.find(font);
-  if (it != space_widths_.end()) return it->second;
-  if (space_widths_.size() >= kMaxSpaceWidthFonts) return -1;
-  float width = -1;
-  if (!font->buffer || font->buffer->len <= kMaxSpaceFontBytes) {
-    int gid = safe_encode(ctx_, font, 0x20);
-    if (gid > 0) {
-      float adv = safe_advance(ctx_, font, gid, 0) * 1000.0f;
-      if (std::isfinite(adv) && adv > 0) width = adv;
+  return it == space_widths_.end() ? -1.0f : it->second;
+}
+
+void TextHooks::note_font(pdf_font_desc* desc) noexcept {
+  if (!desc || !desc->font || desc->font->t3procs) return;
+  if (space_widths_.size() >= kMaxSpaceWidthFonts || space_widths_.count(desc->font)) return;
+  try {
+    float width = -1;
+    if (auto cid = space_cid(desc)) {
+      float w = static_cast<float>(pdf_lookup_hmtx(ctx_, desc, static_cast<int>(*cid)).w);
+      if (std::isfinite(w) && w > 0) width = w;
     }
+    space_widths_.emplace(desc->font, width);
+  } catch (...) {
+    fail("out of memory");
   }
-  space_widths_.emplace(font, width);
-  return width;
 }
 
 void TextHooks::take_glyph(fz_font* font, fz_matrix trm, const fz_text_item& item, bool vertical, fz_matrix ctm) {
@@ -347,6 +398,11 @@ void TextHooks::take_glyph(fz_font* font, fz_matrix trm, const fz_text_item& ite
     last_ = Last::None;
     return;
   }
+  // Text placed wholly outside the visible page is not shown by any viewer.
+  if (x1 < 0 || y1 < 0 || x0 > page_width_ || y0 > page_height_) {
+    last_ = Last::None;
+    return;
+  }
   // Texts the document lacks come from the embedded font program.
   bool font_fallback = false;
   const FontKey font_key = reinterpret_cast<std::uintptr_t>(font);
@@ -388,8 +444,10 @@ void TextHooks::take_glyph(fz_font* font, fz_matrix trm, const fz_text_item& ite
                             debug_matrix(ctm), debug_matrix(fz_concat(fz_scale(0.001f, 0.001f), trm))));
   }
   if (!vertical) {
+    // A font without a space of its own gives no metrics: its gaps are
+    // judged by the line's general threshold.
     float s = rec.text == " " && adv > 0 ? adv : (font ? font_space_width(font) : -1);
-    if (!(s > 0)) s = kDefaultSpaceWidth;
+    if (!(s > 0)) s = 0;
     double scale = std::hypot(full.a, full.b) / 1000.0;
     float tc = std::isfinite(font_size_) && font_size_ != 0 ? char_spacing_ / font_size_ * 1000.0f : 0.0f;
     SpaceMetrics m{static_cast<float>(scale * s), static_cast<float>(scale * tc)};
@@ -411,6 +469,8 @@ fz_device* new_text_device(fz_context* ctx, TextHooks& hooks) {
     dev->fill_text = device_fill_text;
     dev->stroke_text = device_stroke_text;
     dev->ignore_text = device_ignore_text;
+    dev->clip_text = device_clip_text;
+    dev->clip_stroke_text = device_clip_stroke_text;
     reinterpret_cast<TextDevice*>(dev)->hooks = &hooks;
   }
   fz_catch(ctx) { dev = nullptr; }
@@ -425,6 +485,7 @@ void install_text_hooks(TextHooks* hooks, pdf_processor* proc) {
     o.emc = proc->op_EMC;
     o.tc = proc->op_Tc;
     o.tf = proc->op_Tf;
+    o.tr = proc->op_Tr;
     o.dquote = proc->op_dquote;
     o.q = proc->op_q;
     o.big_q = proc->op_Q;
@@ -435,6 +496,7 @@ void install_text_hooks(TextHooks* hooks, pdf_processor* proc) {
   proc->op_EMC = hook_EMC;
   proc->op_Tc = hook_Tc;
   proc->op_Tf = hook_Tf;
+  proc->op_Tr = hook_Tr;
   proc->op_dquote = hook_dquote;
   proc->op_q = hook_q;
   proc->op_Q = hook_Q;

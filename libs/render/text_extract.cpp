@@ -129,6 +129,7 @@ tl::expected<std::shared_ptr<PageText>, std::string> extract_page_text(fz_contex
     const auto [width, height] = page_text_size(page);
     TextSink sink;
     TextHooks hooks(ctx, sink);
+    hooks.set_page_bounds(width, height);
     fz_device* dev = new_text_device(ctx, hooks);
     if (!dev) return tl::unexpected(std::string("the text device could not be made"));
     const char* failure = run_page(ctx, doc, page_index, page_text_transform(page), hide_comments, dev, &hooks, cookie);

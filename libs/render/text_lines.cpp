@@ -15,6 +15,7 @@ namespace kv::render {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr std::uint64_t kNoGlyph = std::numeric_limits<std::uint64_t>::max();
 // Glyphs compared with each new glyph for the fake-bold duplicate test.
 constexpr int kDuplicateLookBack = 4;
 // Comparisons per glyph when looking for overlapping ranges of a line.
@@ -437,6 +438,39 @@ void order_line(const std::vector<const TextChar*>& kept, const AssembledLine& l
     for (std::size_t k = 0; k < order.size(); ++k)
       forced[k] = std::binary_search(breaks.begin(), breaks.end(), order[k]);
   }
+
+  // A combining mark (or a glyph whose text starts with one, such as a
+  // subscript consonant) belongs to the glyph drawn just before it, wherever
+  // its offset puts its box: sorted by its own left edge it could land on
+  // the neighbouring letter. Marks drawn apart from any letter (a range that
+  // starts with marks) keep their place by position.
+  std::vector<std::uint64_t> attached;
+  for (auto [s, e] : ranges) {
+    bool chain = false;  // the glyph before is a letter or a mark behind one
+    for (auto p = s; p < e; ++p) {
+      const bool mark = starts_with_combining_mark(kept[p]->text);
+      if (mark && chain) attached.push_back(p);
+      if (!mark) chain = true;
+    }
+  }
+  if (attached.empty()) return;
+  std::sort(attached.begin(), attached.end());
+  auto is_attached = [&](std::uint64_t p) { return std::binary_search(attached.begin(), attached.end(), p); };
+  std::vector<std::uint64_t> moved;
+  std::vector<char> moved_forced;
+  moved.reserve(order.size());
+  moved_forced.reserve(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (is_attached(order[k])) continue;
+    moved.push_back(order[k]);
+    moved_forced.push_back(forced[k]);
+    for (auto p = order[k] + 1; is_attached(p); ++p) {
+      moved.push_back(p);
+      moved_forced.push_back(0);
+    }
+  }
+  order = std::move(moved);
+  forced = std::move(moved_forced);
 }
 
 }  // namespace
@@ -651,15 +685,61 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
   std::vector<std::uint64_t> order;
   std::vector<char> forced;
   std::vector<float> gaps;
+  std::vector<std::uint64_t> previous;  // per position: the glyph its gap is measured from
+  std::vector<char> mark;
   for (auto bi : block_order) {
+    // The block stands for a paragraph: its letters give the direction a
+    // line of mixed direction in it is read in. A block of one line leaves
+    // that line to its own letters.
+    std::optional<bool> paragraph_rtl;
+    if (blocks[bi].runs.size() > 1) {
+      std::size_t block_ltr = 0, block_rtl = 0;
+      for (auto ri : blocks[bi].runs) {
+        const AssembledLine& r = runs[ri];
+        auto count = [&](std::uint64_t s, std::uint64_t e) {
+          for (auto p = s; p < e && p < kept.size(); ++p)
+            for (char32_t cp : utf8_code_points(kept[p]->text)) {
+              auto d = strong_direction(cp);
+              if (d == StrongDir::Ltr) ++block_ltr;
+              if (d == StrongDir::Rtl) ++block_rtl;
+            }
+        };
+        count(r.start, r.end);
+        for (auto [s, e] : r.extra) count(s, e);
+      }
+      paragraph_rtl = block_rtl > block_ltr;
+    }
     for (auto ri : blocks[bi].runs) {
       const AssembledLine& line = runs[ri];
       order.clear();
       order_line(kept, line, order, forced);
-      gaps.clear();
-      for (std::size_t k = 1; k < order.size(); ++k)
-        gaps.push_back(kept[order[k]]->box.x0 - kept[order[k - 1]]->box.x1);
-      std::vector<float> sorted = gaps;
+      // Gaps run from the furthest right edge so far, and combining marks
+      // take no part: a mark sits over its letter wherever its box is, and
+      // a glyph that overhangs the next one leaves no gap to it. With marks
+      // out of the way, scripts with marks (Thai, Devanagari, Khmer...) are
+      // spaced by the same rule as Latin text.
+      gaps.assign(order.size(), 0.0f);
+      previous.assign(order.size(), kNoGlyph);
+      mark.assign(order.size(), 0);
+      std::vector<float> sorted;
+      {
+        float right = -kInf;
+        std::uint64_t last = kNoGlyph;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+          const TextChar& c = *kept[order[k]];
+          mark[k] = starts_with_combining_mark(c.text);
+          if (k > 0 && !mark[k]) {
+            const bool after_letter = last != kNoGlyph;
+            gaps[k] = c.box.x0 - (after_letter ? right : kept[order[k - 1]]->box.x1);
+            previous[k] = after_letter ? last : order[k - 1];
+            sorted.push_back(gaps[k]);
+          }
+          if (!mark[k]) {
+            right = last == kNoGlyph ? c.box.x1 : fmax_keep(right, c.box.x1);
+            last = order[k];
+          }
+        }
+      }
       std::sort(sorted.begin(), sorted.end(), total_less);
       float q = sorted.empty() ? 0.0f : std::max(sorted[sorted.size() / 3], 0.0f);
       if (std::isnan(q)) q = 0;
@@ -667,32 +747,32 @@ LineAssembly assemble_text_lines(const std::vector<const TextChar*>& entries,
       float t = std::max(q + 0.15f * h, 0.15f * h);
       for (std::size_t k = 0; k < order.size(); ++k) {
         std::uint8_t space = 0;
-        if (k > 0) {
-          const TextChar& P = *kept[order[k - 1]];
+        if (k > 0 && !mark[k]) {
+          const TextChar& P = *kept[previous[k]];
           const TextChar& N = *kept[order[k]];
-          float g = gaps[k - 1];
-          bool cjk_ok = !(has_wide_char(P.text) && has_wide_char(N.text)) || g >= 0.5f * h;
-          bool cs_ok = !(has_complex_script_char(P.text) || has_complex_script_char(N.text)) ||
-                       g >= 0.6f * h;
+          float g = gaps[k];
+          // Han and kana run on without spaces; Hangul separates words like
+          // Latin text.
+          bool cjk_ok = !(has_unspaced_wide_char(P.text) && has_unspaced_wide_char(N.text)) || g >= 0.5f * h;
           auto metric = [&](std::uint64_t pos) -> SpaceMetrics {
             auto idx = kept_index[pos];
             if (idx < metrics.size() && metrics[idx]) return *metrics[idx];
             return {};
           };
-          SpaceMetrics pm = metric(order[k - 1]), nm = metric(order[k]);
+          SpaceMetrics pm = metric(previous[k]), nm = metric(order[k]);
           bool decided;
           if ((has_rtl_char(P.text) || has_rtl_char(N.text)) && pm.space_width > 0 &&
               nm.space_width > 0)
             decided = forced[k] || g - pm.gap_allowance > 0.8f * std::min(pm.space_width, nm.space_width);
           else
-            decided = cs_ok && (forced[k] || g > t);
+            decided = forced[k] || g > t;
           space = cjk_ok && decided && !is_blank_text(P.text) && !is_blank_text(N.text);
         }
         out.order.push_back(kept_index[order[k]]);
         out.line.push_back(line_no);
         out.space_before.push_back(space);
       }
-      repair_rtl_tail(kept, kept_index, order, out);
+      repair_rtl_tail(kept, kept_index, order, out, paragraph_rtl);
       if (line_no != std::numeric_limits<std::uint32_t>::max()) ++line_no;
     }
   }

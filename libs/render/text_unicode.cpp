@@ -61,6 +61,11 @@ bool is_wide_char(char32_t c) {
          (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3134F);
 }
 
+bool is_hangul_char(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+         (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xFFA0 && c <= 0xFFDC);
+}
+
 bool is_complex_script_char(char32_t c) {
   return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0900 && c <= 0x0DFF) ||
          (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) ||
@@ -78,6 +83,15 @@ bool any_cp(std::string_view text, Pred pred) {
 
 bool has_rtl_char(std::string_view t) { return any_cp(t, is_rtl_char); }
 bool has_wide_char(std::string_view t) { return any_cp(t, is_wide_char); }
+bool has_unspaced_wide_char(std::string_view t) {
+  return any_cp(t, [](char32_t c) { return is_wide_char(c) && !is_hangul_char(c); });
+}
+bool starts_with_combining_mark(std::string_view t) {
+  const auto cps = utf8_code_points(t);
+  if (cps.empty()) return false;
+  const auto type = u_charType(static_cast<UChar32>(cps.front()));
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK;
+}
 bool has_complex_script_char(std::string_view t) { return any_cp(t, is_complex_script_char); }
 bool has_visible_code_point(std::string_view t) {
   return any_cp(t, [](char32_t c) { return !is_control(c); });

@@ -135,10 +135,7 @@ TEST(RtlExtraction, ShapedWordsReadAsTheirLetters) {
   ASSERT_TRUE(error.empty()) << error;
   auto text = extract(pdf);
   ASSERT_TRUE(text);
-  // The fixture's fixed advances leave gaps that may read as word spaces.
-  std::string letters = char_range_text(*text, 0, text->chars.size());
-  letters.erase(std::remove(letters.begin(), letters.end(), ' '), letters.end());
-  EXPECT_EQ(letters, word);
+  EXPECT_EQ(char_range_text(*text, 0, text->chars.size()), word);
   EXPECT_FALSE(text->glyph_text_missing);
   }
 }

@@ -62,6 +62,34 @@ TEST(TextExtraction, RenderModesReportEachGlyphOnce) {
   auto text = extract(one_page("BT /F1 12 Tf 72 720 Td 2 Tr (AB) Tj 3 Tr ( CD) Tj 7 Tr ( EF) Tj ET"));
   ASSERT_TRUE(text);
   EXPECT_EQ(all_text(*text), "AB CD");
+  // Fill and clip (4) counts once.
+  text = extract(one_page("BT /F1 12 Tf 72 720 Td 4 Tr (GH) Tj ET"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(all_text(*text), "GH");
+}
+
+TEST(TextExtraction, PatternFilledTextIsText) {
+  // The interpreter shows text filled or stroked with a pattern as a clip.
+  const std::string pdf = testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]
+  /Resources << /Font << /F1 5 0 R >> /Pattern << /P0 6 0 R >> >> /Contents 4 0 R >> endobj
+4 0 obj << /Length {{length}} >> stream
+BT /Pattern cs /P0 scn /F1 12 Tf 72 720 Td (Filled) Tj /Pattern CS /P0 SCN 1 Tr ( stroked) Tj
+7 Tr ( clip) Tj ET
+endstream
+endobj
+5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj
+6 0 obj << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 612 0]
+  /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})")
+                              .text;
+  auto text = extract(pdf);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(all_text(*text), "Filled stroked");
 }
 
 TEST(TextExtraction, ActualTextReplacesItsGlyphs) {

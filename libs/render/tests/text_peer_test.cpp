@@ -1,8 +1,11 @@
-// Page text of real files against poppler's pdftotext -raw, ignoring white
-// space: the characters must agree and come in nearly the same order.
+// Page text of real files against its peers, word by word: the words (text
+// split at white space) must be those pdftotext -raw or mutool reads, so a
+// missing or a spurious space counts; the characters must agree with
+// pdftotext's and come in nearly the same order.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,9 +29,7 @@ std::string shell_quote(const std::string& s) {
   return out + "'";
 }
 
-std::string peer_text(const fs::path& pdf, std::uint64_t page) {
-  std::string cmd = "pdftotext -q -raw -enc UTF-8 -f " + std::to_string(page + 1) + " -l " +
-                    std::to_string(page + 1) + " " + shell_quote(pdf.string()) + " - 2>/dev/null";
+std::string command_output(const std::string& cmd) {
   std::string out;
   if (FILE* p = ::popen(cmd.c_str(), "r")) {
     char buf[4096];
@@ -39,6 +40,17 @@ std::string peer_text(const fs::path& pdf, std::uint64_t page) {
   return out;
 }
 
+std::string peer_text(const fs::path& pdf, std::uint64_t page) {
+  return command_output("pdftotext -q -raw -enc UTF-8 -f " + std::to_string(page + 1) + " -l " +
+                        std::to_string(page + 1) + " " + shell_quote(pdf.string()) + " - 2>/dev/null");
+}
+
+// MuPDF's text of the page, empty when mutool is not installed.
+std::string mutool_text(const fs::path& pdf, std::uint64_t page) {
+  return command_output("mutool draw -q -F txt -o - " + shell_quote(pdf.string()) + " " +
+                        std::to_string(page + 1) + " 2>/dev/null");
+}
+
 std::vector<char32_t> visible(const std::string& s) {
   std::vector<char32_t> out;
   for (char32_t c : utf8_code_points(s))
@@ -46,12 +58,28 @@ std::vector<char32_t> visible(const std::string& s) {
   return out;
 }
 
-// Share of characters both sides hold (as multisets).
-double common_share(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
-  std::map<char32_t, long> count;
-  for (auto c : a) ++count[c];
+std::vector<std::u32string> words(const std::string& s) {
+  std::vector<std::u32string> out;
+  std::u32string word;
+  for (char32_t c : utf8_code_points(s)) {
+    if (is_white_space(c) || c == 0x0C) {
+      if (!word.empty()) out.push_back(std::move(word));
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) out.push_back(std::move(word));
+  return out;
+}
+
+// Share of items both sides hold (as multisets).
+template <typename T>
+double common_share(const std::vector<T>& a, const std::vector<T>& b) {
+  std::map<T, long> count;
+  for (const auto& c : a) ++count[c];
   long common = 0;
-  for (auto c : b)
+  for (const auto& c : b)
     if (count[c]-- > 0) ++common;
   return static_cast<double>(common) / static_cast<double>(std::max(a.size(), b.size()));
 }
@@ -83,7 +111,7 @@ std::vector<fs::path> sample_files(const fs::path& root) {
   return picked;
 }
 
-TEST(TextPeer, RealFilesAgreeWithPdftotext) {
+TEST(TextPeer, RealFilesAgreeWithPeers) {
   const fs::path root = KV_TESTDATA_DIR;
   if (!fs::exists(root)) GTEST_SKIP() << "no test data at " << root;
   if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
@@ -101,10 +129,21 @@ TEST(TextPeer, RealFilesAgreeWithPdftotext) {
       request.text = true;
       RenderResult result = render_page(doc, request);
       if (!result.page_text) continue;
-      const auto theirs = visible(peer_text(path, p));
+      const std::string peer = peer_text(path, p);
+      const auto theirs = visible(peer);
       if (theirs.size() < 8) continue;
-      const auto ours = visible(char_range_text(*result.page_text, 0, result.page_text->chars.size()));
+      const std::string text = char_range_text(*result.page_text, 0, result.page_text->chars.size());
+      const auto ours = visible(text);
       ++compared;
+      // The peers do not always agree on where a word ends: our words must
+      // match those of one of them.
+      const auto our_words = words(text);
+      double word_share = common_share(our_words, words(peer));
+      if (word_share < 1.0) word_share = std::max(word_share, common_share(our_words, words(mutool_text(path, p))));
+      if (std::getenv("KV_PEER_REPORT"))
+        std::printf("%.3f %.3f %.3f %s %zu\n", word_share, common_share(ours, theirs), order_share(ours, theirs),
+                    path.c_str(), p + 1);
+      EXPECT_GE(word_share, 0.9) << path << " page " << p + 1;
       EXPECT_GE(common_share(ours, theirs), 0.9) << path << " page " << p + 1;
       EXPECT_GE(order_share(ours, theirs), 0.8) << path << " page " << p + 1;
     }
