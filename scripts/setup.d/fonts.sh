@@ -6,7 +6,7 @@ set -euo pipefail
 
 apt_packages=(
   fonts-noto-core fonts-liberation2 fonts-hosny-amiri
-  fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho
+  fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho fonts-jetbrains-mono
 )
 
 SUDO=""

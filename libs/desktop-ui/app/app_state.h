@@ -25,6 +25,7 @@
 #include "desktop-ui/control_channel.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_record.h"
+#include "desktop-ui/view/autosave_state.h"
 #include "desktop-ui/view/doc_view.h"
 #include "engine/session.h"
 #include "render/open_error.h"
@@ -334,6 +335,7 @@ struct AppState {
     std::function<void(bool)> unsaved_changes_listener;
     bool close_confirmed = false;
     double autosaved_at = 0.0;
+    view::AutosaveState autosave;
 
     // Background jobs.
     UpdateCheck update_check;

@@ -159,6 +159,10 @@ struct DocView {
     std::vector<RenderDemand> render_demands;
     // What the render pool was last told.
     std::vector<RenderRequest> pending_requests;
+    // Results the intake could not keep; not asked for again until the page
+    // or the cache is invalidated, so a refused request cannot be rendered
+    // over and over.
+    std::unordered_set<RenderRequest, kv::render::RenderRequestHash> refused_requests;
 };
 
 // A new tab's view of a document with `pages`.

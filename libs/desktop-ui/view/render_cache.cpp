@@ -31,6 +31,7 @@ void reset_render_cache(DocView& view) {
     view.slow_pages.clear();
     view.awaited_pages.clear();
     view.pending_requests.clear();
+    view.refused_requests.clear();
     view.text_selection.reset();
     if (view.find_open) {
         view.find_hits.clear();
@@ -67,6 +68,8 @@ void invalidate_page(DocView& view, std::uint64_t page) {
     view.page_texts.erase(page);
     view.page_errors.erase(page);
     view.pending_requests.clear();
+    std::erase_if(view.refused_requests,
+                  [&](const RenderRequest& request) { return request.page == page; });
     if (view.text_selection && view.text_selection->page == page) view.text_selection.reset();
 }
 

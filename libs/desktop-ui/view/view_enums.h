@@ -13,7 +13,11 @@ using FitMode = desktop_ui::FitMode;
 using PageLayout = desktop_ui::PageLayoutKind;
 
 // The names the control channel reports ("Width", "TwoUp", ...).
-inline std::string_view fit_mode_name(FitMode mode) { return desktop_ui::debug_form(mode); }
-inline std::string_view page_layout_name(PageLayout layout) { return desktop_ui::debug_form(layout); }
+inline std::string_view fit_mode_name(FitMode mode) {
+    return desktop_ui::debug_form(mode);
+}
+inline std::string_view page_layout_name(PageLayout layout) {
+    return desktop_ui::debug_form(layout);
+}
 
 }  // namespace desktop_ui::view

@@ -1,0 +1,98 @@
+#pragma once
+// Which faces the interface text is drawn with, in which order: the program's own
+// faces (Inter in three weights, JetBrains Mono) first, then the catalogue faces
+// for Chinese and Japanese, Arabic, Telugu, Hebrew and Thai, then system faces
+// found through fontconfig by a test character. No toolkit needed: the atlas
+// building in fonts_atlas.h turns a FontSet into the toolkit's fonts.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui_imgui::look {
+
+using FontBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+struct FaceData {
+    FontBytes bytes;
+    int index = 0;               // face inside a collection
+    bool light_hinting = false;  // the monospace face is drawn with lighter hinting
+};
+
+inline constexpr std::string_view kProportional = "proportional";
+inline constexpr std::string_view kMonospace = "monospace";
+inline constexpr std::string_view kMedium = "medium";
+inline constexpr std::string_view kSemibold = "semibold";
+
+struct FontSet {
+    std::map<std::string, FaceData, std::less<>> faces;
+    std::map<std::string, std::vector<std::string>, std::less<>> families;
+};
+
+// 1 for "zh-hans", 2 for "zh-hant", 0 otherwise.
+int chinese_variant(std::string_view language_code);
+
+// A catalogue face for the interface: its registered name ("family style"), its
+// scripts and bytes.
+struct CatalogueFace {
+    std::string name;
+    std::vector<std::string> scripts;
+    FontBytes bytes;
+};
+
+// Where the faces come from; tests pass their own.
+struct FontSources {
+    // The four own faces: "Inter", "Inter-Medium", "Inter-SemiBold", "JetBrainsMono";
+    // a missing one is left out.
+    std::map<std::string, FontBytes, std::less<>> own;
+    std::vector<CatalogueFace> catalogue;  // built-in catalogue first, then installed packs
+    // System fallbacks, each absent when none was found.
+    std::optional<FaceData> devanagari, telugu, general, chinese_simplified, chinese_traditional;
+};
+
+// The program's sources: own faces from the data folder's "ui-fonts", catalogue
+// faces from the fonts library, system faces through fontconfig (each looked up
+// once per process; ORVANE_SYSTEM_FONTS=0 turns them off).
+const FontSources& interface_font_sources();
+
+FontSet base_font_definitions(const FontSources& sources, bool prefer_simplified);
+FontSet interface_font_definitions(const FontSources& sources, int variant);
+
+// A system face covering `test_char` (fontconfig's best match among installed fonts
+// that hold it), at most `size_limit` bytes; none when nothing qualifies.
+std::optional<FaceData> find_system_face(char32_t test_char, std::string_view lang,
+                                         std::uint64_t size_limit);
+struct SystemFaceQuery {
+    char32_t test_char;
+    std::string_view lang;
+    std::uint64_t size_limit;
+};
+// Several look-ups with one loading of the font configuration.
+std::vector<std::optional<FaceData>> find_system_faces(const std::vector<SystemFaceQuery>& queries);
+// Reads a font file and picks the first face index 0..15 whose character map holds
+// `test_char`; none when the file is missing, not regular, too large or unsuitable.
+std::optional<FaceData> load_system_font_face(const std::string& path, char32_t test_char,
+                                              std::uint64_t size_limit);
+
+// A font of the page being edited in place, for showing the edit in the page's fonts.
+struct EditableDocumentFont {
+    std::string key;     // how the page's text runs name it
+    std::string family;  // its family name
+    FontBytes bytes;
+};
+inline constexpr std::string_view kDocumentFacePrefix = "pdf-source-";
+// Registers each document font as the face and family "pdf-source-<i>" (earlier
+// document faces removed first); a family lists its own face, the faces of the other
+// fonts of the same family, then the proportional list. Returns key -> face name.
+// With no fonts the set is left exactly as it was and the map is empty.
+std::map<std::string, std::string> add_document_fonts(
+    FontSet& set, const std::vector<EditableDocumentFont>& fonts);
+
+inline constexpr std::uint64_t kSystemFaceLimit = 32ull << 20;
+inline constexpr std::uint64_t kSystemCjkFaceLimit = 96ull << 20;
+
+}  // namespace ui_imgui::look
