@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "desktop-ui/unicode_text.h"
+#include "ui-imgui/look/theme.h"
 
 namespace mardel_ui_imgui {
 namespace {
@@ -147,11 +148,11 @@ void bookmark_tree_node(const BookmarkTreeStyle& style, std::span<const std::str
                 row, row_id, &hovered, &held,
                 ImGuiButtonFlags_PressedOnClickRelease | ImGuiButtonFlags_PressedOnDoubleClick);
         const bool double_clicked = hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
-        const ChromeAnim anim = chrome_button_anim(row_id, hovered, held);
+        const auto anim = ui_imgui::look::chrome_button_anim(row_id, hovered, held);
         ImDrawList* dl = ImGui::GetWindowDrawList();
         const ImU32 fill =
             mix_colour(mix_colour(IM_COL32(0, 0, 0, 0), style.hover_fill, anim.hover),
-                       style.pressed_fill, anim.pressed);
+                       style.pressed_fill, anim.down);
         if ((fill >> IM_COL32_A_SHIFT) & 0xFF)
             dl->AddRectFilled(row.Min, row.Max, fill, kRowRadius);
         if (has_children) {

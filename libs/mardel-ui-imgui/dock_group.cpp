@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mardel-ui-imgui/dock_draw.h"
+#include "mardel-ui-imgui/look_bridge.h"
 
 namespace mardel_ui_imgui {
 namespace {
@@ -180,7 +181,7 @@ void record_widget(DockFrame& frame, ImGuiID id, const char* role, const std::st
         node.bounds = desktop_ui::WidgetBounds{rect.left, rect.top, rect.right, rect.bottom};
     node.selected = selected;
     if (checked) node.toggled = *checked ? desktop_ui::Toggled::True : desktop_ui::Toggled::False;
-    frame.widgets->add(id, std::move(node));
+    record_into(frame.widgets, id, std::move(node));
 }
 
 void draw_dock_tab(DockFrame& frame, Panel panel, const DockBox& rect, bool active,

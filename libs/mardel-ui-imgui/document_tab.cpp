@@ -8,6 +8,8 @@
 
 #include "desktop-ui/bidi.h"
 #include "desktop-ui/translate.h"
+#include "mardel-ui-imgui/look_bridge.h"
+#include "ui-imgui/look/theme.h"
 
 namespace mardel_ui_imgui {
 namespace {
@@ -24,9 +26,6 @@ constexpr float kCloseGlyph = 13;
 constexpr float kDotRadius = 4;
 constexpr float kTopRadius = 7;
 constexpr float kCloseRadius = 4;
-constexpr float kHoverSeconds = 0.12f;
-constexpr float kPressSeconds = 0.06f;
-constexpr float kTooltipDelay = 0.5f;
 
 // Byte offsets where each character (Unicode scalar value) starts, plus the end.
 std::vector<std::size_t> char_starts(std::string_view s) {
@@ -45,13 +44,6 @@ float text_width(ImFont* font, std::string_view text) {
     return font_of(font)
         ->CalcTextSizeA(kTabTitleSize, FLT_MAX, 0, text.data(), text.data() + text.size())
         .x;
-}
-
-float ease(float current, float target, float seconds) {
-    const float dt = ImGui::GetIO().DeltaTime;
-    if (!(dt > 0) || seconds <= 0) return target;
-    const float step = dt / seconds;
-    return current < target ? std::min(current + step, target) : std::max(current - step, target);
 }
 
 void fallback_icon(ImDrawList* dl, ImVec2 min, ImVec2 max, std::string_view name, float size,
@@ -108,19 +100,8 @@ ImU32 tab_background(const TabPalette& p, bool active, float h, float pressed) {
 }
 
 float measure_tab_width(std::string_view title, ImFont* font) {
-    return text_width(font, desktop_ui::reorder_if_rtl(shorten_tab_title(title))) + kTabPadding;
-}
-
-ChromeAnim chrome_button_anim(ImGuiID id, bool hovered, bool held) {
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    const ImGuiID hover_key = ImHashStr("chrome-hover", 0, id);
-    const ImGuiID down_key = ImHashStr("chrome-down", 0, id);
-    ChromeAnim a;
-    a.hover = ease(storage->GetFloat(hover_key, 0), hovered || held ? 1.0f : 0.0f, kHoverSeconds);
-    a.pressed = ease(storage->GetFloat(down_key, 0), held ? 1.0f : 0.0f, kPressSeconds);
-    storage->SetFloat(hover_key, a.hover);
-    storage->SetFloat(down_key, a.pressed);
-    return a;
+    return text_width(font, desktop_ui::reorder_if_rtl(shorten_tab_title(title))) +
+           kDocumentTabPadding;
 }
 
 TabResponse document_tab(const DocumentTabInput& in) {
@@ -129,14 +110,14 @@ TabResponse document_tab(const DocumentTabInput& in) {
     const std::string shortened = shorten_tab_title(in.title);
     std::string shown = shortened;
     if (in.constrained) {
-        const float budget = std::max(in.max_width - kTabPadding, 0.0f);
+        const float budget = std::max(in.max_width - kDocumentTabPadding, 0.0f);
         shown = fit_tab_title(shortened, budget, [&](std::string_view t) {
             return text_width(in.font, desktop_ui::reorder_if_rtl(t));
         });
     }
     shown = desktop_ui::reorder_if_rtl(shown);
     const float title_w = text_width(in.font, shown);
-    float width = title_w + kTabPadding;
+    float width = title_w + kDocumentTabPadding;
     if (in.constrained && width >= in.max_width) width = in.max_width;
     const float height = std::max(ImGui::GetContentRegionAvail().y, in.min_height);
 
@@ -159,7 +140,7 @@ TabResponse document_tab(const DocumentTabInput& in) {
         node.supports_focus = valid;
         node.disabled = !valid;
         node.bounds = desktop_ui::WidgetBounds{bb.Min.x, bb.Min.y, bb.Max.x, bb.Max.y};
-        in.widgets->add(in.id, std::move(node));
+        record_into(in.widgets, in.id, std::move(node));
     }
     if (!valid) return out;
 
@@ -192,13 +173,13 @@ TabResponse document_tab(const DocumentTabInput& in) {
     storage->SetBool(drag_key, dragging_now || (was_dragging && out.held));
 
     const bool pointer_over = ImGui::IsMouseHoveringRect(bb.Min, bb.Max);
-    const ChromeAnim anim = chrome_button_anim(in.id, out.hovered, out.held);
+    const auto anim = ui_imgui::look::chrome_button_anim(in.id, out.hovered, out.held);
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    const ImU32 bg = tab_background(pal, in.active, anim.hover, anim.pressed);
+    const ImU32 bg = tab_background(pal, in.active, anim.hover, anim.down);
     if ((bg >> IM_COL32_A_SHIFT) & 0xFF)
         dl->AddRectFilled(bb.Min, bb.Max, bg, kTopRadius, ImDrawFlags_RoundCornersTop);
 
-    const IconPainter& icons = in.icons ? in.icons : IconPainter(fallback_icon);
+    const IconPainter icons = in.icons ? in.icons : look_icons_or(fallback_icon);
     const float icon_x =
         in.right_to_left ? bb.Max.x - kIconInset - kIconBox : bb.Min.x + kIconInset;
     icons(dl, ImVec2(icon_x, cy - kIconBox / 2), ImVec2(icon_x + kIconBox, cy + kIconBox / 2),
@@ -216,10 +197,10 @@ TabResponse document_tab(const DocumentTabInput& in) {
                     0, inset_w);
     }
 
-    const ChromeAnim close_anim = chrome_button_anim(close_id, close_hovered, close_held);
+    const auto close_anim = ui_imgui::look::chrome_button_anim(close_id, close_hovered, close_held);
     const ImU32 close_bg =
         mix_colour(mix_colour(IM_COL32(0, 0, 0, 0), pal.hover_fill, close_anim.hover),
-                   pal.pressed_fill, close_anim.pressed);
+                   pal.pressed_fill, close_anim.down);
     if ((close_bg >> IM_COL32_A_SHIFT) & 0xFF)
         dl->AddRectFilled(close_bb.Min, close_bb.Max, close_bg, kCloseRadius);
     const bool over_tab = pointer_over || close_hovered;
@@ -232,13 +213,13 @@ TabResponse document_tab(const DocumentTabInput& in) {
     if (close_hovered || out.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (close_pressed && in.close_slot) *in.close_slot = in.close_value;
 
-    if (out.hovered && g.HoveredIdTimer >= kTooltipDelay) {
+    if (out.hovered) {
         std::string tip = desktop_ui::reorder_if_rtl(in.title);
         if (in.path) tip += "\n" + desktop_ui::reorder_if_rtl(*in.path);
         if (in.modified)
             tip = desktop_ui::fill_placeholders(
                 desktop_ui::tr("{name} \xE2\x80\x94 unsaved changes"), {{"name", tip}});
-        ImGui::SetTooltip("%s", tip.c_str());
+        ui_imgui::look::delayed_tooltip(tip.c_str());
     }
     return out;
 }

@@ -19,7 +19,7 @@ namespace mardel_ui_imgui {
 
 inline constexpr std::size_t kTabTitleKeep = 27;  // characters kept before "…"
 inline constexpr std::size_t kTabFitPrefix = 64;  // characters tried when fitting
-inline constexpr float kTabPadding = 64;          // icon, gaps and close button
+inline constexpr float kDocumentTabPadding = 64;  // icon, gaps and close button
 inline constexpr float kTabTitleSize = 13;
 
 // Titles of 29 characters or more become their first 27 characters and "…";
@@ -88,13 +88,5 @@ struct TabResponse {
 float measure_tab_width(std::string_view title, ImFont* font = nullptr);
 
 TabResponse document_tab(const DocumentTabInput& input);
-
-// Hover and pressed amounts of a widget, easing towards their targets (0.12 s
-// and 0.06 s); at once when the toolkit's animation time is zero.
-struct ChromeAnim {
-    float hover = 0;
-    float pressed = 0;
-};
-ChromeAnim chrome_button_anim(ImGuiID id, bool hovered, bool held);
 
 }  // namespace mardel_ui_imgui

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mardel-ui-imgui/look_bridge.h"
+#include "ui-imgui/look/theme.h"
+
 namespace mardel_ui_imgui {
 namespace {
 
@@ -16,8 +19,6 @@ constexpr float kGlyphStroke = 1.25f;
 constexpr float kHeldStrength = 0.28f;
 constexpr float kHoverStrength = 0.16f;
 constexpr float kIdleStrength = 0.10f;
-// Hover texts appear once the pointer rested this long.
-constexpr float kTooltipDelay = 0.5f;
 
 void record(desktop_ui::WidgetTreeBuilder* widgets, ImGuiID id, const std::string& label,
             const ImRect& bb) {
@@ -28,7 +29,7 @@ void record(desktop_ui::WidgetTreeBuilder* widgets, ImGuiID id, const std::strin
     node.supports_click = true;
     node.supports_focus = true;
     node.bounds = desktop_ui::WidgetBounds{bb.Min.x, bb.Min.y, bb.Max.x, bb.Max.y};
-    widgets->add(id, std::move(node));
+    record_into(widgets, id, std::move(node));
 }
 
 void draw_glyph(ImDrawList* dl, CaptionButton kind, bool maximized, ImVec2 centre, ImU32 colour) {
@@ -180,7 +181,7 @@ void caption_buttons(desktop_ui::WindowControl& window, std::span<const CaptionB
         if (g.NavId == id && !g.NavDisableHighlight)
             dl->AddCircle(c, kFocusRadius, colours.accent, 32, 1);
         draw_glyph(dl, kind, maximized, c, colours.text);
-        if (hovered && g.HoveredIdTimer >= kTooltipDelay) ImGui::SetTooltip("%s", label.c_str());
+        if (hovered) ui_imgui::look::delayed_tooltip(label.c_str());
         if (!pressed) continue;
         switch (kind) {
             case CaptionButton::Minimize:
