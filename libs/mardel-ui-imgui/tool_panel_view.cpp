@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "desktop-ui/translate.h"
+#include "ui-imgui/look/icons.h"
 
 namespace mardel_ui_imgui {
 namespace {
@@ -15,28 +16,10 @@ using desktop_ui::tr;
 constexpr float kHeaderButton = 26;
 constexpr float kTitleSize = 15.5f;
 
-bool icon_button(const ToolPanelTheme& theme, const char* id, std::string_view icon,
-                 std::string_view hover) {
-    const ImVec2 pos = ImGui::GetCursorScreenPos();
-    const bool clicked = ImGui::InvisibleButton(id, ImVec2(kHeaderButton, kHeaderButton));
-    const bool hovered = ImGui::IsItemHovered();
-    ImDrawList* dl = ImGui::GetWindowDrawList();
-    const ImVec2 max(pos.x + kHeaderButton, pos.y + kHeaderButton);
-    if (hovered) dl->AddRectFilled(pos, max, IM_COL32(0xF0, 0xF0, 0xF3, 255), 4);
-    if (theme.icons) {
-        theme.icons(dl, pos, max, icon, 16, theme.text);
-    } else {
-        const ImVec2 c((pos.x + max.x) / 2, (pos.y + max.y) / 2);
-        if (icon == "x") {
-            dl->AddLine(ImVec2(c.x - 4, c.y - 4), ImVec2(c.x + 4, c.y + 4), theme.text, 1.25f);
-            dl->AddLine(ImVec2(c.x + 4, c.y - 4), ImVec2(c.x - 4, c.y + 4), theme.text, 1.25f);
-        } else {
-            dl->AddLine(ImVec2(c.x + 2, c.y - 5), ImVec2(c.x - 3, c.y), theme.text, 1.25f);
-            dl->AddLine(ImVec2(c.x - 3, c.y), ImVec2(c.x + 2, c.y + 5), theme.text, 1.25f);
-        }
-    }
-    if (hovered) ImGui::SetTooltip("%s", std::string(tr(hover)).c_str());
-    return clicked;
+// The look's icon-only button, recorded in the widget tree with its hover text.
+bool header_button(const char* icon, std::string_view hover) {
+    const std::string text(tr(hover));
+    return ui_imgui::look::icon_button(icon, kHeaderButton, false, text.c_str());
 }
 
 }  // namespace
@@ -46,7 +29,7 @@ ToolHeaderClicks tool_panel_header(const ToolPanelTheme& theme, std::string_view
     ToolHeaderClicks clicks;
     ImGui::PushID("tool-header");
     if (show_back) {
-        clicks.back = icon_button(theme, "back", "chevron-left", "Back to all tools");
+        clicks.back = header_button("chevron-left", "Back to all tools");
         ImGui::SameLine();
     }
     const std::string title(tr(english_title));
@@ -61,7 +44,7 @@ ToolHeaderClicks tool_panel_header(const ToolPanelTheme& theme, std::string_view
                 theme.text, title.c_str());
     dl->PopClipRect();
     ImGui::SameLine();
-    clicks.close = icon_button(theme, "close", "x", "Close panel");
+    clicks.close = header_button("x", "Close panel");
     ImGui::PopID();
     ImGui::Dummy(ImVec2(0, 2));
     ImGui::Separator();
