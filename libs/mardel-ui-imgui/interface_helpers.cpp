@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "desktop-ui/translate.h"
+#include "mardel-ui-imgui/look_bridge.h"
 #include "mardel-ui-imgui/window_frame.h"
+#include "ui-imgui/look/icons.h"
 
 namespace mardel_ui_imgui {
 namespace {
@@ -48,9 +50,13 @@ void empty_panel_placeholder(const IconDrawer& icons, ImU32 muted, std::string_v
     const float width = ImGui::GetContentRegionAvail().x;
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const ImVec2 icon_min(start.x + std::max((width - 36) / 2, 0.0f), start.y);
-    if (icons)
-        icons(ImGui::GetWindowDrawList(), icon_min, ImVec2(icon_min.x + 36, icon_min.y + 36), icon,
-              muted);
+    const ImVec2 icon_max(icon_min.x + 36, icon_min.y + 36);
+    if (icons) {
+        icons(ImGui::GetWindowDrawList(), icon_min, icon_max, icon, muted);
+    } else {
+        ui_imgui::look::icon_image(ImGui::GetWindowDrawList(), icon_min, icon_max, icon, 36,
+                                   premultiplied(muted), false);
+    }
     ImGui::Dummy(ImVec2(0, 36 + 8));
     const std::string message(desktop_ui::tr(english_message));
     const float text_w = ImGui::CalcTextSize(message.c_str(), nullptr, false, width).x;
