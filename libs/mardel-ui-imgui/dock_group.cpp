@@ -5,8 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "desktop-ui/translate.h"
 #include "mardel-ui-imgui/dock_draw.h"
 #include "mardel-ui-imgui/look_bridge.h"
+#include "ui-imgui/menus/dock_menus.h"
 
 namespace mardel_ui_imgui {
 namespace {
@@ -18,10 +20,6 @@ constexpr float kTabPadding = 24;
 constexpr float kMinTabWidth = 40;
 constexpr float kOverflowWidth = 22;
 constexpr float kFocusInset = 2;
-// The popup lists of a group never grow taller than this.
-constexpr float kMenuListHeight = 360;
-// A floated panel appears this far right and down of where its tab was.
-constexpr float kFloatOffset = 24;
 
 ImFont* style_font(const DockStyle& style) {
     return style.font ? style.font : ImGui::GetFont();
@@ -53,82 +51,13 @@ void focus_ring(ImDrawList* dl, const DockBox& r, ImU32 accent) {
         accent, width);
 }
 
-// A menu row: the text through the viewer, in the active text colour.
-bool menu_row(DockFrame& frame, const std::string& text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, frame.style->text_active);
-    const bool chosen = ImGui::Selectable(frame.viewer().menu_text(text).c_str());
-    ImGui::PopStyleColor();
-    return chosen;
-}
-
-void scroll_list(const char* id, int rows, const std::function<void()>& body) {
-    const float wanted = static_cast<float>(rows) * ImGui::GetTextLineHeightWithSpacing() +
-                         ImGui::GetStyle().WindowPadding.y;
-    ImGui::BeginChild(id, ImVec2(std::max(ImGui::GetContentRegionAvail().x, 160.0f),
-                                 std::clamp(wanted, 64.0f, kMenuListHeight)));
-    body();
-    ImGui::EndChild();
-}
-
-void overflow_menu(DockFrame& frame, std::span<const Panel> panels,
-                   std::span<const std::size_t> hidden) {
-    scroll_list("overflow-rows", static_cast<int>(hidden.size()), [&] {
-        for (std::size_t index : hidden) {
-            if (index >= panels.size()) continue;
-            const Panel p = panels[index];
-            ImGui::PushID(static_cast<int>(p));
-            if (menu_row(frame, frame.title(p))) {
-                frame.operations.push_back(desktop_ui::DockOperation::Activate{p});
-                frame.activated_panel = p;
-                ImGui::CloseCurrentPopup();
-            }
-            ImGui::PopID();
-        }
-    });
-}
-
-void move_to_group_menu(DockFrame& frame, Panel panel) {
-    const auto places = mardel_ui::list_panel_places(*frame.layout);
-    std::vector<Panel> targets;
-    for (Panel p : places)
-        if (p != panel && frame.policy(p).accepts_tabs) targets.push_back(p);
-    scroll_list("move-rows", static_cast<int>(targets.size()), [&] {
-        for (Panel p : targets) {
-            ImGui::PushID(static_cast<int>(p));
-            if (menu_row(frame, frame.title(p))) {
-                frame.operations.push_back(
-                    desktop_ui::DockOperation::Move{panel, p, desktop_ui::PanelPlacement::tab()});
-                ImGui::CloseCurrentPopup();
-            }
-            ImGui::PopID();
-        }
-    });
-}
-
-void tab_context_menu(DockFrame& frame, Panel panel, const mardel_ui::PanelPolicy& policy,
-                      const DockBox& source) {
+// The tab's context menu: the host's rows, then the docking menu's rows.
+void tab_context_menu(DockFrame& frame, Panel panel, const DockBox& source) {
     frame.viewer().context_menu(panel);
-    if (policy.movable) {
-        if (policy.floatable && menu_row(frame, frame.style->float_label)) {
-            DockBox r{source.left + kFloatOffset, source.top + kFloatOffset,
-                      source.right + kFloatOffset, source.bottom + kFloatOffset};
-            r = mardel_ui::clamp_rect_into(r, frame.screen);
-            frame.operations.push_back(desktop_ui::DockOperation::Float{panel, r.to_rect()});
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::PushStyleColor(ImGuiCol_Text, frame.style->text_active);
-        const bool open =
-            ImGui::BeginMenu(frame.viewer().menu_text(frame.style->move_label).c_str());
-        ImGui::PopStyleColor();
-        if (open) {
-            move_to_group_menu(frame, panel);
-            ImGui::EndMenu();
-        }
-    }
-    if (policy.closable && menu_row(frame, frame.style->close_label)) {
-        frame.operations.push_back(desktop_ui::DockOperation::Close{panel});
-        ImGui::CloseCurrentPopup();
-    }
+    const auto places = mardel_ui::list_panel_places(*frame.layout);
+    ui_imgui::panel_context_menu(
+        frame.operations, panel, {source.left, source.top, source.right, source.bottom},
+        std::vector<Panel>(places.begin(), places.end()), desktop_ui::Translator::current());
 }
 
 }  // namespace
@@ -238,7 +167,7 @@ void draw_dock_tab(DockFrame& frame, Panel panel, const DockBox& rect, bool acti
     if (ImGui::BeginPopupEx(menu_id, ImGuiWindowFlags_AlwaysAutoResize |
                                          ImGuiWindowFlags_NoTitleBar |
                                          ImGuiWindowFlags_NoSavedSettings)) {
-        tab_context_menu(frame, panel, policy, drag_source);
+        tab_context_menu(frame, panel, drag_source);
         ImGui::EndPopup();
     }
 }
@@ -386,7 +315,9 @@ void draw_tab_group(DockFrame& frame, std::span<const Panel> panels, std::size_t
             if (ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize |
                                             ImGuiWindowFlags_NoTitleBar |
                                             ImGuiWindowFlags_NoSavedSettings)) {
-                overflow_menu(frame, panels, fit.hidden);
+                ui_imgui::overflow_list(frame.operations, frame.activated_panel,
+                                        std::vector<Panel>(panels.begin(), panels.end()),
+                                        fit.hidden, desktop_ui::Translator::current());
                 ImGui::EndPopup();
             }
         }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <string>
 #include <vector>
@@ -76,8 +77,14 @@ TEST_F(TabGroupTest, OverflowMenuActivatesTheChosenPanel) {
     frame();
     frame();
     // The popup opens under the button; its first row is the first hidden panel.
-    const float row_y = 26 + ImGui::GetStyle().WindowPadding.y * 2 + ImGui::GetFontSize() / 2;
-    ui.mouse(110, row_y);
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ASSERT_EQ(g.OpenPopupStack.Size, 1);
+    const ImGuiWindow* popup = g.OpenPopupStack[0].Window;
+    ASSERT_TRUE(popup);
+    EXPECT_NEAR(popup->Pos.x, 78, 0.5);
+    EXPECT_GT(popup->Size.x, 40) << popup->Size.x << "x" << popup->Size.y;
+    ui.mouse(popup->Pos.x + popup->WindowPadding.x + 4,
+             popup->Pos.y + popup->WindowPadding.y + ImGui::GetFontSize() / 2 + 1);
     frame();
     ui.button(true);
     frame();
@@ -107,6 +114,32 @@ TEST_F(TabGroupTest, ContextMenuClosesThePanel) {
     const DockFrame f = frame();
     ASSERT_EQ(f.operations.size(), 1u);
     EXPECT_EQ(f.operations[0], Operation(DockOperation::Close{PanelId::tools}));
+}
+
+}  // namespace
+}  // namespace mardel_ui_imgui
+
+namespace mardel_ui_imgui {
+namespace {
+
+TEST_F(TabGroupTest, MoveToGroupListsTheOtherGroups) {
+    frame();
+    ui.mouse(60, 13);
+    frame();
+    ui.right_button(true);
+    frame();
+    ui.right_button(false);
+    frame();
+    frame();
+    // Hover "Move to group", the second row, to open its submenu.
+    const float row = ImGui::GetTextLineHeightWithSpacing();
+    ui.mouse(80, 13 + ImGui::GetStyle().WindowPadding.y + row * 1.5f);
+    for (int i = 0; i < 30; ++i) frame();
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ASSERT_EQ(g.OpenPopupStack.Size, 2);
+    const ImGuiWindow* sub = g.OpenPopupStack[1].Window;
+    ASSERT_TRUE(sub);
+    EXPECT_GT(sub->Size.x, 40) << "the Move to group list has no width";
 }
 
 }  // namespace
