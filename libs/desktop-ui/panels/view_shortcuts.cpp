@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "desktop-ui/view/view_navigation.h"
+#include "desktop-ui/view/view_selection.h"
+#include "desktop-ui/view/view_zoom.h"
+
 namespace desktop_ui {
 namespace {
 
@@ -25,26 +29,26 @@ void scroll_to_current(DocView& view) {
     view.scroll_request = view::ScrollRequest{view.current_page, 0};
 }
 
-bool two_up(const DocView& view) {
-    return view.layout == view::PageLayout::TwoUp;
+std::uint64_t page_step_forward(const DocView& view) {
+    return view::page_step_target(view, true);
+}
+
+std::uint64_t page_step_back(const DocView& view) {
+    return view::page_step_target(view, false);
 }
 
 }  // namespace
 
-std::uint64_t page_step_forward(const DocView& view) {
-    const std::uint64_t p = view.current_page;
-    if (!two_up(view)) return p + 1;
-    if (!view.two_up_cover) return (p & ~std::uint64_t{1}) + 2;
-    if (p == 0) return 1;
-    return (p % 2 == 0 ? p - 1 : p) + 2;
-}
-
-std::uint64_t page_step_back(const DocView& view) {
-    const std::uint64_t p = view.current_page;
-    if (!two_up(view)) return p == 0 ? 0 : p - 1;
-    if (!view.two_up_cover) return p < 2 ? 0 : (p & ~std::uint64_t{1}) - 2;
-    const std::uint64_t s = p % 2 == 0 ? (p == 0 ? 0 : p - 1) : p;
-    return s < 2 ? 0 : s - 2;
+ViewOperations view_operations() {
+    ViewOperations ops;
+    ops.go_to_page = [](DocView& v, std::uint64_t page) { view::go_to_page(v, page); };
+    ops.history_step = [](DocView& v, bool forward) { view::history_step(v, forward); };
+    ops.zoom_step = [](DocView& v, bool zoom_in) { view::zoom_step(v, zoom_in); };
+    ops.set_zoom_at = [](DocView& v, float zoom, float x, float y) {
+        view::set_zoom_at(v, zoom, x, y);
+    };
+    ops.reveal_find_hit = [](DocView& v, std::uint64_t page) { view::scroll_to_find_hit(v, page); };
+    return ops;
 }
 
 float wheel_zoom_factor(float pinch_factor, float wheel_zoom) {

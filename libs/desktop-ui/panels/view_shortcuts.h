@@ -71,9 +71,9 @@ inline constexpr float kGridZoomStep = 1.25f;
 void document_view_shortcuts(DocView& view, std::vector<ViewKeyPress> presses,
                              const ShortcutContext& context, const ViewOperations& ops);
 
-// The page a page step forward or back lands on, by layout and cover page.
-std::uint64_t page_step_forward(const DocView& view);
-std::uint64_t page_step_back(const DocView& view);
+// The view's own operations for the shortcuts that have one; the pending
+// scroll, the grid zoom target and the object selection stay the caller's.
+ViewOperations view_operations();
 
 // The wheel or pinch zoom factor of the frame; 1 is no zoom, and callers
 // take a factor within 0.001 of 1 as none.

@@ -114,24 +114,14 @@ TEST(ViewShortcuts, EscapeDeselectsBeforeClosingFind) {
     EXPECT_TRUE(v.find_hits.empty());
 }
 
-TEST(ViewShortcuts, PageStepsWithACover) {
+TEST(ViewShortcuts, ArrowLeftFlipsBackByTheLayout) {
     DocView v = view_of(10);
     v.layout = view::PageLayout::TwoUp;
     v.two_up_cover = true;
-    const std::pair<std::uint64_t, std::uint64_t> forward[] = {{0, 1}, {1, 3}, {2, 3}};
-    for (auto [from, to] : forward) {
-        v.current_page = from;
-        EXPECT_EQ(page_step_forward(v), to) << from;
-    }
-    const std::pair<std::uint64_t, std::uint64_t> back[] = {{4, 1}, {2, 0}, {0, 0}};
-    for (auto [from, to] : back) {
-        v.current_page = from;
-        EXPECT_EQ(page_step_back(v), to) << from;
-    }
-    v.two_up_cover = false;
-    v.current_page = 3;
-    EXPECT_EQ(page_step_forward(v), 4u);
-    EXPECT_EQ(page_step_back(v), 0u);
+    v.current_page = 4;
+    Recorder r;
+    document_view_shortcuts(v, {plain(ViewKey::Left)}, {}, r.ops());
+    EXPECT_EQ(r.calls.front(), "go 1");
 }
 
 TEST(ViewShortcuts, ArrowsScrollOrFlip) {
