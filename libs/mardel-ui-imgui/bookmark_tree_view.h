@@ -9,7 +9,7 @@
 #include <string>
 
 #include "desktop-ui/panels/bookmark_tree.h"
-#include "mardel-ui-imgui/document_tab.h"
+#include "mardel-ui-imgui/dock_frame.h"
 
 namespace mardel_ui_imgui {
 

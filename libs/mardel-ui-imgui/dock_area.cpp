@@ -37,15 +37,6 @@ bool style_is_sound(const DockStyle& s) {
            s.font_size > 0 && s.font_size <= kMaxStyleValue;
 }
 
-ImU32 scale_colour(ImU32 c, float f) {
-    auto ch = [&](int shift) {
-        const float v = static_cast<float>((c >> shift) & 0xFF) * f + 0.5f;
-        return static_cast<ImU32>(std::clamp(v, 0.0f, 255.0f)) << shift;
-    };
-    return ch(IM_COL32_R_SHIFT) | ch(IM_COL32_G_SHIFT) | ch(IM_COL32_B_SHIFT) |
-           ch(IM_COL32_A_SHIFT);
-}
-
 ImGuiID floating_id(ImGuiID dock_id, const std::vector<Panel>& panels) {
     std::vector<std::uint8_t> bytes;
     for (Panel p : panels) bytes.push_back(static_cast<std::uint8_t>(p));

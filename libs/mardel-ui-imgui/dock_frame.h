@@ -20,6 +20,7 @@
 #include "desktop-ui/dock_panel.h"
 #include "mardel-ui/dock_geometry.h"
 #include "mardel-ui/dock_size_limits.h"
+#include "ui-imgui/chrome/chrome_look.h"
 
 namespace mardel_ui_imgui {
 
@@ -27,6 +28,12 @@ using Panel = desktop_ui::PanelId;
 using mardel_ui::DockBox;
 using mardel_ui::SizeLimits;
 using Operation = desktop_ui::DockOperation;
+using ui_imgui::chrome::IconPainter;
+using ui_imgui::chrome::look_icons_or;
+using ui_imgui::chrome::mix_colour;
+using ui_imgui::chrome::premultiplied;
+using ui_imgui::chrome::record_into;
+using ui_imgui::chrome::scale_colour;
 
 // The dock area's look and its label texts (the host puts translations in).
 struct DockStyle {

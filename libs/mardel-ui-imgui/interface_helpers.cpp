@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "desktop-ui/translate.h"
+#include "mardel-ui-imgui/dock_frame.h"
 #include "mardel-ui-imgui/look_bridge.h"
-#include "mardel-ui-imgui/window_frame.h"
+#include "ui-imgui/chrome/window_frame.h"
 #include "ui-imgui/look/icons.h"
 
 namespace mardel_ui_imgui {

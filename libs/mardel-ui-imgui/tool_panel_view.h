@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "desktop-ui/panels/tool_panel.h"
-#include "mardel-ui-imgui/document_tab.h"
+#include "mardel-ui-imgui/dock_frame.h"
 
 namespace mardel_ui_imgui {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace mardel_ui_imgui::testing {
+namespace kv::testsupport {
 
 // Key indexes of this harness (the toolkit maps its keys onto them).
 enum TestKey : int { kEscape = 1, kLeft, kRight, kUp, kDown, kEnter, kSpace };
@@ -63,4 +63,4 @@ class Harness {
     ImGuiContext* ctx_ = nullptr;
 };
 
-}  // namespace mardel_ui_imgui::testing
+}  // namespace kv::testsupport

@@ -40,7 +40,7 @@ class BookmarkRows : public ::testing::Test {
         frame();
     }
 
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     BookmarkTreeStyle style;
     std::vector<std::string> labels{"i", "ii", "iii"};
     std::vector<BookmarkNode> outline{node("Intro", 0, {node("Scope", 2)}), node("Budget", 1)};

@@ -17,9 +17,9 @@ namespace {
 using desktop_ui::DockOperation;
 using desktop_ui::Layout;
 using desktop_ui::PanelId;
+using kv::testsupport::Harness;
 using mardel_ui::DockPlacement;
 using mardel_ui::SplitSize;
-using testing::Harness;
 
 class RecordingViewer : public PanelViewer {
   public:
@@ -160,7 +160,7 @@ TEST_F(DockAreaTest, ReleaseInsideItsOwnDockedGroupOrEscapeRequestsNothing) {
     memory = {};
     EXPECT_TRUE(drag(kToolsTab, {570, 400}, 4, false).empty());
     ASSERT_TRUE(memory.drag);
-    ui.key(testing::kEscape);
+    ui.key(kv::testsupport::kEscape);
     const auto escaped = frame();
     EXPECT_TRUE(escaped.operations.empty());
     EXPECT_FALSE(memory.drag);
@@ -206,7 +206,7 @@ TEST_F(DockAreaTest, FloatingGroupGripMovesAndEscapeReturnsIt) {
     ASSERT_EQ(ops.size(), 1u);
     EXPECT_EQ(ops[0], Operation(DockOperation::MoveFloating{PanelId::tools, {130, 100, 300, 400}}));
     ASSERT_TRUE(memory.group_drag);
-    ui.key(testing::kEscape);
+    ui.key(kv::testsupport::kEscape);
     const auto back = frame();
     ASSERT_EQ(back.operations.size(), 1u);
     EXPECT_EQ(back.operations[0],

@@ -44,7 +44,7 @@ class TabGroupTest : public ::testing::Test {
         return f;
     }
 
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     QuietViewer viewer;
     PanelProviders providers;
     DockStyle style;

@@ -13,7 +13,7 @@ class NullViewer : public PanelViewer {
 };
 
 TEST(DockPanelArea, SplitterDragChangesTheStoredWorkspace) {
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     desktop_ui::AppState state;
     state.settings.docking_right = desktop_ui::SidePanel::Comments;
     NullViewer viewer;

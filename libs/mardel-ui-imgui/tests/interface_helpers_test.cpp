@@ -22,7 +22,7 @@ TEST(TruncatedText, CutsAnywhereWithAnEllipsis) {
 }
 
 TEST(InterfaceHelpers, ShadowStrengthAndDialogIds) {
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     int quiet = -1, strong = -1;
     ui.frame([&] {
         ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -44,7 +44,7 @@ TEST(InterfaceHelpers, ShadowStrengthAndDialogIds) {
 }
 
 TEST(InterfaceHelpers, SidePanelHostMarksRightToLeftContent) {
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     bool inside_rtl = false, inside_ltr = true;
     ui.frame([&] {
         side_panel_host([&] { inside_rtl = right_aligned_layout(); }, true);

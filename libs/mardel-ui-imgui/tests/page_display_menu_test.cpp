@@ -8,7 +8,7 @@ namespace mardel_ui_imgui {
 namespace {
 
 TEST(PageDisplayMenu, ChoosingReturnsTheCommandEvenWhenSelected) {
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     desktop_ui::DocView view;
     std::optional<std::string> chosen;
     std::optional<std::string> any;

@@ -8,7 +8,7 @@ namespace mardel_ui_imgui {
 namespace {
 
 TEST(ToolPanelView, SectionsRunAndTheChosenCommandIsHandedOn) {
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     desktop_ui::AppState state;
     state.left_panel = desktop_ui::LeftPanelView::of_tool("redact");
     std::vector<std::string> ran;
@@ -33,7 +33,7 @@ TEST(ToolPanelView, SectionsRunAndTheChosenCommandIsHandedOn) {
 }
 
 TEST(ToolPanelView, CloseButtonClosesTheToolsPanel) {
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     desktop_ui::AppState state;
     auto frame = [&] {
         ui.frame([&] { tool_panel_content(state, {}, {std::nullopt, "form", "Forms"}, {}); });

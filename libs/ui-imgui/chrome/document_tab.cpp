@@ -1,4 +1,4 @@
-#include "mardel-ui-imgui/document_tab.h"
+#include "ui-imgui/chrome/document_tab.h"
 
 #include <imgui_internal.h>
 
@@ -8,10 +8,10 @@
 
 #include "desktop-ui/bidi.h"
 #include "desktop-ui/translate.h"
-#include "mardel-ui-imgui/look_bridge.h"
+#include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::chrome {
 namespace {
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
@@ -81,16 +81,6 @@ std::string fit_tab_title(std::string_view shortened, float budget,
     return std::string(kEllipsis);
 }
 
-ImU32 mix_colour(ImU32 a, ImU32 b, float t) {
-    auto ch = [&](int shift) {
-        const float x = static_cast<float>((a >> shift) & 0xFF);
-        const float y = static_cast<float>((b >> shift) & 0xFF);
-        return static_cast<ImU32>(std::clamp(x * (1 - t) + y * t + 0.5f, 0.0f, 255.0f)) << shift;
-    };
-    return ch(IM_COL32_R_SHIFT) | ch(IM_COL32_G_SHIFT) | ch(IM_COL32_B_SHIFT) |
-           ch(IM_COL32_A_SHIFT);
-}
-
 ImU32 tab_background(const TabPalette& p, bool active, float h, float pressed) {
     if (active) {
         const ImU32 m = mix_colour(p.panel_background, p.hover_fill, 0.65f);
@@ -102,6 +92,17 @@ ImU32 tab_background(const TabPalette& p, bool active, float h, float pressed) {
 float measure_tab_width(std::string_view title, ImFont* font) {
     return text_width(font, desktop_ui::reorder_if_rtl(shorten_tab_title(title))) +
            kDocumentTabPadding;
+}
+
+TabPalette tab_palette(const look::ThemePalette& p) {
+    TabPalette t;
+    t.panel_background = look::to_toolkit_colour(p.panel_bg);
+    t.text = look::to_toolkit_colour(p.text);
+    t.secondary_text = look::to_toolkit_colour(p.text_secondary);
+    t.hover_fill = look::to_toolkit_colour(p.hover_bg);
+    t.pressed_fill = look::to_toolkit_colour(p.pressed_bg);
+    t.accent = look::to_toolkit_colour(p.accent);
+    return t;
 }
 
 TabResponse document_tab(const DocumentTabInput& in) {
@@ -173,7 +174,7 @@ TabResponse document_tab(const DocumentTabInput& in) {
     storage->SetBool(drag_key, dragging_now || (was_dragging && out.held));
 
     const bool pointer_over = ImGui::IsMouseHoveringRect(bb.Min, bb.Max);
-    const auto anim = ui_imgui::look::chrome_button_anim(in.id, out.hovered, out.held);
+    const auto anim = look::chrome_button_anim(in.id, out.hovered, out.held);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImU32 bg = tab_background(pal, in.active, anim.hover, anim.down);
     if ((bg >> IM_COL32_A_SHIFT) & 0xFF)
@@ -197,7 +198,7 @@ TabResponse document_tab(const DocumentTabInput& in) {
                     0, inset_w);
     }
 
-    const auto close_anim = ui_imgui::look::chrome_button_anim(close_id, close_hovered, close_held);
+    const auto close_anim = look::chrome_button_anim(close_id, close_hovered, close_held);
     const ImU32 close_bg =
         mix_colour(mix_colour(IM_COL32(0, 0, 0, 0), pal.hover_fill, close_anim.hover),
                    pal.pressed_fill, close_anim.down);
@@ -219,9 +220,9 @@ TabResponse document_tab(const DocumentTabInput& in) {
         if (in.modified)
             tip = desktop_ui::fill_placeholders(
                 desktop_ui::tr("{name} \xE2\x80\x94 unsaved changes"), {{"name", tip}});
-        ui_imgui::look::delayed_tooltip(tip.c_str());
+        look::delayed_tooltip(tip.c_str());
     }
     return out;
 }
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::chrome

@@ -14,8 +14,10 @@
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/dock/window_control.h"
 #include "mardel-ui/dock_geometry.h"
+#include "ui-imgui/chrome/chrome_look.h"
+#include "ui-imgui/look/palette.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::chrome {
 
 using desktop_ui::ResizeDirection;
 
@@ -64,18 +66,18 @@ inline float caption_row_width(std::size_t count) {
                             static_cast<float>(count - 1) * kCaptionButtonGap;
 }
 
+// The caption colours of the theme palette.
+CaptionColours caption_colours(const look::ThemePalette& palette);
+
 // Draws the buttons in order into the current row and performs the command
 // of an activated one. `widgets`, when given, records each button.
 void caption_buttons(desktop_ui::WindowControl& window, std::span<const CaptionButton> buttons,
                      const CaptionLabels& labels, const CaptionColours& colours,
                      desktop_ui::WidgetTreeBuilder* widgets = nullptr);
 
-// A colour with every channel (alpha included) scaled, rounded and clamped.
-ImU32 scale_colour(ImU32 colour, float factor);
-
 // A coordinate snapped to the centre of its pixel.
 inline float snap(float v) {
     return std::round(v) + 0.5f;
 }
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::chrome

@@ -1,4 +1,4 @@
-#include "mardel-ui-imgui/window_frame.h"
+#include "ui-imgui/chrome/window_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "desktop-ui/dock/window_control.h"
 #include "testsupport/imgui_harness.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::chrome {
 namespace {
 
 using desktop_ui::PointerResize;
@@ -53,7 +53,7 @@ TEST(ResizeZones, CornersWinAndNarrowWindowsLoseEdges) {
 }
 
 TEST(ResizeZones, PressStartsTheResizeUnlessMaximised) {
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     FakeWindow window;
     auto frame = [&] { ui.frame([&] { draw_resize_edges(window, {0, 0, 1200, 800}); }); };
     ui.mouse(2, 2);
@@ -83,7 +83,7 @@ TEST(ResizeZones, PressStartsTheResizeUnlessMaximised) {
 }
 
 TEST(CaptionButtons, EachButtonSendsItsCommand) {
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     FakeWindow window;
     const CaptionButton row[] = {CaptionButton::Minimize, CaptionButton::Maximize,
                                  CaptionButton::Close};
@@ -135,4 +135,4 @@ TEST(PointerResize, FollowsThePointerFromTheGrabbedEdge) {
 }
 
 }  // namespace
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::chrome

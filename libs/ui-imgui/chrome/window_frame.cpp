@@ -1,14 +1,14 @@
-#include "mardel-ui-imgui/window_frame.h"
+#include "ui-imgui/chrome/window_frame.h"
 
 #include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "mardel-ui-imgui/look_bridge.h"
+#include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::chrome {
 namespace {
 
 using mardel_ui::DockBox;
@@ -60,13 +60,8 @@ void draw_glyph(ImDrawList* dl, CaptionButton kind, bool maximized, ImVec2 centr
 
 }  // namespace
 
-ImU32 scale_colour(ImU32 c, float f) {
-    auto ch = [&](int shift) {
-        const float v = static_cast<float>((c >> shift) & 0xFF) * f + 0.5f;
-        return static_cast<ImU32>(std::clamp(v, 0.0f, 255.0f)) << shift;
-    };
-    return ch(IM_COL32_R_SHIFT) | ch(IM_COL32_G_SHIFT) | ch(IM_COL32_B_SHIFT) |
-           ch(IM_COL32_A_SHIFT);
+CaptionColours caption_colours(const look::ThemePalette& p) {
+    return {look::to_toolkit_colour(p.text), look::to_toolkit_colour(p.accent)};
 }
 
 std::array<ResizeZone, 12> resize_zones(const DockBox& r) {
@@ -181,7 +176,7 @@ void caption_buttons(desktop_ui::WindowControl& window, std::span<const CaptionB
         if (g.NavId == id && !g.NavDisableHighlight)
             dl->AddCircle(c, kFocusRadius, colours.accent, 32, 1);
         draw_glyph(dl, kind, maximized, c, colours.text);
-        if (hovered) ui_imgui::look::delayed_tooltip(label.c_str());
+        if (hovered) look::delayed_tooltip(label.c_str());
         if (!pressed) continue;
         switch (kind) {
             case CaptionButton::Minimize:
@@ -197,4 +192,4 @@ void caption_buttons(desktop_ui::WindowControl& window, std::span<const CaptionB
     }
 }
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::chrome

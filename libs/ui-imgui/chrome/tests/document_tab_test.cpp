@@ -1,4 +1,4 @@
-#include "mardel-ui-imgui/document_tab.h"
+#include "ui-imgui/chrome/document_tab.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "testsupport/imgui_harness.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::chrome {
 namespace {
 
 const std::string kDots = "\xE2\x80\xA6";
@@ -48,7 +48,7 @@ TEST(DocumentTab, Backgrounds) {
 }
 
 TEST(DocumentTab, CloseButtonReportsAndNameMarksEdits) {
-    testing::Harness ui;
+    kv::testsupport::Harness ui;
     std::optional<std::size_t> closed;
     desktop_ui::WidgetTreeBuilder tree;
     TabResponse last;
@@ -96,4 +96,4 @@ TEST(DocumentTab, CloseButtonReportsAndNameMarksEdits) {
 }
 
 }  // namespace
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::chrome

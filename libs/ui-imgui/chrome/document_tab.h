@@ -14,8 +14,10 @@
 #include <string_view>
 
 #include "desktop-ui/control/widget_tree.h"
+#include "ui-imgui/chrome/chrome_look.h"
+#include "ui-imgui/look/palette.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::chrome {
 
 inline constexpr std::size_t kTabTitleKeep = 27;  // characters kept before "…"
 inline constexpr std::size_t kTabFitPrefix = 64;  // characters tried when fitting
@@ -41,16 +43,11 @@ struct TabPalette {
     ImU32 accent = IM_COL32(27, 99, 224, 255);
 };
 
-// Per-channel mix a * (1 - t) + b * t, rounded and clamped.
-ImU32 mix_colour(ImU32 a, ImU32 b, float t);
+// The tab colours of the theme palette.
+TabPalette tab_palette(const look::ThemePalette& palette);
 
 // The tab's background for hover amount h and pressed amount p.
 ImU32 tab_background(const TabPalette& palette, bool active, float h, float p);
-
-// Draws a named interface icon centred in a rectangle; the caller supplies
-// the icon set.
-using IconPainter = std::function<void(ImDrawList*, ImVec2 min, ImVec2 max, std::string_view name,
-                                       float size, ImU32)>;
 
 struct DocumentTabInput {
     ImGuiID id = 0;
@@ -89,4 +86,4 @@ float measure_tab_width(std::string_view title, ImFont* font = nullptr);
 
 TabResponse document_tab(const DocumentTabInput& input);
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::chrome
