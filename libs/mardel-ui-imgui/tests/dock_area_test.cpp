@@ -119,6 +119,19 @@ TEST_F(DockAreaTest, SplitterDragResizesTheSplitOfItsKind) {
     EXPECT_EQ(r2->size, SplitSize::fixed_second(340));
 }
 
+TEST_F(DockAreaTest, RatioSplitStaysARatio) {
+    // Canvas over inspector, half and half of 796 points (800 less the handle).
+    layout.root =
+        mardel_ui::make_split<Panel>(mardel_ui::DockAxis::Vertical, SplitSize::ratio(0.5f),
+                                     mardel_ui::make_tabs<Panel>({PanelId::canvas}),
+                                     mardel_ui::make_tabs<Panel>({PanelId::inspector}));
+    const auto ops = drag({600, 400}, {600, 320}, 1);
+    ASSERT_EQ(ops.size(), 1u);
+    const auto& resize = std::get<DockOperation::ResizeSplit>(ops[0].value);
+    EXPECT_EQ(resize.size.kind, SplitSize::Kind::Ratio);
+    EXPECT_NEAR(resize.size.value, 318.0 / 796.0, 1e-5);
+}
+
 TEST_F(DockAreaTest, SplitterStopsAtThePanelLimits) {
     // Tools are at most 520 wide: a long drag to the right stops there.
     const auto ops = drag({274, 400}, {900, 400}, 1);
