@@ -51,6 +51,19 @@ class DockAreaTest : public ::testing::Test {
         return result;
     }
 
+    DockAreaResult frame_with_focus(std::optional<Panel> focus) {
+        DockAreaResult result;
+        ui.frame([&] {
+            DockAreaParams params;
+            params.dock_id = ImGui::GetID("orvane-docking");
+            params.area = {0, 0, 1200, 800};
+            params.screen = {0, 0, 1200, 800};
+            params.focus_panel = focus;
+            result = show_dock_area(params, layout, style, providers, memory);
+        });
+        return result;
+    }
+
     // Every operation of the frames run while the pointer goes from `from` to
     // `to` with the button held, and of the release frame.
     std::vector<Operation> drag(ImVec2 from, ImVec2 to, int steps = 4, bool release = true) {
@@ -244,6 +257,26 @@ TEST_F(DockAreaTest, FloatingGroupIsKeptWithinLimitsAndScreen) {
     EXPECT_FLOAT_EQ(m.rect.left, 1200 - 520);
     EXPECT_FLOAT_EQ(m.rect.width, 510);
     EXPECT_FLOAT_EQ(m.rect.height, 310);
+}
+
+TEST_F(DockAreaTest, FocusBringsAFloatingGroupToTheFront) {
+    layout.root = mardel_ui::make_tabs<Panel>({PanelId::canvas});
+    layout.floating.push_back({{PanelId::tools}, 0, {100, 100, 300, 300}});
+    layout.floating.push_back({{PanelId::inspector}, 0, {150, 150, 300, 300}});
+    auto press_at = [&](float x, float y, std::optional<Panel> focus) {
+        ui.mouse(x, y);
+        frame_with_focus(focus);
+        ui.button(true);
+        const auto r = frame_with_focus(std::nullopt);
+        ui.button(false);
+        frame_with_focus(std::nullopt);
+        return r.activated_panel;
+    };
+    frame();
+    frame();
+    // Where both overlap, the later group is in front at first.
+    EXPECT_EQ(press_at(300, 300, std::nullopt), PanelId::inspector);
+    EXPECT_EQ(press_at(300, 300, PanelId::tools), PanelId::tools);
 }
 
 TEST_F(DockAreaTest, RefusedFrameEndsTheDrag) {
