@@ -33,6 +33,28 @@ void right_aligned_child(const char* id, const std::function<void()>& body) {
 
 }  // namespace
 
+void inspector_body(const std::function<void()>& side_panels, bool right_to_left) {
+    // Kept with the top-level window the dock area draws in, not with the
+    // inspector's own child area, so code outside the panel finds it.
+    ImGuiStorage* storage = &ImGui::GetCurrentWindow()->RootWindow->StateStorage;
+    const ImGuiID key = ImHashStr("orvane-inspector-body");
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    // One key for the flag, four after it for the edges.
+    storage->SetBool(key, true);
+    const float edges[4] = {min.x, min.y, min.x + avail.x, min.y + avail.y};
+    for (ImGuiID i = 0; i < 4; ++i) storage->SetFloat(key + 1 + i, edges[i]);
+    side_panel_host(side_panels, right_to_left);
+}
+
+std::optional<mardel_ui::DockBox> inspector_body_rect() {
+    ImGuiStorage* storage = &ImGui::GetCurrentWindow()->RootWindow->StateStorage;
+    const ImGuiID key = ImHashStr("orvane-inspector-body");
+    if (!storage->GetBool(key, false)) return std::nullopt;
+    return mardel_ui::DockBox{storage->GetFloat(key + 1), storage->GetFloat(key + 2),
+                              storage->GetFloat(key + 3), storage->GetFloat(key + 4)};
+}
+
 bool right_aligned_layout() {
     return ImGui::GetStateStorage()->GetBool(right_aligned_key(), false);
 }

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ namespace mardel_ui_imgui {
 // Draws the side panels' content; in a right-to-left interface inside a child
 // area of its own, marked for right alignment (`right_aligned_layout`).
 void side_panel_host(const std::function<void()>& content, bool right_to_left);
+
+// The inspector's content: its rectangle is kept in the toolkit's memory
+// under "orvane-inspector-body" (for placing popups beside it), then the
+// side-panel host draws the side panels.
+void inspector_body(const std::function<void()>& side_panels, bool right_to_left);
+// The rectangle the inspector's content had in the last frame that drew it.
+std::optional<mardel_ui::DockBox> inspector_body_rect();
 
 // True inside an area the side-panel host (or another mirrored host) opened
 // for a right-to-left interface; widgets that can align right do so there.

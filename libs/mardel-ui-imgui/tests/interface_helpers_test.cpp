@@ -54,5 +54,22 @@ TEST(InterfaceHelpers, SidePanelHostMarksRightToLeftContent) {
     EXPECT_FALSE(inside_ltr);
 }
 
+TEST(InterfaceHelpers, InspectorBodyRectIsKeptForTheWindow) {
+    kv::testsupport::Harness ui;
+    std::optional<mardel_ui::DockBox> seen;
+    bool drawn = false;
+    ui.frame([&] {
+        ImGui::SetCursorScreenPos(ImVec2(870, 26));
+        ImGui::BeginChild("inspector-body", ImVec2(330, 774));
+        inspector_body([&] { drawn = true; }, false);
+        ImGui::EndChild();
+        seen = inspector_body_rect();
+    });
+    EXPECT_TRUE(drawn);
+    ASSERT_TRUE(seen);
+    EXPECT_FLOAT_EQ(seen->left, 870);
+    EXPECT_FLOAT_EQ(seen->top, 26);
+}
+
 }  // namespace
 }  // namespace mardel_ui_imgui
