@@ -55,7 +55,7 @@ void dock_host_finish(AppState& state, const Layout& view,
     Workspace& stored = state.settings.docking;
     (void)match_panel_flags(state, stored);
     apply_pending_activations(state.workspace, stored);
-    sync_panel_visibility(state);
+    sync_panel_visibility(state, stored);
     const bool document_active = active_view(state) != nullptr;
     for (const DockOperation& op : operations) {
         DockOperation sent = op;
@@ -65,31 +65,11 @@ void dock_host_finish(AppState& state, const Layout& view,
             if (!path) continue;
             sent = DockOperation::ResizeSplit{std::move(*path), resize->size};
         }
-        auto answer = dock_op_request(dock_action_params(sent), stored, state.settings.rtl_docking);
+        auto answer = dock_op_request(state, false, dock_action_params(sent));
         if (!answer)
             post_status(state, filled("Panel move was not applied: {error}", answer.error()));
     }
-    sync_panel_visibility(state);
-}
-
-void sync_panel_visibility(AppState& state) {
-    PersistedSettings& s = state.settings;
-    const Layout& layout = s.docking.layout;
-    s.docking_left_open = mardel_ui::layout_contains(layout, PanelId::tools);
-    const bool inspector = mardel_ui::layout_contains(layout, PanelId::inspector);
-    const bool read_mode = state.workspace.workspace_mode == WorkspaceMode::Read;
-    if (inspector && !s.docking_right) {
-        if (read_mode) state.workspace.saved_side_panel.reset();
-        s.comments_panel_closed = false;
-        s.right_panel_closed = false;
-        s.docking_right = SidePanel::Comments;
-        state.workspace.pending_activations.push_back(PanelId::inspector);
-    } else if (!inspector && s.docking_right) {
-        if (read_mode) state.workspace.saved_side_panel.reset();
-        if (*s.docking_right == SidePanel::Comments) s.comments_panel_closed = true;
-        s.right_panel_closed = true;
-        s.docking_right.reset();
-    }
+    sync_panel_visibility(state, stored);
 }
 
 std::optional<std::vector<bool>> translate_split_path(const Layout& view, const Layout& stored,

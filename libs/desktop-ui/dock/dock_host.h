@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop-ui/app/app_state.h"
+#include "desktop-ui/app/dock_requests.h"
 #include "desktop-ui/dock_workspace.h"
 
 namespace desktop_ui {
@@ -26,9 +27,6 @@ Layout dock_host_begin(AppState& state);
 // the layout that was drawn.
 void dock_host_finish(AppState& state, const Layout& view,
                       const std::vector<DockOperation>& operations);
-
-// Keeps the tools and inspector flags of the settings in step with the layout.
-void sync_panel_visibility(AppState& state);
 
 // A split resize asked for on a view that lacks the inspector, put on the
 // path of the matching split of the stored layout: the first split, depth
