@@ -18,14 +18,14 @@
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_storage.h"
 #include "logging/log.h"
+#include "mardel-ui-imgui/dock_panel_area.h"
+#include "mardel-ui-imgui/look_bridge.h"
 #include "orvane-app/application.h"
 #include "ui-imgui/input/imgui_input.h"
+#include "ui-imgui/look/theme.h"
 #include "ui-imgui/shell/draw_interface.h"
 #include "ui-imgui/shell/imgui_frame_context.h"
 #include "ui-imgui/shell/splash_overlay.h"
-#include "mardel-ui-imgui/dock_panel_area.h"
-#include "mardel-ui-imgui/look_bridge.h"
-#include "ui-imgui/look/theme.h"
 
 namespace orvane {
 namespace {
@@ -43,7 +43,8 @@ class DockHost {
         params.window_focused = frame.window.focused();
         params.widgets = &frame.tree;
         mardel_ui_imgui::dock_panel_area(
-            state, params, mardel_ui_imgui::dock_theme(ui_imgui::look::current_theme()), viewer, memory_);
+            state, params, mardel_ui_imgui::dock_theme(ui_imgui::look::current_theme()), viewer,
+            memory_);
     }
 
   private:
@@ -52,7 +53,8 @@ class DockHost {
         void show_body(desktop_ui::PanelId panel) override {
             const ImVec2 at = ImGui::GetCursorScreenPos();
             const ImVec2 room = ImGui::GetContentRegionAvail();
-            ui_imgui::draw_dock_panel_body(state, frame, panel, at, ImVec2(at.x + room.x, at.y + room.y));
+            ui_imgui::draw_dock_panel_body(state, frame, panel, at,
+                                           ImVec2(at.x + room.x, at.y + room.y));
         }
         desktop_ui::AppState& state;
         ui_imgui::ShellFrame& frame;
@@ -492,9 +494,8 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             tree.begin_frame();
             ui_imgui::ShellFrame shell{tree, pages, toolkit, window};
             shell.central_area = [&dock](desktop_ui::AppState& state, ui_imgui::ShellFrame& frame,
-                                         ImVec2 min, ImVec2 max) {
-                dock.draw(state, frame, min, max);
-            };
+                                         ImVec2 min,
+                                         ImVec2 max) { dock.draw(state, frame, min, max); };
             ui_imgui::draw_interface(app->state, shell);
             app->state.widgets = tree.finish();
             ui_imgui::clear_focus_requests();
