@@ -26,25 +26,6 @@ std::string_view comment_tool_id(std::uint8_t kind) {
     return kind < kIds.size() ? kIds[kind] : std::string_view{};
 }
 
-std::uint8_t comment_tool_group(std::uint8_t kind) {
-    switch (kind) {
-        case 0:
-        case 1:
-        case 14:
-        case 17:
-            return 0;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 15:
-        case 16:
-            return 1;
-        default:
-            return 2;
-    }
-}
-
 TabPosition cycle_tab(const TabPosition& now, std::size_t n, bool forward) {
     const std::size_t positions = n + (now.combine_open ? 1 : 0);
     if (positions == 0) return now;

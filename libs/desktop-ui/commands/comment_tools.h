@@ -14,8 +14,7 @@ inline constexpr std::uint8_t kCommentToolCount = 19;
 // The comment tool kind of a command id, or kNoCommentTool.
 std::uint8_t comment_tool_for_id(std::string_view id);
 std::string_view comment_tool_id(std::uint8_t kind);
-// The toolbar group (0 notes and boxes, 1 text markup, 2 drawing).
-std::uint8_t comment_tool_group(std::uint8_t kind);
+// The toolbar group of a tool: comment_tool_group (panels/toolbar_quick_tools.h).
 
 struct TabPosition {
     std::optional<std::size_t> active_tab;  // a document tab

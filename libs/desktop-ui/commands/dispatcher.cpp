@@ -8,6 +8,7 @@
 #include "desktop-ui/commands/comment_tools.h"
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/commands/open_link.h"
+#include "desktop-ui/panels/toolbar_quick_tools.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/doc_view.h"
 #include "desktop-ui/view/render_cache.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop-ui/commands/command_table.h"
+#include "desktop-ui/panels/toolbar_quick_tools.h"
 
 namespace desktop_ui {
 namespace {
