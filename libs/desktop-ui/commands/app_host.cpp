@@ -56,7 +56,10 @@ class AppHost : public DocumentHost {
         return DocumentFileInfo{d->name, d->path, d->modified};
     }
     bool tab_has_pending_work(std::size_t tab) const override {
-        return tab < state_.tabs.size() && state_.tabs[tab].pending_edit.has_value();
+        if (tab >= state_.tabs.size()) return false;
+        if (state_.tabs[tab].pending_edit) return true;
+        // Text typed in an open in-place editor is work not yet in the document.
+        return state_.hooks.in_place_edit_open && state_.hooks.in_place_edit_open(state_, tab);
     }
     bool commit_document_edits(DocId doc) override {
         return desktop_ui::commit_document_edits(state_, documents_, doc);

@@ -1,9 +1,5 @@
 #include "desktop-ui/commands/command_hooks.h"
 
-// The per-frame update's hooks arrive with the frame layer; until then there
-// is nothing to install into (the build defines KV_FRAME_HOOKS once it is there).
-#if defined(KV_FRAME_HOOKS)
-
 #include "desktop-ui/app/app_hooks.h"
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/app/open_documents.h"
@@ -83,5 +79,3 @@ void install_command_hooks(AppState& state) {
 }
 
 }  // namespace desktop_ui
-
-#endif
