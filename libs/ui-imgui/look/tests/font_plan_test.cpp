@@ -38,7 +38,7 @@ TEST(FontPlan, OwnFacesFirstThenScriptFallbacks) {
     EXPECT_EQ(set.families.at("monospace").front(), "JetBrainsMono");
     EXPECT_EQ(set.families.at("medium").front(), "Inter-Medium");
     EXPECT_EQ(set.families.at("semibold")[1], "Inter");
-    EXPECT_EQ(set.faces.at("Noto Sans Thai Regular").bytes->front(), 4);  // the first one is kept
+    EXPECT_EQ(set.faces.at("Noto Sans Thai Regular").program.bytes()->front(), 4);  // the first one is kept
     EXPECT_EQ(set.faces.count("Noto Serif Regular"), 0u);                 // no interface script
     EXPECT_TRUE(set.faces.at("JetBrainsMono").light_hinting);
 }
@@ -54,7 +54,7 @@ TEST(FontPlan, SystemFallbacksByVariant) {
         EXPECT_NE(std::find(list.begin(), list.end(), "system-telugu-fallback"), list.end())
             << family;
     }
-    EXPECT_EQ(general.faces.at("system-fallback").bytes->front(), 9);
+    EXPECT_EQ(general.faces.at("system-fallback").program.bytes()->front(), 9);
 
     // Simplified Chinese without a catalogue face for it: the system face goes before
     // the first Japanese face.
@@ -71,7 +71,7 @@ TEST(FontPlan, SystemFallbacksByVariant) {
     s.catalogue.push_back({"Han Sans Regular", {"Hans"}, bytes(11)});
     FontSet zh2 = interface_font_definitions(s, 1);
     EXPECT_EQ(zh2.families.at("proportional").back(), "system-fallback");
-    EXPECT_EQ(zh2.faces.at("system-fallback").bytes->front(), 9);
+    EXPECT_EQ(zh2.faces.at("system-fallback").program.bytes()->front(), 9);
 
     EXPECT_EQ(chinese_variant("zh-hans"), 1);
     EXPECT_EQ(chinese_variant("zh-hant"), 2);

@@ -62,7 +62,7 @@ class Headless : public ::testing::Test {
         for (const auto& [name, bytes] : test_sources().own)
             if (!bytes) GTEST_SKIP() << name << " is missing: run scripts/setup.sh";
         for (const auto& face : test_sources().catalogue)
-            if (!face.bytes) GTEST_SKIP() << face.name << " is missing";
+            if (!face.program.bytes()) GTEST_SKIP() << face.name << " is missing";
         ctx_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
@@ -344,7 +344,7 @@ TEST_F(Headless, ArabicAndTeluguAreShapedLikeHarfBuzzAndDrawnGlyphByGlyph) {
         {"\xE0\xB0\x95\xE0\xB1\x8D\xE0\xB0\xB7", false, 1},  // a Telugu conjunct
     };
     for (const auto& c : cases) {
-        const auto& font = test_sources().catalogue[c.face].bytes;
+        const auto& font = test_sources().catalogue[c.face].program.bytes();
         const auto expected = reference(font, c.text, c.rtl, 26);
         const ShapedText shaped = glyphs_->shape(c.text, c.rtl, 26);
         ASSERT_EQ(shaped.glyphs.size(), expected.size()) << c.text;
@@ -511,7 +511,7 @@ TEST_F(Headless, ShapedLabelsMatchAHarfBuzzReferenceRendering) {
         const auto drawn =
             rasterise_quads(*draw_list_, reinterpret_cast<ImTextureID>(page_id), *page, kW, kH);
         const auto expected =
-            reference_rendering(test_sources().catalogue[c.face].bytes, c.text, c.rtl, 32,
+            reference_rendering(test_sources().catalogue[c.face].program.bytes(), c.text, c.rtl, 32,
                                 ImVec2(10, 10), glyphs_->baseline(32), kW, kH);
         size_t inked = 0, differing = 0;
         for (size_t i = 0; i < drawn.size(); ++i) {
@@ -526,7 +526,19 @@ TEST_F(Headless, ShapedLabelsMatchAHarfBuzzReferenceRendering) {
 TEST_F(Headless, AtlasHoldsTheScriptsAndGrowsForMissingCharacters) {
     ImFont* prop = fonts_->family(kProportional);
     ASSERT_NE(prop, nullptr);
+    // An English interface loads the Arabic and Telugu catalogue faces only once
+    // drawn text needs them.
+    EXPECT_EQ(prop->FindGlyphNoFallback(0x0627), nullptr);
+    EXPECT_FALSE(fonts_->needs_rebuild());
+    frame([&] {
+        draw_text(ImGui::GetWindowDrawList(), ImVec2(0, 0), "\xD8\xA7 \xE0\xB0\x95", {},
+                  IM_COL32_BLACK);
+    });
+    ASSERT_TRUE(fonts_->needs_rebuild());
+    ASSERT_TRUE(fonts_->rebuild(*ImGui::GetIO().Fonts, &textures_));
+    prop = fonts_->family(kProportional);
     EXPECT_NE(prop->FindGlyphNoFallback(0x0627), nullptr);  // Arabic from the catalogue face
+    EXPECT_NE(prop->FindGlyphNoFallback(0x0634), nullptr);  // with the rest of its block
     EXPECT_NE(prop->FindGlyphNoFallback(0x0C15), nullptr);  // Telugu
     EXPECT_NE(fonts_->family(kSemibold)->FindGlyphNoFallback(0x0627), nullptr);
     EXPECT_FALSE(fonts_->needs_rebuild());
