@@ -95,10 +95,18 @@ FontSet base_font_definitions(const FontSources& sources, bool prefer_simplified
 
 FontSet interface_font_definitions(const FontSources& sources, int variant) {
     FontSet set = base_font_definitions(sources, variant == 1);
-    for (const auto& [name, face] : {std::pair{"system-devanagari-fallback", &sources.devanagari},
-                                     std::pair{"system-telugu-fallback", &sources.telugu}}) {
+    struct Fallback {
+        const char* name;
+        const std::optional<FaceData>* face;
+        const char* script;  // the script it was found for
+    };
+    for (const auto& [name, face, script] :
+         {Fallback{"system-devanagari-fallback", &sources.devanagari, "Deva"},
+          Fallback{"system-telugu-fallback", &sources.telugu, "Telu"}}) {
         if (!*face) continue;
-        set.faces[name] = **face;
+        FaceData data = **face;
+        data.scripts = {script};
+        set.faces[name] = std::move(data);
         for (auto& [family, list] : set.families) list.emplace_back(name);
     }
     bool has_simplified = false;
@@ -109,7 +117,11 @@ FontSet interface_font_definitions(const FontSources& sources, int variant) {
                          : variant == 2 ? sources.chinese_traditional
                                         : sources.general;
     if (!chosen) return set;
-    set.faces["system-fallback"] = *chosen;
+    // The Chinese faces come with the Chinese languages; the general one serves any
+    // character.
+    FaceData fallback = *chosen;
+    if (variant != 0) fallback.scripts = {variant == 1 ? "Hans" : "Hant"};
+    set.faces["system-fallback"] = std::move(fallback);
     for (auto& [family, list] : set.families) {
         if (variant == 0) {
             list.emplace_back("system-fallback");
@@ -264,20 +276,18 @@ std::optional<FaceData> load_system_font_face(const std::string& path, char32_t 
     const auto status = std::filesystem::symlink_status(path, ec);
     if (ec || !std::filesystem::is_regular_file(status)) return std::nullopt;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > size_limit) return std::nullopt;
-    FontBytes bytes = read_file(path);
-    if (!bytes) return std::nullopt;
+    if (ec || size == 0 || size > size_limit) return std::nullopt;
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) return std::nullopt;
+    // FreeType reads only the tables it needs here; the program itself is read
+    // when the face is first used.
     std::optional<FaceData> found;
     for (int index = 0; index < 16 && !found; ++index) {
         FT_Face face = nullptr;
-        if (FT_New_Memory_Face(lib, bytes->data(), static_cast<FT_Long>(bytes->size()), index,
-                               &face) != 0)
-            continue;
+        if (FT_New_Face(lib, path.c_str(), index, &face) != 0) continue;
         if (face->charmap && FT_Get_Char_Index(face, test_char) != 0) {
             logging::info(kLogTarget, "interface font fallback: {} (face {})", path, index);
-            found = FaceData{bytes, index, false};
+            found = FaceData{fonts::FontProgram::from_file(path, size_limit), index, false, {}};
         }
         FT_Done_Face(face);
     }

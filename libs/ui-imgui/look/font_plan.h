@@ -98,8 +98,9 @@ struct SystemFaceQuery {
 };
 // Several look-ups with one loading of the font configuration.
 std::vector<std::optional<FaceData>> find_system_faces(const std::vector<SystemFaceQuery>& queries);
-// Reads a font file and picks the first face index 0..15 whose character map holds
-// `test_char`; none when the file is missing, not regular, too large or unsuitable.
+// Picks the first face index 0..15 of a font file whose character map holds
+// `test_char` (the program itself is read on first use); none when the file is
+// missing, not regular, empty, too large or unsuitable.
 std::optional<FaceData> load_system_font_face(const std::string& path, char32_t test_char,
                                               std::uint64_t size_limit);
 
