@@ -70,6 +70,16 @@ std::vector<dv::RenderRequest> plain_canvas(const PagePaint& paint,
     const float dy = -frame.pan.y - frame.fine_scroll.y + frame.key_scroll;
     if (dx != 0) ImGui::SetScrollX(ImGui::GetScrollX() + dx);
     if (dy != 0) ImGui::SetScrollY(ImGui::GetScrollY() + dy);
+    if (frame.wheel_locked) {
+        // An item that wants the wheel keeps the toolkit from scrolling the
+        // area with it while the view scrolls by the fine movement itself.
+        const ImVec2 keep = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({paint.visible.min_x, paint.visible.min_y});
+        ImGui::InvisibleButton("wheel-lock", {std::max(paint.visible.width(), 1.0f),
+                                              std::max(paint.visible.height(), 1.0f)});
+        ImGui::SetItemUsingMouseWheel();
+        ImGui::SetCursorScreenPos(keep);
+    }
     return paint_cached_pages(paint, pages);
 }
 
@@ -314,6 +324,7 @@ DocumentViewOutcome document_view(desktop_ui::AppState& state, std::size_t tab,
     canvas.pan = pan;
     canvas.fine_scroll = fine.movement;
     canvas.key_scroll = start.key_scroll;
+    canvas.wheel_locked = fine.cancel_toolkit_scroll;
     canvas.keyboard_free = keyboard_free;
     canvas.form_filling = form_filling;
     canvas.text_editing = text_editing;

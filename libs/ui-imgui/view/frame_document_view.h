@@ -50,6 +50,9 @@ struct CanvasFrame {
     desktop_ui::view::Point pan;          // middle-button movement
     desktop_ui::view::Point fine_scroll;  // touch-pad movement under the wheel lock
     float key_scroll = 0;                 // keyboard scrolling, interface points
+    // The view scrolls by fine_scroll itself: the toolkit's own wheel
+    // scrolling of the area is to be held off.
+    bool wheel_locked = false;
     bool keyboard_free = true;
     bool form_filling = false;
     bool text_editing = false;

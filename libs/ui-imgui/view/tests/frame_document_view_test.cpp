@@ -163,6 +163,28 @@ TEST_F(FrameTest, WheelTurnsPagesOfANonContinuousView) {
     EXPECT_EQ(view().current_page, 1u);
 }
 
+TEST_F(FrameTest, TouchPadScrollingIsTheViewsOwn) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = {500, 400};
+    frame();
+    frame();
+    const float top = view().pages_on_screen.front().rect.min_y;
+    // Each frame the pad moves 30 points and the toolkit also sees a wheel.
+    for (int i = 0; i < 4; ++i) {
+        in.wheel_events = std::vector<dv::WheelEvent>{{.dy = -30, .unit = dv::WheelUnit::Points}};
+        io.MouseWheel = -1;
+        frame();
+    }
+    in.wheel_events.reset();
+    frame();
+    const float moved = top - view().pages_on_screen.front().rect.min_y;
+    // The first event scrolls before the lock holds the toolkit off; the
+    // rest move exactly by the pad's distance.
+    // The toolkit steps five lines per wheel notch; it stepped once.
+    EXPECT_NEAR(moved, 120.0f + 5 * ImGui::GetFontSize(), 0.5f);
+    EXPECT_GT(view().wheel_lock_until, 0);
+}
+
 TEST_F(FrameTest, InformationBarButtonsAct) {
     view().file_changed_on_disk = true;
     frame();
