@@ -1,6 +1,9 @@
 #include "desktop-ui/view/frame_canvas_context.h"
 
 #include "desktop-ui/view/frame_tools.h"
+#include "engine/dates_settings.h"
+#include "engine/session.h"
+#include "engine/session_time.h"
 
 namespace desktop_ui::view {
 
@@ -26,6 +29,18 @@ bool tool_selects_text(std::uint8_t tool, std::uint8_t comment_kind, bool form_f
         default:
             return false;
     }
+}
+
+StampTexts stamp_texts(const kv::engine::DocumentSession& session,
+                       const std::optional<std::string>& date_pattern, const std::string& author) {
+    StampTexts texts;
+    kv::engine::DateSettings settings;
+    if (session.clock) settings.clock = [&session] { return session.clock(); };
+    std::optional<std::string_view> pattern;
+    if (date_pattern) pattern = *date_pattern;
+    texts.date = kv::engine::format_date_with_pattern(settings, pattern, std::nullopt).value_or("");
+    texts.time = kv::engine::format_time_of_day(session, author);
+    return texts;
 }
 
 }  // namespace desktop_ui::view

@@ -6,6 +6,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+
+namespace kv::engine {
+struct DocumentSession;
+}
 
 namespace desktop_ui::view {
 
@@ -28,5 +33,15 @@ CanvasPermissions canvas_permissions(bool engine_open,
 
 // Whether the active tool (and, for the comment tool, its kind) selects text.
 bool tool_selects_text(std::uint8_t tool, std::uint8_t comment_kind, bool form_filling);
+
+// The texts date stamps show: today's date with the date pattern setting (the
+// default pattern when absent), and the author's stamp line with the time of
+// day. Both follow the session's injected clock when it has one.
+struct StampTexts {
+    std::string date;
+    std::string time;
+};
+StampTexts stamp_texts(const kv::engine::DocumentSession& session,
+                       const std::optional<std::string>& date_pattern, const std::string& author);
 
 }  // namespace desktop_ui::view

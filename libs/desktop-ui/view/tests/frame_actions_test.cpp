@@ -11,6 +11,7 @@
 #include "desktop-ui/view/frame_selection_bar.h"
 #include "desktop-ui/view/frame_selection_keys.h"
 #include "desktop-ui/view/tests/view_fixtures.h"
+#include "engine/session.h"
 
 namespace desktop_ui::view {
 namespace {
@@ -259,6 +260,17 @@ TEST(FrameCanvasContextTest, PermissionsAndTextTools) {
     EXPECT_TRUE(tool_selects_text(2, 2, false)) << "highlight";
     EXPECT_TRUE(tool_selects_text(17, 0, false));
     EXPECT_FALSE(tool_selects_text(13, 0, false));
+}
+
+TEST(FrameCanvasContextTest, StampTextsFollowTheInjectedClock) {
+    kv::engine::DocumentSession session;
+    session.clock = [] { return std::int64_t{1709647620}; };  // 2024-03-05 14:07
+    auto texts = stamp_texts(session, std::nullopt, "  Ann ");
+    EXPECT_EQ(texts.date, "3/5/2024");
+    EXPECT_EQ(texts.time, "By Ann at 2:07 pm, Mar 05, 2024");
+    texts = stamp_texts(session, std::string("yyyy-mm-dd"), " ");
+    EXPECT_EQ(texts.date, "2024-03-05");
+    EXPECT_EQ(texts.time, "at 2:07 pm, Mar 05, 2024");
 }
 
 }  // namespace
