@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 #include <tl/expected.hpp>
 
+#include "desktop-ui/control/control_shared.h"
+
 namespace desktop_ui {
 
 // An answer for the client: a JSON result, or an error message (sent as -32000).
@@ -106,6 +108,20 @@ struct ListenerHandle {
 struct ControlState {
   RequestReceiver requests;
   uint64_t next_screenshot_id = 1;
+  // Shared with the frame hooks: widget tree, queued input, frame count.
+  std::shared_ptr<ControlShared> shared = std::make_shared<ControlShared>();
+  // Answers that wait for frames or for a screenshot, in creation order.
+  struct PendingReply {
+    ReplySender reply;
+    double started = 0.0;
+    // An input wait: answered once the frame count reaches `due`.
+    std::uint64_t due = 0;
+    nlohmann::json answer;
+    // A screenshot: answered when the image with this id arrives.
+    std::optional<std::uint64_t> screenshot;
+    std::optional<ControlRegion> region;
+  };
+  std::vector<PendingReply> pending;
 };
 
 // Creates the request channel. `request_frame` must be callable from any thread.

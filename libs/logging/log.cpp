@@ -5,9 +5,11 @@
 namespace logging {
 namespace {
 
+// Never destroyed: detached threads (the single-instance listener, control
+// connections) may still log while the process runs its exit handlers.
 std::shared_ptr<Logger>& slot() {
-  static std::shared_ptr<Logger> logger;
-  return logger;
+  static auto* logger = new std::shared_ptr<Logger>;
+  return *logger;
 }
 
 std::atomic<Logger*> g_logger{nullptr};
@@ -29,8 +31,8 @@ bool enabled_slow(std::string_view target, Level level) {
 
 void install(std::shared_ptr<Logger> logger) {
   // The previous logger stays alive: another thread may still be inside it.
-  static std::vector<std::shared_ptr<Logger>> retired;
-  if (slot()) retired.push_back(slot());
+  static auto* retired = new std::vector<std::shared_ptr<Logger>>;
+  if (slot()) retired->push_back(slot());
   slot() = std::move(logger);
   g_logger.store(slot().get(), std::memory_order_release);
   detail::g_max_level.store(slot() ? static_cast<int>(slot()->filter().max_level()) : 0,

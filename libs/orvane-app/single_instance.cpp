@@ -75,6 +75,9 @@ void serve_instance_socket(std::shared_ptr<InstanceQueue> queue, std::shared_ptr
       failed(line.error().message());
       continue;
     }
+    // A launch that only checks whether a program answers (one that opens
+    // its own window) connects and closes without a word: not a failure.
+    if (line->text.empty() && line->end == platform::LineEnd::Eof) continue;
     if (!platform::is_valid_utf8(line->text)) {
       failed("stream did not contain valid UTF-8");
       continue;

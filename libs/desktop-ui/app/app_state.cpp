@@ -26,6 +26,16 @@ AppDocument* active_document(AppState& state) {
     return view ? find_app_document(state, view->doc_id) : nullptr;
 }
 
+kv::engine::OpenDocument* engine_document(AppState& state, DocId id) {
+    auto* app = find_app_document(state, id);
+    return app ? &app->doc : nullptr;
+}
+
+const kv::engine::OpenDocument* engine_document(const AppState& state, DocId id) {
+    const auto* app = find_app_document(state, id);
+    return app ? &app->doc : nullptr;
+}
+
 DocId allocate_doc_id(AppState& state) {
     return ++state.next_doc_id;
 }

@@ -19,9 +19,11 @@
 #include <variant>
 #include <vector>
 
+#include "desktop-ui/app/app_hooks.h"
 #include "desktop-ui/app/channels.h"
 #include "desktop-ui/app/doc_id.h"
 #include "desktop-ui/app/ui_enums.h"
+#include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/control_channel.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_record.h"
@@ -51,9 +53,11 @@ struct RecoveryRecord {
     std::string key;
     std::string name;
     std::optional<std::string> original_path;
+    std::uint64_t saved_at = 0;  // seconds since 1970
 };
 
-// One open document of the application.
+// One open document of the application: the engine's record of it (bytes,
+// object store, undo, render pool) and what the interface keeps beside it.
 struct AppDocument {
     DocId id = 0;
     kv::engine::OpenDocument doc;
@@ -154,6 +158,7 @@ struct DocumentGuard {
 };
 
 struct AppState;
+class OpenQueue;
 
 // A finished native file dialog; no paths: cancelled.
 struct PickerOutcome {
@@ -177,9 +182,14 @@ struct DroppedFile {
 
 // A progress record shared with a running export.
 struct ExportProgress {
-    std::string label;
-    float fraction = 0.0F;
-    std::optional<std::string> final_message;  // set once the export ended
+    struct NothingYet {};
+    struct Running {};
+    struct Finished {
+        std::string message;
+    };
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+    std::variant<NothingYet, Running, Finished> outcome;
 };
 
 struct UpdateCheckResult {
@@ -209,9 +219,10 @@ struct Printer {
     bool is_default = false;
 };
 
+// One print job: success with a message (possibly empty) or an error text.
 struct PrintJob {
-    std::string name;
-    ResultReceiver<tl::expected<void, std::string>> result;
+    std::string printer;
+    ResultReceiver<tl::expected<std::string, std::string>> result;
 };
 
 // The system animation setting: on, off, or no answer.
@@ -242,7 +253,12 @@ struct AppState {
     std::optional<std::size_t> active_tab;
     std::vector<AppDocument> documents;
     std::vector<DocView> tabs;
+    // The last document id handed out: ids start at 1 and are never reused.
     DocId next_doc_id = 0;
+    // The document-open worker's job queue; closed when replaced or dropped.
+    std::shared_ptr<OpenQueue> open_queue;
+    // Asks the window for a frame; callable from any thread.
+    std::function<void()> request_frame;
     std::vector<PendingOpen> pending_opens;
     std::uint64_t next_open_token = 0;
     std::vector<QueuedCommand> queued_commands;
@@ -260,10 +276,10 @@ struct AppState {
     bool remote_link_prompt = false;
     bool create_pdf_prompt = false;
     bool update_window_open = false;
+    // The pictures the create-from-images dialog starts with.
+    std::vector<std::string> create_images_paths;
     std::vector<RecoveryMeta> recovery_entries;
     std::optional<std::filesystem::path> recovery_folder;
-    // Snapshot keys this run wrote or adopted; a clean exit deletes them.
-    std::vector<std::string> session_snapshots;
 
     // Status and progress.
     std::optional<std::string> status;
@@ -295,12 +311,18 @@ struct AppState {
     double motion_polled_at = -std::numeric_limits<double>::infinity();
     bool system_reduce_motion = false;
 
+    // The widget tree of the last drawn frame, for the control channel.
+    WidgetSnapshot widgets;
+
     // Services wired at start.
     std::optional<ControlState> control;
     std::function<std::optional<std::vector<std::string>>()> instance_requests;
     std::shared_ptr<std::function<bool()>> launcher_callback;
     std::shared_ptr<std::function<std::vector<Printer>()>> printer_list_provider;
     bool use_certificate_store = false;
+
+    // Entry points of the other interface subsystems.
+    AppHooks hooks;
 
     // The persisted preferences, stored under "orvane".
     PersistedSettings settings;
@@ -364,6 +386,10 @@ const AppDocument* find_app_document(const AppState& state, DocId id);
 // names no tab, or the tab's document is gone.
 DocView* active_view(AppState& state);
 AppDocument* active_document(AppState& state);
+
+// The engine's record of the document, or null.
+kv::engine::OpenDocument* engine_document(AppState& state, DocId id);
+const kv::engine::OpenDocument* engine_document(const AppState& state, DocId id);
 
 // Draws the next document id: 1 for the first document of a run, never reused.
 DocId allocate_doc_id(AppState& state);

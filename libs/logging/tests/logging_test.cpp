@@ -1,3 +1,4 @@
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -171,6 +172,36 @@ TEST(Facade, MaximumLevelGatesBeforeFormatting) {
   EXPECT_FALSE(logging::enabled("cos", Level::Info));
   logging::install(nullptr);
   EXPECT_FALSE(logging::enabled("orvane", Level::Error));
+}
+
+}  // namespace
+
+namespace {
+
+// Detached threads (the single-instance listener, control connections) may
+// log while the process runs its exit handlers; the installed logger must
+// still be there for them.
+TEST(LoggerLifetime, ThreadsLoggingDuringExitDoNotCrash) {
+  for (int round = 0; round < 5; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      logging::LoggerOptions options;
+      options.filter = logging::parse_log_filter("warn");
+      options.echo_fd = -1;
+      logging::install(std::make_shared<logging::Logger>(std::move(options)));
+      for (int i = 0; i < 4; ++i) {
+        std::thread([] {
+          for (;;) logging::warn("orvane::single_instance", "a launch's request failed ({})", "refused");
+        }).detach();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << " status " << status;
+  }
 }
 
 }  // namespace

@@ -89,6 +89,25 @@ TEST(SingleInstance, StaleSocketIsReplacedAndBadRequestsDoNotStopTheListener) {
   EXPECT_FALSE(orvane_app::take_instance_requests(*first.queue));
 }
 
+// A launch that opens its own window only checks whether a program answers:
+// it connects and closes without a line. The server must not treat that as a
+// failed request and pause, or the next real hand-off would time out.
+TEST(SingleInstance, ProbeConnectionIsNotAFailure) {
+  const fs::path dir = fresh_dir("probe");
+  const fs::path sock = dir / "KelvoraPDF" / "instance.sock";
+  fs::create_directories(sock.parent_path());
+  orvane_app::InstanceTimings server;
+  server.failure_pause = std::chrono::seconds(60);
+  auto first = orvane_app::single_instance_election({}, false, sock, server);
+  ASSERT_EQ(first.result, ElectionResult::Listening);
+  { auto probe = platform::connect_local(sock); ASSERT_TRUE(probe); }
+  orvane_app::InstanceTimings client;
+  client.io_timeout = std::chrono::seconds(3);
+  auto second = orvane_app::single_instance_election({"/x/a.pdf"}, true, sock, client);
+  EXPECT_EQ(second.result, ElectionResult::HandedOff);
+  EXPECT_EQ(wait_for(*first.queue, 1), (std::vector<std::string>{"/x/a.pdf"}));
+}
+
 TEST(SingleInstance, SilentServerTimesOut) {
   const fs::path dir = fresh_dir("silent");
   const fs::path sock = dir / "KelvoraPDF" / "instance.sock";
@@ -141,7 +160,7 @@ TEST(SingleInstance, SecondProcessHandsOffAndExits) {
   EXPECT_EQ(read_file(logs / "mirvel.log"), "the running program's log\n");
   EXPECT_FALSE(fs::exists(logs / "mirvel.1.log"));
 
-  // with an option it opens its own window (none in this build: exit 1) and sends nothing
+  // with an option it opens its own window (no display here: exit 1) and sends nothing
   EXPECT_EQ(run({"--new-window", "c.pdf"}), 1);
   EXPECT_FALSE(orvane_app::take_instance_requests(*first.queue));
   EXPECT_EQ(read_file(logs / "mirvel.log"), "the running program's log\n");

@@ -19,12 +19,12 @@ TEST(AppState, NewStateShowsHomePageWithoutDialogOrStatusAndPollsMotionAtOnce) {
 
 TEST(AppState, DocumentIdsStartAtOneAndAreNeverReused) {
     AppState state;
-    const DocId first = allocate_doc_id(state);
-    const DocId second = allocate_doc_id(state);
-    EXPECT_EQ(first, 1u);
-    EXPECT_EQ(second, 2u);
-    state.documents.push_back(AppDocument{.id = second});
+    EXPECT_EQ(allocate_doc_id(state), 1u);
+    EXPECT_EQ(allocate_doc_id(state), 2u);
+    state.documents.push_back(AppDocument{.id = 2});
     EXPECT_EQ(allocate_doc_id(state), 3u);
+    EXPECT_NE(engine_document(state, 2), nullptr);
+    EXPECT_EQ(engine_document(state, 1), nullptr);
     EXPECT_EQ(doc_id_debug_form(3), "DocId(3)");
 }
 

@@ -1,0 +1,498 @@
+#include "glfw_window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "desktop-ui/control/control_shared.h"
+#include "desktop-ui/control/widget_tree.h"
+#include "desktop-ui/recovery_store.h"
+#include "desktop-ui/settings_storage.h"
+#include "logging/log.h"
+#include "orvane-app/application.h"
+#include "ui-imgui/input/imgui_input.h"
+#include "ui-imgui/shell/draw_interface.h"
+#include "ui-imgui/shell/imgui_frame_context.h"
+#include "ui-imgui/shell/splash_overlay.h"
+
+namespace orvane {
+namespace {
+
+constexpr std::string_view kTarget = "orvane";
+// The toolkit's own memory (window positions, collapsed sections) is kept
+// beside the settings record under this key.
+constexpr std::string_view kToolkitMemoryKey = "imgui";
+// Frames drawn right after start and after input, so that the toolkit's
+// layout settles and deferred releases are seen.
+constexpr int kSettleFrames = 3;
+
+std::string glfw_key_name(int key) {
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
+        return std::string(1, static_cast<char>('A' + key - GLFW_KEY_A));
+    if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9)
+        return std::string(1, static_cast<char>('0' + key - GLFW_KEY_0));
+    if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9) {
+        return std::string(1, static_cast<char>('0' + key - GLFW_KEY_KP_0));
+    }
+    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F24)
+        return "F" + std::to_string(key - GLFW_KEY_F1 + 1);
+    switch (key) {
+        case GLFW_KEY_TAB:
+            return "Tab";
+        case GLFW_KEY_LEFT:
+            return "Left";
+        case GLFW_KEY_RIGHT:
+            return "Right";
+        case GLFW_KEY_UP:
+            return "Up";
+        case GLFW_KEY_DOWN:
+            return "Down";
+        case GLFW_KEY_PAGE_UP:
+            return "PageUp";
+        case GLFW_KEY_PAGE_DOWN:
+            return "PageDown";
+        case GLFW_KEY_HOME:
+            return "Home";
+        case GLFW_KEY_END:
+            return "End";
+        case GLFW_KEY_INSERT:
+            return "Insert";
+        case GLFW_KEY_DELETE:
+            return "Delete";
+        case GLFW_KEY_BACKSPACE:
+            return "Backspace";
+        case GLFW_KEY_SPACE:
+            return "Space";
+        case GLFW_KEY_ENTER:
+            return "Enter";
+        case GLFW_KEY_KP_ENTER:
+            return "KeypadEnter";
+        case GLFW_KEY_ESCAPE:
+            return "Escape";
+        case GLFW_KEY_MINUS:
+        case GLFW_KEY_KP_SUBTRACT:
+            return "Minus";
+        case GLFW_KEY_EQUAL:
+            return "Equals";
+        case GLFW_KEY_KP_ADD:
+            return "Plus";
+        case GLFW_KEY_COMMA:
+            return "Comma";
+        case GLFW_KEY_PERIOD:
+            return "Period";
+        case GLFW_KEY_SLASH:
+            return "Slash";
+        case GLFW_KEY_BACKSLASH:
+            return "Backslash";
+        case GLFW_KEY_SEMICOLON:
+            return "Semicolon";
+        case GLFW_KEY_APOSTROPHE:
+            return "Quote";
+        case GLFW_KEY_LEFT_BRACKET:
+            return "OpenBracket";
+        case GLFW_KEY_RIGHT_BRACKET:
+            return "CloseBracket";
+        case GLFW_KEY_GRAVE_ACCENT:
+            return "Backtick";
+        case GLFW_KEY_MENU:
+            return "Menu";
+        case GLFW_KEY_CAPS_LOCK:
+            return "CapsLock";
+        default:
+            return {};
+    }
+}
+
+desktop_ui::KeyMods mods_of(int mods) {
+    return {(mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0,
+            (mods & GLFW_MOD_ALT) != 0, (mods & GLFW_MOD_SUPER) != 0};
+}
+
+// Modifier keys report the state before their own change; this is after.
+desktop_ui::KeyMods mods_after(int key, int action, int mods) {
+    auto out = mods_of(mods);
+    const bool down = action != GLFW_RELEASE;
+    if (key == GLFW_KEY_LEFT_CONTROL || key == GLFW_KEY_RIGHT_CONTROL) out.ctrl = down;
+    if (key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT) out.shift = down;
+    if (key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT) out.alt = down;
+    if (key == GLFW_KEY_LEFT_SUPER || key == GLFW_KEY_RIGHT_SUPER) out.super = down;
+    return out;
+}
+
+class Window final : public ui_imgui::WindowPort, public ui_imgui::TextureHost {
+  public:
+    explicit Window(GLFWwindow* window) : window_(window) {
+        glfwSetWindowUserPointer(window_, this);
+        glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int mods) {
+            auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+            const auto m = mods_after(key, action, mods);
+            const std::string name = glfw_key_name(key);
+            if (name.empty()) {
+                // A modifier alone: the state travels with an event of no key.
+                self->input_.events.push_back(desktop_ui::KeyEvent{"", action != GLFW_RELEASE, m});
+                return;
+            }
+            self->input_.events.push_back(desktop_ui::KeyEvent{name, action != GLFW_RELEASE, m});
+        });
+        glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int c) {
+            auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+            self->input_.events.push_back(
+                desktop_ui::TextEvent{std::u32string(1, static_cast<char32_t>(c))});
+        });
+        glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
+            auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+            self->input_.events.push_back(
+                desktop_ui::PointerMoveEvent{static_cast<float>(x), static_cast<float>(y)});
+        });
+        glfwSetCursorEnterCallback(window_, [](GLFWwindow* w, int entered) {
+            auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+            if (!entered) self->input_.events.push_back(desktop_ui::PointerLeftEvent{});
+        });
+        glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int mods) {
+            auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+            const int ours = button == GLFW_MOUSE_BUTTON_LEFT     ? 0
+                             : button == GLFW_MOUSE_BUTTON_RIGHT  ? 1
+                             : button == GLFW_MOUSE_BUTTON_MIDDLE ? 2
+                                                                  : button;
+            self->input_.events.push_back(
+                desktop_ui::PointerButtonEvent{ours, action == GLFW_PRESS, mods_of(mods)});
+        });
+        glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) {
+            auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+            desktop_ui::KeyMods mods;
+            mods.ctrl = glfwGetKey(w, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
+                        glfwGetKey(w, GLFW_KEY_RIGHT_CONTROL) == GLFW_PRESS;
+            mods.shift = glfwGetKey(w, GLFW_KEY_LEFT_SHIFT) == GLFW_PRESS ||
+                         glfwGetKey(w, GLFW_KEY_RIGHT_SHIFT) == GLFW_PRESS;
+            mods.alt = glfwGetKey(w, GLFW_KEY_LEFT_ALT) == GLFW_PRESS ||
+                       glfwGetKey(w, GLFW_KEY_RIGHT_ALT) == GLFW_PRESS;
+            self->input_.events.push_back(desktop_ui::WheelEvent{desktop_ui::WheelUnit::Lines,
+                                                                 static_cast<float>(dx),
+                                                                 static_cast<float>(dy), mods});
+        });
+        glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
+            auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+            self->focused_ = focused != 0;
+            self->input_.events.push_back(desktop_ui::FocusEvent{focused != 0});
+        });
+        glfwSetDropCallback(window_, [](GLFWwindow* w, int count, const char** paths) {
+            auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+            for (int i = 0; i < count; ++i) self->input_.dropped_files.emplace_back(paths[i]);
+        });
+        glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) {
+            static_cast<Window*>(glfwGetWindowUserPointer(w))->request_repaint(0.0);
+        });
+        focused_ = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
+    }
+
+    desktop_ui::RawInput take_input() {
+        desktop_ui::RawInput out = std::move(input_);
+        input_ = {};
+        return out;
+    }
+
+    // Frame bookkeeping.
+    void begin_frame() { close_seen_ = glfwWindowShouldClose(window_) != 0; }
+    double next_repaint() const { return next_repaint_; }
+    void repainted() { next_repaint_ = std::numeric_limits<double>::infinity(); }
+
+    bool close_requested() const override { return close_seen_; }
+    void cancel_close() override { glfwSetWindowShouldClose(window_, GLFW_FALSE); }
+    void close() override { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
+    void set_full_screen(bool on) override {
+        if (on == full_screen_) return;
+        full_screen_ = on;
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        if (on && monitor) {
+            glfwGetWindowPos(window_, &saved_[0], &saved_[1]);
+            glfwGetWindowSize(window_, &saved_[2], &saved_[3]);
+            const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+            glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height,
+                                 mode->refreshRate);
+        } else {
+            glfwSetWindowMonitor(window_, nullptr, saved_[0], saved_[1], saved_[2], saved_[3], 0);
+        }
+    }
+    bool focused() const override { return focused_; }
+    float native_pixels_per_point() const override {
+        float x = 0, y = 0;
+        glfwGetWindowContentScale(window_, &x, &y);
+        return x;
+    }
+    std::optional<bool> system_dark() const override { return std::nullopt; }
+    void request_repaint(double after) override {
+        next_repaint_ = std::min(next_repaint_, glfwGetTime() + std::max(0.0, after));
+    }
+
+    void set_size(float width, float height) override {
+        glfwSetWindowSize(window_, static_cast<int>(std::lround(width)),
+                          static_cast<int>(std::lround(height)));
+        request_repaint(0.0);
+    }
+    void request_screenshot(std::uint64_t id) override {
+        wanted_shots_.push_back(id);
+        request_repaint(0.0);
+    }
+    std::vector<desktop_ui::FrameContext::Screenshot> take_screenshots() override {
+        auto out = std::move(delivered_shots_);
+        delivered_shots_.clear();
+        return out;
+    }
+    // After the frame was drawn: reads the framebuffer for the screenshots
+    // asked for; they are delivered with the next frame.
+    void capture_screenshots(int width, int height) {
+        if (wanted_shots_.empty() || width <= 0 || height <= 0) return;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                          static_cast<std::size_t>(height));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        // OpenGL's rows run bottom-up.
+        for (int y = 0; y < height / 2; ++y) {
+            std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                             pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * width,
+                             pixels.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width);
+        }
+        for (const auto id : wanted_shots_) {
+            delivered_shots_.push_back({id, static_cast<std::uint32_t>(width),
+                                        static_cast<std::uint32_t>(height), pixels});
+        }
+        wanted_shots_.clear();
+        request_repaint(0.0);
+    }
+
+    ImTextureID create_texture(const std::uint32_t* pixels, int width, int height) override {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+        return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+    }
+    void destroy_texture(ImTextureID texture) override {
+        const auto name = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(texture));
+        glDeleteTextures(1, &name);
+    }
+
+  private:
+    GLFWwindow* window_;
+    desktop_ui::RawInput input_;
+    bool close_seen_ = false;
+    bool focused_ = false;
+    bool full_screen_ = false;
+    int saved_[4] = {0, 0, 1440, 920};
+    double next_repaint_ = 0.0;
+    std::vector<std::uint64_t> wanted_shots_;
+    std::vector<desktop_ui::FrameContext::Screenshot> delivered_shots_;
+};
+
+void build_fonts(ui_imgui::ToolkitSettings& settings) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    io.Fonts->AddFontDefault();
+    io.Fonts->Build();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    settings.fonts_built = settings.fonts_wanted.value_or(0);
+    settings.fonts_wanted.reset();
+}
+
+void store_everything(const orvane_app::Application& app, desktop_ui::SettingsStorage& storage) {
+    orvane_app::store_settings(app, storage);
+    std::size_t size = 0;
+    const char* memory = ImGui::SaveIniSettingsToMemory(&size);
+    storage.set_string(kToolkitMemoryKey, std::string(memory, size));
+    if (auto flushed = storage.flush(); !flushed) {
+        logging::warn(kTarget, "couldn't store the settings: {}", flushed.error().message());
+    }
+}
+
+struct GlfwSession {
+    GlfwSession() { ok = glfwInit() == GLFW_TRUE; }
+    ~GlfwSession() {
+        if (ok) glfwTerminate();
+    }
+    bool ok = false;
+};
+
+}  // namespace
+
+tl::expected<void, orvane_app::FrameworkFailure> run_window(
+    const orvane_app::WindowOptions& options, orvane_app::CreatorInput input) {
+    using Failure = orvane_app::FrameworkFailure;
+    glfwSetErrorCallback([](int code, const char* text) {
+        logging::warn(kTarget, "window system: {} ({})", text, code);
+    });
+    GlfwSession session;
+    if (!session.ok)
+        return tl::unexpected(Failure{Failure::Kind::Other, "couldn't start the window system"});
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
+    GLFWwindow* handle = glfwCreateWindow(static_cast<int>(options.initial_width),
+                                          static_cast<int>(options.initial_height),
+                                          options.title.c_str(), nullptr, nullptr);
+    if (!handle)
+        return tl::unexpected(
+            Failure{Failure::Kind::Other, "couldn't open a window with OpenGL 3"});
+    glfwSetWindowSizeLimits(handle, static_cast<int>(options.min_width),
+                            static_cast<int>(options.min_height), GLFW_DONT_CARE, GLFW_DONT_CARE);
+    glfwMakeContextCurrent(handle);
+    glfwSwapInterval(1);
+    logging::info(kTarget, "drawing with OpenGL {} ({})",
+                  reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    IMGUI_CHECKVERSION();
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    ui_imgui::install_key_map(io);
+    if (!ImGui_ImplOpenGL3_Init("#version 150")) {
+        ImGui::DestroyContext(imgui);
+        glfwDestroyWindow(handle);
+        return tl::unexpected(
+            Failure{Failure::Kind::Other, "couldn't prepare OpenGL 3 for drawing"});
+    }
+
+    auto storage = options.storage_folder
+                       ? desktop_ui::SettingsStorage::open(*options.storage_folder)
+                       : desktop_ui::SettingsStorage();
+    if (auto memory = storage.get_string(kToolkitMemoryKey)) {
+        ImGui::LoadIniSettingsFromMemory(memory->data(), memory->size());
+    }
+
+    Window window(handle);
+    ui_imgui::ToolkitSettings toolkit;
+    build_fonts(toolkit);
+    orvane_app::CreationContext context;
+    context.storage = &storage;
+    context.request_frame = [] { glfwPostEmptyEvent(); };
+    context.raise_window = [handle] {
+        glfwRestoreWindow(handle);
+        glfwFocusWindow(handle);
+    };
+    context.renderer = "OpenGL";
+    context.recovery_dir = desktop_ui::recovery_dir();
+    auto created = orvane_app::create_application(input, context);
+    if (!created) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext(imgui);
+        glfwDestroyWindow(handle);
+        return tl::unexpected(Failure{Failure::Kind::Other, created.error()});
+    }
+    std::unique_ptr<orvane_app::Application> app = std::move(*created);
+    {
+        ui_imgui::PageImages pages(&window);
+        ui_imgui::InputApplier applier;
+        desktop_ui::WidgetTreeBuilder tree;
+        double last_store = glfwGetTime();
+        double last_time = glfwGetTime();
+        int settle = kSettleFrames;
+
+        while (!glfwWindowShouldClose(handle)) {
+            const double now = glfwGetTime();
+            const double until_store =
+                std::max(0.0, last_store + orvane_app::kSettingsStorePeriod.count() - now);
+            const double wait =
+                settle > 0 ? 0.0 : std::min(window.next_repaint() - now, until_store);
+            if (wait > 0.0) {
+                glfwWaitEventsTimeout(wait);
+            } else {
+                glfwPollEvents();
+            }
+            window.repainted();
+            if (toolkit.fonts_wanted && *toolkit.fonts_wanted != toolkit.fonts_built)
+                build_fonts(toolkit);
+            toolkit.fonts_wanted.reset();
+
+            desktop_ui::RawInput raw = window.take_input();
+            if (!raw.events.empty() || !raw.dropped_files.empty()) settle = std::max(settle, 2);
+            int width = 0, height = 0, fb_width = 0, fb_height = 0;
+            glfwGetWindowSize(handle, &width, &height);
+            glfwGetFramebufferSize(handle, &fb_width, &fb_height);
+            io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+            if (width > 0 && height > 0) {
+                io.DisplayFramebufferScale =
+                    ImVec2(static_cast<float>(fb_width) / static_cast<float>(width),
+                           static_cast<float>(fb_height) / static_cast<float>(height));
+            }
+            const double frame_time = glfwGetTime();
+            io.DeltaTime = static_cast<float>(std::max(frame_time - last_time, 1e-4));
+            last_time = frame_time;
+
+            // Control input: one queued batch per frame, after the window's own.
+            if (app->state.control) {
+                bool more = false;
+                if (auto batch = desktop_ui::take_input_batch(*app->state.control->shared, more)) {
+                    raw.events.insert(raw.events.end(), batch->begin(), batch->end());
+                    settle = std::max(settle, 2);
+                }
+                if (more) window.request_repaint(0.0);
+            }
+            window.begin_frame();
+            {
+                ui_imgui::ImGuiFrameContext before(window, toolkit, {});
+                orvane_app::filter_raw_input(*app, before, raw);
+            }
+            applier.apply(io, raw);
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui::NewFrame();
+            ui_imgui::ImGuiFrameContext ctx(window, toolkit, std::move(raw.dropped_files));
+            orvane_app::run_frame_logic(*app, ctx);
+            tree.begin_frame();
+            ui_imgui::ShellFrame shell{tree, pages, toolkit, window};
+            ui_imgui::draw_interface(app->state, shell);
+            app->state.widgets = tree.finish();
+            ui_imgui::clear_focus_requests();
+            // The start-up splash over the interface (unless suppressed), until it has faded.
+            if (!app->splash.finished) {
+                if (auto opacity = orvane_app::splash_opacity(app->splash, glfwGetTime())) {
+                    ui_imgui::draw_splash_overlay({app->splash.product, app->splash.version,
+                                                   app->splash.channel, app->splash.subtitle},
+                                                  *opacity);
+                    window.request_repaint(1.0 / 60.0);
+                }
+            }
+            ImGui::Render();
+            glViewport(0, 0, fb_width, fb_height);
+            const auto& bg = orvane_app::kBackgroundColour;
+            glClearColor(bg[0], bg[1], bg[2], bg[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            window.capture_screenshots(fb_width, fb_height);
+            if (app->state.control)
+                desktop_ui::finish_control_frame(*app->state.control->shared, app->state.widgets);
+            glfwSwapBuffers(handle);
+            if (settle > 0) --settle;
+
+            if (glfwGetTime() - last_store >= orvane_app::kSettingsStorePeriod.count()) {
+                store_everything(*app, storage);
+                last_store = glfwGetTime();
+            }
+        }
+        store_everything(*app, storage);
+    }
+    app.reset();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(imgui);
+    glfwDestroyWindow(handle);
+    return {};
+}
+
+}  // namespace orvane

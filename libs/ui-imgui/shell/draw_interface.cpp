@@ -1,0 +1,347 @@
+#include "ui-imgui/shell/draw_interface.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <string>
+
+#include "desktop-ui/app/open_documents.h"
+#include "desktop-ui/app/status.h"
+#include "desktop-ui/translate.h"
+
+namespace ui_imgui {
+namespace {
+
+using desktop_ui::AppState;
+using desktop_ui::PanelId;
+using desktop_ui::WidgetNode;
+
+// Widths of the docked side panels in points.
+constexpr float kToolsWidth = 272.0F;
+constexpr float kInspectorWidth = 330.0F;
+constexpr float kTabStripHeight = 34.0F;
+constexpr float kToastLift = 28.0F;
+constexpr float kToastMaxWidth = 560.0F;
+constexpr float kPageMargin = 24.0F;
+
+WidgetNode node(const char* role, std::string label, bool clickable = true) {
+    WidgetNode n;
+    n.role = role;
+    n.label = std::move(label);
+    n.supports_click = clickable;
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    n.bounds = desktop_ui::WidgetBounds{min.x, min.y, max.x, max.y};
+    return n;
+}
+
+std::string tab_title(AppState& state, std::size_t index) {
+    const auto* doc = desktop_ui::engine_document(state, state.tabs[index].doc_id);
+    return doc ? doc->name : std::string();
+}
+
+void draw_tab_strip(AppState& state, ShellFrame& frame) {
+    const bool home = !state.active_tab;
+    if (home)
+        ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+    if (ImGui::Button(std::string(desktop_ui::tr("Home")).append("###kv-tab-home").c_str()))
+        state.active_tab.reset();
+    if (home) ImGui::PopStyleColor();
+    auto home_node = node("Tab", std::string(desktop_ui::tr("Home")));
+    home_node.selected = home;
+    frame.tree.add(widget_id("kv-tab-home"), std::move(home_node));
+    for (std::size_t i = 0; i < state.tabs.size(); ++i) {
+        // A tab whose document is gone still counts in the indexes but is not shown.
+        if (!desktop_ui::find_app_document(state, state.tabs[i].doc_id)) continue;
+        const std::string id = "kv-tab-" + std::to_string(state.tabs[i].doc_id);
+        const std::string title = tab_title(state, i);
+        const bool selected = state.active_tab == i;
+        ImGui::SameLine();
+        if (selected)
+            ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        if (ImGui::Button((title + "###" + id).c_str())) state.active_tab = i;
+        if (selected) ImGui::PopStyleColor();
+        auto tab = node("Tab", title);
+        tab.selected = selected;
+        frame.tree.add(widget_id(id.c_str()), std::move(tab));
+    }
+}
+
+void draw_document_view(AppState& state, ShellFrame& frame, std::size_t tab, ImVec2 min,
+                        ImVec2 max) {
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const auto doc_id = state.tabs[tab].doc_id;
+    auto* doc = desktop_ui::engine_document(state, doc_id);
+    if (!doc) return;
+    float page_w = 612.0F, page_h = 792.0F;
+    if (!doc->inspection.pages.empty()) {
+        page_w = std::max(1.0F, doc->inspection.pages[0].size[0]);
+        page_h = std::max(1.0F, doc->inspection.pages[0].size[1]);
+    }
+    const float avail_w = std::max(1.0F, max.x - min.x - 2 * kPageMargin);
+    const float avail_h = std::max(1.0F, max.y - min.y - 2 * kPageMargin);
+    const float fit = std::min(avail_w / page_w, avail_h / page_h);
+    const float pixels = ImGui::GetIO().DisplayFramebufferScale.x > 0
+                             ? ImGui::GetIO().DisplayFramebufferScale.x
+                             : 1.0F;
+    const float scale = std::min(fit * pixels, kMaxPageImagePixels / std::max(page_w, page_h));
+    bool waiting = false;
+    const auto* image = frame.pages.page_image(state, doc_id, scale, waiting);
+    if (waiting) frame.window.request_repaint(0.05);
+    const ImVec2 size(page_w * fit, page_h * fit);
+    const ImVec2 at(min.x + (max.x - min.x - size.x) * 0.5F, min.y + kPageMargin);
+    draw->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), IM_COL32(255, 255, 255, 255));
+    if (image) draw->AddImage(image->texture, at, ImVec2(at.x + size.x, at.y + size.y));
+    WidgetNode page;
+    page.role = "Image";
+    page.label = doc->name;
+    page.bounds = desktop_ui::WidgetBounds{at.x, at.y, at.x + size.x, at.y + size.y};
+    frame.tree.add(widget_id("kv-page-0"), std::move(page));
+}
+
+void draw_home_page(ShellFrame& frame, ImVec2 min) {
+    ImGui::SetCursorScreenPos(ImVec2(min.x + 32, min.y + 32));
+    ImGui::TextUnformatted(std::string(desktop_ui::tr("Open a PDF to get started")).c_str());
+    frame.tree.add(widget_id("kv-home"),
+                   node("Label", std::string(desktop_ui::tr("Open a PDF to get started")), false));
+}
+
+std::string side_panel_title(const AppState& state) {
+    if (!state.workspace.side_panel) return std::string(desktop_ui::tr("Inspector"));
+    return std::string(desktop_ui::tr(desktop_ui::side_panel_label(*state.workspace.side_panel)));
+}
+
+std::string tools_title(const AppState& state) {
+    if (!state.left_panel.tool) return std::string(desktop_ui::tr("All tools"));
+    return *state.left_panel.tool;
+}
+
+}  // namespace
+
+desktop_ui::WidgetId widget_id(const char* id) {
+    return ImGui::GetID(id);
+}
+
+PanelColours panel_colours(bool dark) {
+    if (dark)
+        return {IM_COL32(25, 25, 28, 255), IM_COL32(38, 38, 42, 255), IM_COL32(51, 51, 57, 255)};
+    return {IM_COL32(241, 241, 243, 255), IM_COL32(255, 255, 255, 255),
+            IM_COL32(232, 232, 235, 255)};
+}
+
+void draw_dock_panel_body(AppState& state, ShellFrame& frame, PanelId panel, ImVec2 min,
+                          ImVec2 max) {
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const PanelColours colours = panel_colours(state.dark_mode);
+    switch (panel) {
+        case PanelId::canvas:
+            draw->AddRectFilled(min, max, colours.canvas);
+            if (state.active_tab && *state.active_tab < state.tabs.size()) {
+                draw_document_view(state, frame, *state.active_tab, min, max);
+            } else if (state.combine_open && state.combine_showing) {
+                ImGui::SetCursorScreenPos(ImVec2(min.x + 32, min.y + 32));
+                ImGui::TextUnformatted(std::string(desktop_ui::tr("Combine files")).c_str());
+            } else {
+                draw_home_page(frame, min);
+            }
+            break;
+        case PanelId::tools: {
+            // The panel frame: fill, a one-point border and inner margins of 14
+            // left, 10 right, 12 top and 10 bottom, the content right-aligned in a
+            // right-to-left interface.
+            draw->AddRectFilled(min, max, colours.panel);
+            draw->AddRect(min, max, colours.border, 0.0F, 0, 1.0F);
+            const std::string title = tools_title(state);
+            const bool rtl = desktop_ui::current_locale().right_to_left;
+            const float text_w = ImGui::CalcTextSize(title.c_str()).x;
+            const float x = rtl ? max.x - 10 - text_w : min.x + 14;
+            ImGui::SetCursorScreenPos(ImVec2(x, min.y + 12));
+            ImGui::TextUnformatted(title.c_str());
+            frame.tree.add(widget_id("kv-tools-panel"), node("Heading", title, false));
+            break;
+        }
+        case PanelId::inspector: {
+            draw->AddRectFilled(min, max, colours.panel);
+            draw->AddRect(min, max, colours.border, 0.0F, 0, 1.0F);
+            const std::string title = side_panel_title(state);
+            ImGui::SetCursorScreenPos(ImVec2(min.x + 14, min.y + 12));
+            ImGui::TextUnformatted(title.c_str());
+            frame.tree.add(widget_id("kv-inspector-panel"), node("Heading", title, false));
+            break;
+        }
+    }
+}
+
+PromptOutcome password_prompt_dialog(ShellFrame& frame, const char* id, const std::string& title,
+                                     const std::string& message, std::string& password,
+                                     const std::optional<std::string>& error,
+                                     const std::string& action) {
+    PromptOutcome outcome = PromptOutcome::Open;
+    if (!ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
+    const ImVec2 centre(ImGui::GetIO().DisplaySize.x * 0.5F, ImGui::GetIO().DisplaySize.y * 0.5F);
+    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5F, 0.5F));
+    ImGui::SetNextWindowSize(ImVec2(420, 0));
+    if (!ImGui::BeginPopupModal(id, nullptr,
+                                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize)) {
+        return PromptOutcome::Cancelled;
+    }
+    frame.tree.open(widget_id(id), [&] {
+        WidgetNode n;
+        n.role = "Dialog";
+        n.label = title;
+        return n;
+    }());
+    ImGui::TextUnformatted(title.c_str());
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::PushTextWrapPos(0.0F);
+    ImGui::TextUnformatted(message.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::Dummy(ImVec2(0, 8));
+    ImGui::SetKeyboardFocusHere();
+    ImGui::SetNextItemWidth(-1);
+    const std::string field_id = std::string("##") + id + "-password";
+    if (ImGui::InputTextWithHint(
+            field_id.c_str(), std::string(desktop_ui::tr("Password")).c_str(), &password,
+            ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue)) {
+        outcome = PromptOutcome::Submitted;
+    }
+    {
+        auto field = node("TextInput", std::string(desktop_ui::tr("Password")));
+        field.supports_focus = true;
+        frame.tree.add(widget_id(field_id.c_str()), std::move(field));
+    }
+    if (error) {
+        ImGui::Dummy(ImVec2(0, 4));
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0xd1, 0x3b, 0x3b, 255));
+        ImGui::TextUnformatted(std::string(desktop_ui::tr(*error)).c_str());
+        ImGui::PopStyleColor();
+    }
+    ImGui::Dummy(ImVec2(0, 12));
+    if (ImGui::Button((action + "##" + id + "-action").c_str())) outcome = PromptOutcome::Submitted;
+    frame.tree.add(widget_id((std::string(id) + "-action").c_str()), node("Button", action));
+    ImGui::SameLine();
+    const std::string cancel(desktop_ui::tr("Cancel"));
+    if (ImGui::Button((cancel + "##" + id + "-cancel").c_str())) outcome = PromptOutcome::Cancelled;
+    frame.tree.add(widget_id((std::string(id) + "-cancel").c_str()), node("Button", cancel));
+    if (outcome == PromptOutcome::Open &&
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        outcome = PromptOutcome::Cancelled;
+    }
+    if (outcome != PromptOutcome::Open) ImGui::CloseCurrentPopup();
+    frame.tree.close();
+    ImGui::EndPopup();
+    return outcome;
+}
+
+void show_password_prompts(AppState& state, ShellFrame& frame) {
+    if (state.password_prompt) {
+        auto& prompt = *state.password_prompt;
+        const std::string message = desktop_ui::fill_placeholders(
+            desktop_ui::tr(
+                "\xE2\x80\x9C{name}\xE2\x80\x9D is protected. Enter its password to open it."),
+            {{"name", prompt.name}});
+        switch (password_prompt_dialog(
+            frame, "open-password", std::string(desktop_ui::tr("Password required")), message,
+            prompt.password, prompt.error, std::string(desktop_ui::tr("Open")))) {
+            case PromptOutcome::Submitted:
+                desktop_ui::finish_password_prompt(state, std::string(prompt.password));
+                break;
+            case PromptOutcome::Cancelled:
+                desktop_ui::finish_password_prompt(state, std::nullopt);
+                break;
+            case PromptOutcome::Open:
+                break;
+        }
+    }
+    if (state.permissions_prompt) {
+        auto& prompt = *state.permissions_prompt;
+        const std::string message = desktop_ui::fill_placeholders(
+            desktop_ui::tr("\xE2\x80\x9C{name}\xE2\x80\x9D has security restrictions. Enter its "
+                           "permissions password to "
+                           "lift them."),
+            {{"name", prompt.name}});
+        switch (password_prompt_dialog(
+            frame, "unlock", std::string(desktop_ui::tr("Permissions password")), message,
+            prompt.password, prompt.error, std::string(desktop_ui::tr("Unlock")))) {
+            case PromptOutcome::Submitted:
+                desktop_ui::finish_permissions_prompt(state, std::string(prompt.password));
+                break;
+            case PromptOutcome::Cancelled:
+                desktop_ui::finish_permissions_prompt(state, std::nullopt);
+                break;
+            case PromptOutcome::Open:
+                break;
+        }
+    }
+}
+
+void toast(AppState& state, ShellFrame& frame) {
+    if (!desktop_ui::status_visible(state, ImGui::GetTime())) return;
+    frame.window.request_repaint(desktop_ui::kStatusRepaintSeconds);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float wrap = std::clamp(display.x - 64.0F, 1.0F, kToastMaxWidth);
+    const ImVec2 text = ImGui::CalcTextSize(state.status->c_str(), nullptr, false, wrap);
+    const ImVec2 size(text.x + 32.0F, text.y + 20.0F);
+    const ImVec2 at((display.x - size.x) * 0.5F, display.y - kToastLift - size.y);
+    const bool dark = state.dark_mode;
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    draw->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y),
+                        dark ? IM_COL32(0xec, 0xec, 0xef, 255) : IM_COL32(0x2a, 0x2a, 0x2f, 255),
+                        8.0F);
+    draw->AddText(nullptr, 0.0F, ImVec2(at.x + 16.0F, at.y + 10.0F),
+                  dark ? IM_COL32(0x22, 0x22, 0x26, 255) : IM_COL32(255, 255, 255, 255),
+                  state.status->c_str(), nullptr, wrap);
+    WidgetNode n;
+    n.role = "Status";
+    n.label = *state.status;
+    n.bounds = desktop_ui::WidgetBounds{at.x, at.y, at.x + size.x, at.y + size.y};
+    frame.tree.add(widget_id("toast"), std::move(n));
+}
+
+void draw_interface(AppState& state, ShellFrame& frame) {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 4));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0F);
+    ImGui::Begin("kv-main", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PopStyleVar(2);
+    draw_tab_strip(state, frame);
+
+    // The default docking: tools, the document area, the side panels.
+    const float top = kTabStripHeight;
+    const ImVec2 area_min(0, top);
+    const ImVec2 area_max(io.DisplaySize.x, io.DisplaySize.y);
+    const bool tools = state.left_panel_open;
+    const bool inspector =
+        state.workspace.side_panel.has_value() && !state.settings.right_panel_closed;
+    const float tools_right = tools ? std::min(kToolsWidth, area_max.x * 0.3F) : 0.0F;
+    const float inspector_left =
+        inspector ? std::max(tools_right, area_max.x - std::min(kInspectorWidth, area_max.x * 0.3F))
+                  : area_max.x;
+    const bool reading = state.workspace.workspace_mode == desktop_ui::WorkspaceMode::Read;
+    if (reading) {
+        draw_dock_panel_body(state, frame, PanelId::canvas, area_min, area_max);
+    } else {
+        if (tools)
+            draw_dock_panel_body(state, frame, PanelId::tools, area_min,
+                                 ImVec2(tools_right, area_max.y));
+        draw_dock_panel_body(state, frame, PanelId::canvas, ImVec2(tools_right, top),
+                             ImVec2(inspector_left, area_max.y));
+        if (inspector)
+            draw_dock_panel_body(state, frame, PanelId::inspector, ImVec2(inspector_left, top),
+                                 area_max);
+    }
+    show_password_prompts(state, frame);
+    ImGui::End();
+    toast(state, frame);
+    frame.pages.forget_closed(state);
+}
+
+}  // namespace ui_imgui

@@ -1,0 +1,54 @@
+#pragma once
+// The whole interface of one frame, drawn from the application state: tab
+// strip, docked canvas, tools and inspector panels, password prompts and
+// the status toast. What the user does changes the state directly or is
+// queued as a command; the engine is never reached from here.
+
+#include "desktop-ui/app/app_state.h"
+#include "desktop-ui/control/widget_tree.h"
+#include "desktop-ui/dock_panel.h"
+#include "ui-imgui/shell/imgui_frame_context.h"
+#include "ui-imgui/shell/page_images.h"
+
+namespace ui_imgui {
+
+struct ShellFrame {
+    desktop_ui::WidgetTreeBuilder& tree;
+    PageImages& pages;
+    ToolkitSettings& settings;
+    WindowPort& window;
+};
+
+// Colours of the docked panels for the light and the dark theme.
+struct PanelColours {
+    ImU32 canvas;
+    ImU32 panel;
+    ImU32 border;
+};
+PanelColours panel_colours(bool dark);
+
+// The widget id of a text id, as recorded in the widget tree.
+desktop_ui::WidgetId widget_id(const char* id);
+
+void draw_interface(desktop_ui::AppState& state, ShellFrame& frame);
+
+// The body of one docked panel inside the rectangle.
+void draw_dock_panel_body(desktop_ui::AppState& state, ShellFrame& frame, desktop_ui::PanelId panel,
+                          ImVec2 min, ImVec2 max);
+
+enum class PromptOutcome { Open, Submitted, Cancelled };
+
+// A modal password prompt drawn anew every frame; the typed text stays in
+// `password` whatever the outcome.
+PromptOutcome password_prompt_dialog(ShellFrame& frame, const char* id, const std::string& title,
+                                     const std::string& message, std::string& password,
+                                     const std::optional<std::string>& error,
+                                     const std::string& action);
+
+// The open-password and permissions-password prompts.
+void show_password_prompts(desktop_ui::AppState& state, ShellFrame& frame);
+
+// The status message near the bottom of the window.
+void toast(desktop_ui::AppState& state, ShellFrame& frame);
+
+}  // namespace ui_imgui
