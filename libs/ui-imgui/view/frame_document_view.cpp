@@ -8,6 +8,7 @@
 
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/frame_copy.h"
+#include "desktop-ui/view/frame_document_facts.h"
 #include "desktop-ui/view/frame_selection_bar.h"
 #include "desktop-ui/view/frame_selection_keys.h"
 #include "desktop-ui/view/frame_tools.h"
@@ -246,6 +247,20 @@ void organise_body(dv::DocView& view, const DocumentViewInputs& in, const FrameH
 }
 
 }  // namespace
+
+DocumentViewInputs document_view_inputs(const desktop_ui::AppState& state, std::size_t tab) {
+    DocumentViewInputs in;
+    if (tab >= state.tabs.size()) return in;
+    const auto* document = desktop_ui::find_app_document(state, state.tabs[tab].doc_id);
+    if (!document) return in;
+    dv::FrameDocumentFacts facts = dv::frame_document_facts(*document);
+    in.pages = std::move(facts.pages);
+    in.status = std::move(facts.status);
+    in.security = {facts.engine_open, facts.restrictions_in_force, facts.permissions};
+    in.document_name = facts.name;
+    in.links = dv::document_link_services(*document);
+    return in;
+}
 
 DocumentViewOutcome document_view(desktop_ui::AppState& state, std::size_t tab,
                                   const DocumentViewInputs& in, const FrameHooks& hooks,

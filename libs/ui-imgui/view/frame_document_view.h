@@ -138,6 +138,11 @@ struct DocumentViewOutcome {
 // The zoom of one wheel notch with Ctrl held.
 inline constexpr float kCtrlWheelZoomStep = 1.2f;
 
+// The inputs read from the tab's open document (pages, status, security,
+// link services); the caller adds the tool, the window's state and the
+// frame's input. Empty pages when the tab's document is gone.
+DocumentViewInputs document_view_inputs(const desktop_ui::AppState& state, std::size_t tab);
+
 // Draws the tab's body in the current window and applies what it reports.
 // `tab` must name an existing tab of `state`.
 DocumentViewOutcome document_view(desktop_ui::AppState& state, std::size_t tab,
