@@ -399,6 +399,8 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
     std::unique_ptr<orvane_app::Application> app = std::move(*created);
     {
         ui_imgui::PageImages pages(&window);
+        ui_imgui::DocumentViewServices view_services;
+        view_services.textures = std::make_shared<ui_imgui::HostTextureManager>(window);
         ui_imgui::InputApplier applier;
         desktop_ui::WidgetTreeBuilder tree;
         double last_store = glfwGetTime();
@@ -456,7 +458,7 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             ui_imgui::ImGuiFrameContext ctx(window, toolkit, std::move(raw.dropped_files));
             orvane_app::run_frame_logic(*app, ctx);
             tree.begin_frame();
-            ui_imgui::ShellFrame shell{tree, pages, toolkit, window};
+            ui_imgui::ShellFrame shell{tree, pages, toolkit, window, &view_services};
             ui_imgui::draw_interface(app->state, shell);
             app->state.widgets = tree.finish();
             ui_imgui::clear_focus_requests();
@@ -487,8 +489,10 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             }
         }
         store_everything(*app, storage);
+        // The views' textures go while the graphics context still exists.
+        app.reset();
+        view_services.textures->flush_frees();
     }
-    app.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext(imgui);
     glfwDestroyWindow(handle);
