@@ -161,13 +161,23 @@ void refresh_find_hits_for_page(DocView& view, std::uint64_t page, const SharedP
     }
 }
 
+std::optional<std::string> selection_text(const TextSelection& selection,
+                                          const kv::render::PageText& text) {
+    std::string out = page_tools::selection_text(selection, text);
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+std::vector<kv::render::TextBox> selection_rects(const TextSelection& selection,
+                                                 const kv::render::PageText& text) {
+    return page_tools::selection_rects(selection, text);
+}
+
 std::optional<std::string> selected_text(const DocView& view) {
     if (!view.text_selection) return std::nullopt;
     const auto text = view.page_texts.find(view.text_selection->page);
     if (text == view.page_texts.end() || !text->second) return std::nullopt;
-    std::string out = page_tools::selection_text(view.text_selection->selection, *text->second);
-    if (out.empty()) return std::nullopt;
-    return out;
+    return selection_text(view.text_selection->selection, *text->second);
 }
 
 std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_highlight_rects(
@@ -181,8 +191,7 @@ std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_highlight_r
                                     entry.page_box[3], entry.width,       entry.height,
                                     entry.rotation};
     std::vector<Quad> quads;
-    for (const auto& box :
-         page_tools::selection_rects(view.text_selection->selection, *text->second)) {
+    for (const auto& box : selection_rects(view.text_selection->selection, *text->second)) {
         const auto corners =
             kv::render::image_rect_to_page_quad(frame, {box.x0, box.y0}, {box.x1, box.y1});
         Quad quad{};

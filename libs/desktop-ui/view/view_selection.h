@@ -40,4 +40,11 @@ std::optional<std::string> selected_text(const DocView& view);
 std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_highlight_rects(
     const DocView& view, const std::vector<ViewPage>& pages);
 
+// What a selection covers on a page text (the page tools' reading of the
+// selection kinds); the text none when empty.
+std::optional<std::string> selection_text(const TextSelection& selection,
+                                          const kv::render::PageText& text);
+std::vector<kv::render::TextBox> selection_rects(const TextSelection& selection,
+                                                 const kv::render::PageText& text);
+
 }  // namespace desktop_ui::view

@@ -231,7 +231,14 @@ TEST(LookWindow, ScreenshotsShowThePageAndEachThemesPalette) {
         Program program("kv-look-" + name, json{{"theme", name}}.dump());
         ASSERT_TRUE(program.ready()) << program.log();
         ASSERT_EQ(program.ui("ui.state")["theme"], name);
-        const Surfaces s = surfaces(program, name);
+        // The page arrives from the render workers a few frames after the start.
+        Surfaces s;
+        wait_for(
+            [&] {
+                s = surfaces(program, name);
+                return s.page_ink > 100;
+            },
+            std::chrono::seconds(20));
         const ThemePalette p = palette_for(dark);
         EXPECT_GT(s.page_ink, 100u) << name << ": the page area is blank";
         EXPECT_EQ(hex(s.canvas), hex(p.sunken_bg)) << name << ": the canvas around the page";
