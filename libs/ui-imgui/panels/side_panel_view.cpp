@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "desktop-ui/app/app_state.h"
+#include "desktop-ui/panels/bookmarks_actions.h"
 #include "desktop-ui/panels/rail_model.h"
 #include "desktop-ui/panels/search_panel_model.h"
 #include "desktop-ui/translate.h"
@@ -307,6 +308,19 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemor
         ImGui::Dummy(ImVec2(0, 6));
     }
     const std::string folded = kv::render::fold_for_search(desktop_ui::trim_white_space(search));
+    slots.bookmark_rename = memory.bookmark_rename;
+    if (*kind == SidePanel::Bookmarks) {
+        slots.bookmark_search_active = !folded.empty();
+        // Without a query only the bookmark under rename is kept in view.
+        const std::span<const desktop_ui::BookmarkNode> searched =
+            slots.bookmark_search_active
+                ? std::span<const desktop_ui::BookmarkNode>(structure.outline)
+                : std::span<const desktop_ui::BookmarkNode>();
+        slots.bookmark_matches = desktop_ui::bookmark_matches(
+            searched, folded,
+            [](std::string_view title) { return kv::render::fold_for_search(title); },
+            slots.bookmark_rename);
+    }
     ImGui::BeginChild("inspector-body", ImVec2(0, 0), false);
     switch (*kind) {
         case SidePanel::Layers:
@@ -335,6 +349,9 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemor
     out.edit = std::move(slots.edit);
     out.command = std::move(slots.command);
     out.attachment_request = slots.attachment_request;
+    memory.bookmark_rename = slots.bookmark_rename;
+    if (slots.bookmark_action)
+        desktop_ui::handle_bookmark_action(state, memory.bookmark_rename, *slots.bookmark_action);
     if (slots.layer_toggle) {
         auto& layers = doc->doc.inspection.layers;
         const auto [index, on] = *slots.layer_toggle;

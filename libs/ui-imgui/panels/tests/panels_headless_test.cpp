@@ -290,6 +290,22 @@ TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
     };
     frame(with_hook);
     EXPECT_EQ(seen_query, "intro");
+    // A bookmark request raised by the tree becomes the document edit.
+    const auto raising = [&] {
+        side_panel_content(
+            state, memory,
+            [&](SidePanel, desktop_ui::AppDocument&, InspectorSlots& slots, std::string_view) {
+                EXPECT_TRUE(slots.bookmark_search_active);
+                EXPECT_EQ(slots.bookmark_matches.count(desktop_ui::BookmarkPath{0}), 1u);
+                slots.bookmark_action = desktop_ui::BookmarkAction{
+                    desktop_ui::BookmarkAction::Kind::CommitRename, {0}, "Introduction"};
+                return true;
+            });
+    };
+    frame(raising);
+    ASSERT_TRUE(state.tabs[0].pending_edit);
+    EXPECT_EQ(state.tabs[0].pending_edit->kind, kv::engine::EditKind::RenameBookmark);
+    EXPECT_EQ(state.tabs[0].pending_edit->name, "Introduction");
     ASSERT_NE(node("Search", "TextInput"), nullptr);
     click("Clear", with_hook);
     EXPECT_EQ(memory.bookmark_search[1], "");
