@@ -16,6 +16,7 @@
 #include "ui-imgui/look/text_draw.h"
 #include "ui-imgui/look/theme.h"
 #include "ui-imgui/look/widgets.h"
+#include "ui-imgui/panels/panel_rows.h"
 
 namespace ui_imgui::panels {
 
@@ -139,10 +140,10 @@ RailOutcome document_toolbar(desktop_ui::DocView& view, const std::vector<std::s
         // it offers the two layouts directly.
         out.page_display_menu_open = true;
         const bool two_up = view.layout == desktop_ui::PageLayoutKind::TwoUp;
-        if (ImGui::MenuItem(text_of("Single page").c_str(), nullptr, !two_up))
+        if (recorded_menu_item(text_of("Single page"), !two_up))
             desktop_ui::view::set_page_layout(view, desktop_ui::PageLayoutKind::Single,
                                               view.continuous);
-        if (ImGui::MenuItem(text_of("Two-page view").c_str(), nullptr, two_up))
+        if (recorded_menu_item(text_of("Two-page view"), two_up))
             desktop_ui::view::set_page_layout(view, desktop_ui::PageLayoutKind::TwoUp,
                                               view.continuous);
         ImGui::EndPopup();

@@ -47,6 +47,11 @@ struct InspectorSlots {
     std::optional<desktop_ui::BookmarkRename> bookmark_rename;
     std::set<desktop_ui::BookmarkPath> bookmark_matches;
     bool bookmark_search_active = false;
+    // The options menu's expand or collapse request for the rows (depth;
+    // -1 opens every level).
+    std::optional<std::int64_t> expand_request;
+    // The document may be changed (inputs for the bodies).
+    bool editable = false;
 };
 
 // Draws the body of a kind this host does not draw itself (the bookmark

@@ -307,6 +307,21 @@ TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
     EXPECT_EQ(state.tabs[0].pending_edit->kind, kv::engine::EditKind::RenameBookmark);
     EXPECT_EQ(state.tabs[0].pending_edit->name, "Introduction");
     ASSERT_NE(node("Search", "TextInput"), nullptr);
+    // A document that may not be changed: options without "New bookmark".
+    EXPECT_NE(node("Bookmark options"), nullptr);
+    EXPECT_EQ(node("New bookmark (Ctrl+B)"), nullptr);
+    std::optional<std::int64_t> expand;
+    const auto expanding = [&] {
+        side_panel_content(
+            state, memory,
+            [&](SidePanel, desktop_ui::AppDocument&, InspectorSlots& slots, std::string_view) {
+                if (slots.expand_request) expand = slots.expand_request;
+                return true;
+            });
+    };
+    click("Bookmark options", expanding);
+    click("Expand all bookmarks", expanding);
+    EXPECT_EQ(expand, -1);
     click("Clear", with_hook);
     EXPECT_EQ(memory.bookmark_search[1], "");
 
