@@ -434,6 +434,8 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
     std::unique_ptr<orvane_app::Application> app = std::move(*created);
     {
         ui_imgui::PageImages pages(&window);
+        ui_imgui::DocumentViewServices view_services;
+        view_services.textures = std::make_shared<ui_imgui::HostTextureManager>(window);
         ui_imgui::InputApplier applier;
         desktop_ui::WidgetTreeBuilder tree;
         DockHost dock;
@@ -493,6 +495,7 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             orvane_app::run_frame_logic(*app, ctx);
             tree.begin_frame();
             ui_imgui::ShellFrame shell{tree, pages, toolkit, window};
+            shell.view = &view_services;
             shell.central_area = [&dock](desktop_ui::AppState& state, ui_imgui::ShellFrame& frame,
                                          ImVec2 min,
                                          ImVec2 max) { dock.draw(state, frame, min, max); };
@@ -526,8 +529,10 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             }
         }
         store_everything(*app, storage);
+        // The views' textures go while the graphics context still exists.
+        app.reset();
+        view_services.textures->flush_frees();
     }
-    app.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext(imgui);
     glfwDestroyWindow(handle);

@@ -89,6 +89,16 @@ struct DocView {
     MiddlePan middle_pan;
     ScrollEdges scroll_edges;
 
+    // Frame upkeep of the document view. Keyboard scrolling gathered since
+    // the last frame (interface points), taken by the next frame.
+    float pending_key_scroll = 0;
+    // Organise grid: the cell kept in place after a grid zoom (page, offset of
+    // the cell's top below the grid area's top), a zoom asked for by the keys,
+    // and where files dragged over the grid would go (0 before the first page).
+    std::optional<std::pair<std::uint64_t, float>> grid_zoom_anchor;
+    std::optional<float> grid_zoom_request;
+    std::optional<std::uint64_t> file_drop_target;
+
     // One-shot position requests.
     std::optional<ScrollRequest> scroll_request;
     std::optional<ZoomFocus> zoom_focus;

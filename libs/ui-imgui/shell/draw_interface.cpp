@@ -138,7 +138,10 @@ void draw_dock_panel_body(AppState& state, ShellFrame& frame, PanelId panel, ImV
     switch (panel) {
         case PanelId::canvas:
             draw->AddRectFilled(min, max, colours.canvas);
-            if (state.active_tab && *state.active_tab < state.tabs.size()) {
+            if (state.active_tab && *state.active_tab < state.tabs.size() && frame.view) {
+                draw_document_tab(state, *frame.view, frame.tree, frame.window, *state.active_tab,
+                                  min, max);
+            } else if (state.active_tab && *state.active_tab < state.tabs.size()) {
                 draw_document_view(state, frame, *state.active_tab, min, max);
             } else if (state.combine_open && state.combine_showing) {
                 ImGui::SetCursorScreenPos(ImVec2(min.x + 32, min.y + 32));

@@ -11,6 +11,7 @@
 #include "desktop-ui/dock_panel.h"
 #include "ui-imgui/shell/imgui_frame_context.h"
 #include "ui-imgui/shell/page_images.h"
+#include "ui-imgui/view/frame_services.h"
 
 namespace ui_imgui {
 
@@ -26,6 +27,9 @@ struct ShellFrame {
     ToolkitSettings& settings;
     WindowPort& window;
     CentralArea central_area = {};
+    // The full document view's services; without them a tab shows its
+    // first page only.
+    DocumentViewServices* view = nullptr;
 };
 
 // Colours of the docked panels for the light and the dark theme.

@@ -1,0 +1,32 @@
+#pragma once
+// What the window keeps for the document view between frames: the render
+// cache's texture manager and the link confirmations waiting for the user;
+// and the call that draws the active tab's body into a docked rectangle.
+
+#include <imgui.h>
+
+#include <cstddef>
+#include <memory>
+
+#include "desktop-ui/app/app_state.h"
+#include "desktop-ui/control/widget_tree.h"
+#include "desktop-ui/view/frame_links.h"
+#include "ui-imgui/shell/window_port.h"
+#include "ui-imgui/view/frame_document_view.h"
+#include "ui-imgui/view/frame_textures.h"
+
+namespace ui_imgui {
+
+struct DocumentViewServices {
+    std::shared_ptr<HostTextureManager> textures;
+    desktop_ui::view::LinkPrompts prompts;
+    FrameHooks hooks;
+};
+
+// Runs the render pump, draws the tab's body in [min, max] and records each
+// drawn page as an image in the widget tree.
+void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& services,
+                       desktop_ui::WidgetTreeBuilder& tree, WindowPort& window, std::size_t tab,
+                       ImVec2 min, ImVec2 max);
+
+}  // namespace ui_imgui
