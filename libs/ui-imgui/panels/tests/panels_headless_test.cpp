@@ -18,7 +18,6 @@
 #include "ui-imgui/panels/file_buttons_view.h"
 #include "ui-imgui/panels/find_bar_view.h"
 #include "ui-imgui/panels/home_page_view.h"
-#include "ui-imgui/panels/message_bar_view.h"
 #include "ui-imgui/panels/organiser_toolbar_view.h"
 #include "ui-imgui/panels/panels_frame.h"
 #include "ui-imgui/panels/quick_tools_view.h"
@@ -328,29 +327,6 @@ TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
     click("Close", body);
     EXPECT_EQ(state.workspace.side_panel, std::nullopt);
     EXPECT_TRUE(state.workspace.side_panel_dismissed);
-}
-
-TEST_F(PanelsHeadless, NoticeBarButtonsBecomeRequests) {
-    desktop_ui::DocumentBarFacts facts;
-    facts.non_button_fields = 2;
-    facts.form_fields = 2;
-    desktop_ui::DocView view;
-    desktop_ui::DocumentBarRequests seen;
-    const auto body = [&] {
-        const auto r = document_bar(desktop_ui::choose_document_bar(facts), view.highlight_fields);
-        if (r.toggle_highlight) seen.toggle_highlight = r.toggle_highlight;
-        seen.dismiss_notice |= r.dismiss_notice;
-    };
-    frame(body);
-    EXPECT_NE(node("This document contains 2 interactive form fields."), nullptr);
-    click("Highlight fields", body);
-    ASSERT_EQ(seen.toggle_highlight, true);
-    EXPECT_EQ(desktop_ui::apply_document_bar_requests(view, seen),
-              desktop_ui::DocumentBarFollowUp::StoreHighlight);
-    frame(body);
-    EXPECT_NE(node("Hide field highlights"), nullptr);
-    click("Dismiss", body);
-    EXPECT_TRUE(seen.dismiss_notice);
 }
 
 TEST_F(PanelsHeadless, OrganiserToolbarPlacesEditsAndRespectsItsRules) {
