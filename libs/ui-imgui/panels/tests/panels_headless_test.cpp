@@ -232,6 +232,12 @@ TEST_F(PanelsHeadless, FindBarButtonsRaiseRequests) {
     EXPECT_EQ(view.find_current, 0u);  // wrapped
     click("Close (Esc)", body);
     EXPECT_TRUE(seen.close);
+    // As the document view hosts it, the requests are applied at once.
+    const auto hosted = [&] { find_bar_contents(view, 3); };
+    frame(hosted);
+    click("Close (Esc)", hosted);
+    EXPECT_FALSE(view.find_open);
+    EXPECT_TRUE(view.find_query.empty());
 }
 
 TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
