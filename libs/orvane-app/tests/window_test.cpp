@@ -128,6 +128,8 @@ TEST(Window, OpensRealPdfsIsDrivenThroughItsControlChannelAndQuits) {
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "ERROR"}) {
         EXPECT_EQ(log.find(report), std::string::npos) << log;
     }
+    // The control file went with the program.
+    EXPECT_FALSE(fs::exists(control));
     // The settings were stored at exit.
     EXPECT_NE(read_file(dir / "config/KelvoraPDF/storage.json").find("\"orvane\""),
               std::string::npos);
