@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include "desktop-ui/locale.h"
+#include "desktop-ui/settings_checks.h"
 
 namespace desktop_ui {
 namespace {
@@ -42,12 +46,172 @@ constexpr std::array<std::string_view, 11> kPanelNames = {
     "signatures", "accessibility", "tags",  "search", "compare",
 };
 
-WorkspaceMode parse_mode(std::string_view value) {
+std::optional<WorkspaceMode> parse_mode(std::string_view value) {
+    if (value == "all") return WorkspaceMode::All;
     if (value == "read") return WorkspaceMode::Read;
     if (value == "edit") return WorkspaceMode::Edit;
     if (value == "convert") return WorkspaceMode::Convert;
     if (value == "sign") return WorkspaceMode::Sign;
-    return WorkspaceMode::All;
+    return std::nullopt;
+}
+
+struct DialogName {
+    std::string_view name;
+    DialogKind kind;
+    std::uint8_t detail;
+};
+
+constexpr DialogName kDialogNames[] = {
+    {"properties", DialogKind::Properties, 0},
+    {"security", DialogKind::Properties, 2},
+    {"fonts", DialogKind::Properties, 3},
+    {"advanced", DialogKind::Properties, 4},
+    {"shortcuts", DialogKind::Shortcuts, 0},
+    {"split", DialogKind::Split, 0},
+    {"number-pages", DialogKind::NumberPages, 0},
+    {"protect", DialogKind::Protect, 0},
+    {"page-boxes", DialogKind::PageBoxes, 0},
+    {"header-footer", DialogKind::Marks, 0},
+    {"watermark", DialogKind::Marks, 1},
+    {"background", DialogKind::Marks, 2},
+    {"export-image", DialogKind::Export, 0},
+    {"export-text", DialogKind::Export, 1},
+    {"export-markdown", DialogKind::Export, 2},
+    {"export-all-images", DialogKind::Export, 3},
+    {"signature", DialogKind::Signature, 0},
+    {"sign", DialogKind::Sign, 0},
+    {"certify", DialogKind::Sign, 1},
+    {"optimize", DialogKind::Optimize, 0},
+    {"lineart", DialogKind::Lineart, 0},
+    {"accessibility-options", DialogKind::AccessibilityOptions, 0},
+    {"recognize-text", DialogKind::RecognizeText, 0},
+    {"js-console", DialogKind::JsConsole, 0},
+    {"document-js", DialogKind::DocumentJs, 0},
+    {"preferences", DialogKind::Preferences, 0},
+    {"compare-files", DialogKind::CompareFiles, 0},
+    {"action-wizard", DialogKind::ActionWizard, 0},
+    {"pdfa", DialogKind::PdfA, 0},
+    {"about", DialogKind::About, 0},
+};
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::optional<std::string> apply_dialog_option(AppState& state, std::string_view value) {
+    if (value == "none") {
+        state.dialog.reset();
+        state.dialog_detail = 0;
+        return std::nullopt;
+    }
+    for (const auto& entry : kDialogNames) {
+        if (entry.name != value) continue;
+        if (entry.kind == DialogKind::NumberPages && state.hooks.run_command) {
+            state.hooks.run_command(state, "page.number");
+        }
+        // The line-art dialog needs a document.
+        if (entry.kind == DialogKind::Lineart && !active_view(state)) return std::nullopt;
+        state.dialog = entry.kind;
+        state.dialog_detail = entry.detail;
+        return std::nullopt;
+    }
+    std::string names = "none";
+    for (const auto& entry : kDialogNames) names += ", " + std::string(entry.name);
+    return "unknown dialog " + std::string(value) + " (" + names + ")";
+}
+
+std::optional<std::string> apply_preference_option(AppState& state, std::string_view key,
+                                                   std::string_view value, bool& handled) {
+    handled = true;
+    auto& settings = state.settings;
+    const std::string lower = ascii_lower(value);
+    if (key == "theme") {
+        if (lower == "light") {
+            settings.theme = ThemeChoice::Light;
+        } else if (lower == "dark") {
+            settings.theme = ThemeChoice::Dark;
+        } else if (lower == "system") {
+            settings.theme = ThemeChoice::System;
+        } else {
+            return std::string("theme must be light, dark, or system");
+        }
+        return std::nullopt;
+    }
+    if (key == "language") {
+        auto code = normalize_language_setting(value);
+        if (!code) return language_setting_refusal();
+        settings.language = *code;
+        return std::nullopt;
+    }
+    if (key == "author") {
+        settings.author = std::string(value);
+        return std::nullopt;
+    }
+    if (key == "scroll_speed") {
+        if (lower == "slow") {
+            settings.scroll_speed = ScrollSpeed::Slow;
+        } else if (lower == "normal") {
+            settings.scroll_speed = ScrollSpeed::Normal;
+        } else if (lower == "fast") {
+            settings.scroll_speed = ScrollSpeed::Fast;
+        } else {
+            return std::string("scroll_speed must be slow, normal, or fast");
+        }
+        return std::nullopt;
+    }
+    if (key == "animation_effects") {
+        if (lower == "system") {
+            settings.animation_effects = AnimationEffects::System;
+        } else if (lower == "on") {
+            settings.animation_effects = AnimationEffects::On;
+        } else if (lower == "off") {
+            settings.animation_effects = AnimationEffects::Off;
+        } else {
+            return std::string("animation_effects must be system, on, or off");
+        }
+        return std::nullopt;
+    }
+    if (key == "system-title-bar" || key == "flatten-fill-sign") {
+        if (value != "true" && value != "false") return std::string(key) + " must be true or false";
+        (key == "system-title-bar" ? settings.system_title_bar : settings.flatten_fill_sign) =
+            value == "true";
+        return std::nullopt;
+    }
+    if (key == "default-mode") {
+        auto mode = parse_mode(value);
+        if (!mode) return std::string("default-mode must be all, read, edit, convert or sign");
+        settings.default_mode = *mode;
+        return std::nullopt;
+    }
+    if (key == "default-layout") {
+        auto layout = parse_page_layout(value);
+        if (!layout)
+            return std::string("default-layout must be single, continuous, two-up or two-page");
+        settings.default_layout = *layout;
+        return std::nullopt;
+    }
+    if (key == "default-continuous") {
+        if (value != "on" && value != "off")
+            return std::string("default-continuous must be on or off");
+        settings.default_layout.continuous = value == "on";
+        return std::nullopt;
+    }
+    if (key == "combine-view") {
+        if (value == "grid") {
+            settings.combine_view = CombineView::Grid;
+        } else if (value == "list") {
+            settings.combine_view = CombineView::List;
+        } else {
+            return std::string("combine-view must be grid or list");
+        }
+        return std::nullopt;
+    }
+    handled = false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -80,11 +244,14 @@ std::optional<std::string> apply_ui_state_option(AppState& state, std::string_vi
         return std::nullopt;
     }
     if (key == "mode") {
-        const WorkspaceMode mode = parse_mode(value);
-        state.workspace.workspace_mode = mode;
-        state.mode_override = mode;
+        // An unknown mode is refused rather than taken as All tools.
+        const auto mode = parse_mode(value);
+        if (!mode) return "mode must be all, read, edit, convert or sign";
+        state.workspace.workspace_mode = *mode;
+        state.mode_override = *mode;
         return std::nullopt;
     }
+    if (key == "dialog") return apply_dialog_option(state, value);
     if (key == "tool") {
         if (std::find(kToolIds.begin(), kToolIds.end(), value) == kToolIds.end()) {
             return "unknown tool " + std::string(value);
@@ -117,6 +284,9 @@ std::optional<std::string> apply_ui_state_option(AppState& state, std::string_vi
         state.palette_query = std::string(value);
         return std::nullopt;
     }
+    bool handled = false;
+    auto refused = apply_preference_option(state, key, value, handled);
+    if (handled) return refused;
     return "unknown option " + std::string(key);
 }
 
