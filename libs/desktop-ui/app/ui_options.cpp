@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "desktop-ui/locale.h"
+#include "desktop-ui/page_list.h"
 #include "desktop-ui/settings_checks.h"
+#include "desktop-ui/view/view_navigation.h"
+#include "desktop-ui/view/view_selection.h"
+#include "desktop-ui/view/view_zoom.h"
 
 namespace desktop_ui {
 namespace {
@@ -100,6 +107,145 @@ std::string ascii_lower(std::string_view text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
+}
+
+// Number parsing with the standard texts of a failed conversion.
+tl::expected<std::uint64_t, std::string> parse_unsigned(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return tl::unexpected(std::string("cannot parse integer from empty string"));
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return tl::unexpected(std::string("invalid digit found in string"));
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) {
+            return tl::unexpected(std::string("number too large to fit in target type"));
+        }
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+tl::expected<double, std::string> parse_decimal(std::string_view text) {
+    if (text.empty()) return tl::unexpected(std::string("cannot parse float from empty string"));
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size())
+        return tl::unexpected(std::string("invalid float literal"));
+    return value;
+}
+
+std::string_view without_trailing_percent(std::string_view text) {
+    while (!text.empty() && text.back() == '%') text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::string> apply_view_option(AppState& state, view::DocView& v,
+                                             std::string_view key, std::string_view value) {
+    if (key == "page") {
+        auto page = parse_unsigned(value);
+        if (!page) return page.error();
+        view::go_to_page(v, *page == 0 ? 0 : *page - 1);
+        return std::nullopt;
+    }
+    if (key == "zoom") {
+        auto percent = parse_decimal(without_trailing_percent(value));
+        if (!percent) return percent.error();
+        view::set_zoom_centered(v, static_cast<float>(*percent / 100.0));
+        return std::nullopt;
+    }
+    if (key == "find") {
+        v.find_open = true;
+        v.find_query = std::string(value);
+        view::find_in_view(v);
+        return std::nullopt;
+    }
+    if (key == "layout") {
+        auto layout = parse_page_layout(value);
+        if (!layout) return std::string("layout must be single, continuous, two-up or two-page");
+        view::set_page_layout(v, page_layout_kind(*layout), layout->continuous);
+        return std::nullopt;
+    }
+    if (key == "continuous") {
+        if (value != "on" && value != "off") return std::string("continuous must be on or off");
+        const bool on = value == "on";
+        if (v.continuous != on) {
+            v.continuous = on;
+            v.scroll_request = view::ScrollRequest{v.current_page, 0.0F};
+        }
+        return std::nullopt;
+    }
+    if (key == "cover") {
+        if (value != "on" && value != "off") return std::string("cover must be on or off");
+        const bool on = value == "on";
+        if (on && v.layout != PageLayoutKind::TwoUp) {
+            return std::string("switch to two-page view first to show the cover page");
+        }
+        if (v.two_up_cover != on) {
+            v.two_up_cover = on;
+            v.scroll_request = view::ScrollRequest{v.current_page, 0.0F};
+        }
+        return std::nullopt;
+    }
+    if (key == "rotate") {
+        auto degrees = parse_unsigned(value);
+        if (!degrees || *degrees > 65535 || *degrees % 90 != 0)
+            return std::string("rotate: 0, 90, 180 or 270");
+        v.rotation = static_cast<std::uint16_t>(*degrees % 360);
+        return std::nullopt;
+    }
+    if (key == "fields") {
+        v.highlight_fields = value != "off";
+        return std::nullopt;
+    }
+    if (key == "notice") {
+        v.info_bar_dismissed = value == "off";
+        return std::nullopt;
+    }
+    if (key == "organize") {
+        v.organize = value != "off";
+        return std::nullopt;
+    }
+    if (key == "grid-zoom") {
+        auto percent = parse_decimal(without_trailing_percent(value));
+        if (!percent) return percent.error();
+        const double factor = *percent / 100.0;
+        if (!std::isfinite(factor) || factor < 0.5 || factor > 3.0) {
+            return std::string("grid-zoom must be between 50 and 300");
+        }
+        v.grid_zoom = static_cast<float>(factor);
+        return std::nullopt;
+    }
+    if (key == "select") {
+        auto pages = parse_page_list(value, v.page_count);
+        if (!pages) return pages.error().message();
+        view::select_pages(v, std::vector<std::uint64_t>(pages->begin(), pages->end()));
+        return std::nullopt;
+    }
+    if (key == "comment") {
+        const auto colon = value.find(':');
+        if (colon == std::string_view::npos) return std::string("comment: PAGE:INDEX");
+        auto trim = [](std::string_view t) {
+            while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+            while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+            return t;
+        };
+        auto page = parse_unsigned(trim(value.substr(0, colon)));
+        auto index = parse_unsigned(trim(value.substr(colon + 1)));
+        if (!page || !index) return std::string("comment: PAGE:INDEX");
+        v.selected_comment =
+            view::SelectedComment{*page == 0 ? 0 : *page - 1, *index == 0 ? 0 : *index - 1};
+        v.scroll_request = view::ScrollRequest{v.selected_comment->page, 0.0F};
+        return std::nullopt;
+    }
+    // Layers need the document session's layer switch.
+    if (state.hooks.view_option) return state.hooks.view_option(state, key, value);
+    if (key == "layer") {
+        const auto eq = value.find('=');
+        if (eq == std::string_view::npos) return std::string("expected NAME=on|off");
+        return "no layer named " + std::string(value.substr(0, eq));
+    }
+    return "unknown option " + std::string(key);
 }
 
 std::optional<std::string> apply_dialog_option(AppState& state, std::string_view value) {
@@ -227,17 +373,15 @@ void open_tool(AppState& state, std::string_view tool) {
     state.left_panel = LeftPanelView::of_tool(std::string(tool));
     state.left_panel_open = true;
     state.workspace.pending_activations.push_back(PanelId::tools);
-    if (state.hooks.view_option && active_view(state)) {
-        (void)state.hooks.view_option(state, "organize", tool == "organize" ? "on" : "off");
-    }
+    if (auto* v = active_view(state)) v->organize = tool == "organize";
 }
 
 std::optional<std::string> apply_ui_state_option(AppState& state, std::string_view key,
                                                  std::string_view value) {
     if (std::find(kViewOptionKeys.begin(), kViewOptionKeys.end(), key) != kViewOptionKeys.end()) {
-        if (!active_view(state)) return "`" + std::string(key) + "` needs an open document";
-        if (!state.hooks.view_option) return "unknown option " + std::string(key);
-        return state.hooks.view_option(state, key, value);
+        auto* v = active_view(state);
+        if (!v) return "`" + std::string(key) + "` needs an open document";
+        return apply_view_option(state, *v, key, value);
     }
     if (key == "home") {
         state.active_tab.reset();
