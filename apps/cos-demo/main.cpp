@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cos-demo: %s: %s\n", argv[1], document.error().message().c_str());
     return 1;
   }
-  std::printf("PDF %s, %zu bytes\n", document->version.c_str(), (*file)->size());
-  for (const auto& warning : *document->warnings) std::printf("warning: %s\n", warning.c_str());
+  std::printf("PDF %s, %zu bytes\n", document->version().c_str(), (*file)->size());
+  for (const auto& warning : document->warnings()) std::printf("warning: %s\n", warning.c_str());
 
   std::size_t count = 0;
   for (const std::uint32_t number : document->object_numbers()) {

@@ -24,15 +24,50 @@
 #include "desktop-ui/view/autosave.h"
 #include "desktop-ui/view/texture_manager.h"
 #include "logging/log.h"
+#include "mardel-ui-imgui/dock_panel_area.h"
+#include "mardel-ui-imgui/look_bridge.h"
 #include "orvane-app/application.h"
 #include "ui-imgui/input/imgui_input.h"
 #include "ui-imgui/look/look.h"
 #include "ui-imgui/look/splash.h"
+#include "ui-imgui/look/theme.h"
 #include "ui-imgui/shell/draw_interface.h"
 #include "ui-imgui/shell/imgui_frame_context.h"
 
 namespace orvane {
 namespace {
+
+// The central area's docking: the dock area over the stored workspace, with
+// each panel's body drawn by the shell.
+class DockHost {
+  public:
+    void draw(desktop_ui::AppState& state, ui_imgui::ShellFrame& frame, ImVec2 min, ImVec2 max) {
+        Viewer viewer{state, frame};
+        mardel_ui_imgui::DockPanelAreaParams params;
+        params.area = {min.x, min.y, max.x, max.y};
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        params.screen = {0, 0, display.x, display.y};
+        params.window_focused = frame.window.focused();
+        params.widgets = &frame.tree;
+        mardel_ui_imgui::dock_panel_area(
+            state, params, mardel_ui_imgui::dock_theme(ui_imgui::look::current_theme()), viewer,
+            memory_);
+    }
+
+  private:
+    struct Viewer : mardel_ui_imgui::PanelViewer {
+        Viewer(desktop_ui::AppState& s, ui_imgui::ShellFrame& f) : state(s), frame(f) {}
+        void show_body(desktop_ui::PanelId panel) override {
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            const ImVec2 room = ImGui::GetContentRegionAvail();
+            ui_imgui::draw_dock_panel_body(state, frame, panel, at,
+                                           ImVec2(at.x + room.x, at.y + room.y));
+        }
+        desktop_ui::AppState& state;
+        ui_imgui::ShellFrame& frame;
+    };
+    mardel_ui_imgui::DockMemory memory_;
+};
 
 constexpr std::string_view kTarget = "orvane";
 // The toolkit's own memory (window positions, collapsed sections) is kept
@@ -500,6 +535,7 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
         splash.badge = app->splash.channel;
         splash.subtitle = app->splash.subtitle;
         splash.finished = app->splash.finished;
+        DockHost dock;
         double last_store = glfwGetTime();
         double last_time = glfwGetTime();
         int settle = kSettleFrames;
@@ -564,6 +600,9 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             const auto keys = ui_imgui::menu_entry_keys(
                 ui_imgui::key_code("F10"), ui_imgui::chrome_keys_blocked(app->state, chrome));
             ui_imgui::ShellFrame shell{tree, toolkit, window, chrome, services, keys};
+            shell.central_area = [&dock](desktop_ui::AppState& state, ui_imgui::ShellFrame& frame,
+                                         ImVec2 min,
+                                         ImVec2 max) { dock.draw(state, frame, min, max); };
             ui_imgui::draw_interface(app->state, shell);
             // The start-up splash over the interface (unless suppressed), until it has faded.
             if (!splash.finished && ui_imgui::look::show_splash(splash, glfwGetTime())) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cos/document.h"
+#include "cos/document_internal.h"
 #include "../support/joined_pdf.h"
 
 namespace {
@@ -81,14 +82,14 @@ void ReadEveryObjectThroughTheScan(benchmark::State& state) {
     return;
   }
   cos::XrefIndex shifted;
-  for (const auto& [number, entry] : *loaded->xref_index) {
+  for (const auto& [number, entry] : *loaded->xref_index()) {
     const auto* in_file = entry.in_file();
     shifted.emplace(number, in_file ? cos::XrefEntry::in_file(in_file->offset + 1, in_file->generation) : entry);
   }
   for (auto _ : state) {
     cos::Document doc("1.7", bytes, cos::kMaxDecodeLimit);
-    doc.trailer = loaded->trailer;
-    doc.xref_index = std::make_shared<const cos::XrefIndex>(shifted);
+    cos::detail::Internals::trailer(doc) = loaded->trailer();
+    cos::detail::Internals::xref_index(doc) = std::make_shared<const cos::XrefIndex>(shifted);
     for (std::uint32_t number : doc.object_numbers()) benchmark::DoNotOptimize(doc.get_object(number));
   }
 }

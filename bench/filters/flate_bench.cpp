@@ -46,11 +46,11 @@ Bytes png_rows(std::size_t size, std::size_t row_bytes) {
   return out;
 }
 
-void run(benchmark::State& state, const filters::FilterSpec& spec, const Bytes& plain) {
-  const Bytes encoded = filters::encode_flate(plain);
+void run(benchmark::State& state, const kv::filters::FilterSpec& spec, const Bytes& plain) {
+  const Bytes encoded = kv::filters::encode_flate(plain);
   std::size_t produced = 0;
   for (auto _ : state) {
-    auto out = filters::decode(std::span(&spec, 1), encoded, kLimit, filters::DecodeMode::Strict);
+    auto out = kv::filters::decode(std::span(&spec, 1), encoded, kLimit, kv::filters::DecodeMode::Strict);
     if (!out) {
       state.SkipWithError(out.error().message().c_str());
       return;
@@ -64,14 +64,14 @@ void run(benchmark::State& state, const filters::FilterSpec& spec, const Bytes& 
 
 void BM_FlateDecodeContent(benchmark::State& state) {
   static const Bytes plain = content_like(kSize);
-  run(state, filters::FilterSpec{filters::FilterKind::Flate}, plain);
+  run(state, kv::filters::FilterSpec{kv::filters::FilterKind::Flate}, plain);
 }
 BENCHMARK(BM_FlateDecodeContent)->Unit(benchmark::kMillisecond);
 
 void BM_FlateDecodePngPredicted(benchmark::State& state) {
   constexpr std::int64_t kColumns = 1024;
   static const Bytes plain = png_rows(kSize, kColumns * 3);
-  filters::FilterSpec spec{filters::FilterKind::Flate};
+  kv::filters::FilterSpec spec{kv::filters::FilterKind::Flate};
   spec.predictor = 12;
   spec.colors = 3;
   spec.columns = kColumns;

@@ -24,7 +24,7 @@ PoolRun run_every_page(const render::SharedBytes& bytes, std::size_t workers, Pr
   // The page count, as the owner learns it from the document.
   render::RenderDocument probe = render::open_render_document(bytes, {});
   PoolRun run;
-  run.pages = probe.parsed ? probe.parsed->pages().size() : 0;
+  run.pages = probe.parsed ? probe.parsed->page_count() : 0;
   std::vector<render::RenderRequest> list(run.pages);
   for (std::size_t i = 0; i < run.pages; ++i) {
     list[i].page = i;

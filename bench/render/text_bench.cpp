@@ -1,6 +1,6 @@
 // Extracts the text of every page of a large real PDF through the render
 // pool, beside poppler's pdftotext on the same file in the same run. The
-// file is the public test-suite PDFs joined by qpdf.
+// file is KV_BENCH_PDF when set, else the public test-suite PDFs joined by qpdf.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <random>
 
 #include "../support/joined_pdf.h"
+#include "../support/measure.h"
 #include "pool_run.h"
 #include "render/render_pool.h"
 #include "render/text_lines.h"
@@ -25,8 +26,10 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxInputFiles = 1500;
 
 const fs::path& big_pdf() {
-  static const fs::path path = kv::bench::join_testdata_pdfs(
-      {.file_name = "kv_text_bench.pdf", .max_files = kMaxInputFiles, .reuse_existing = true});
+  static const fs::path path = kv::bench::pdf_to_measure([] {
+    return kv::bench::join_testdata_pdfs(
+        {.file_name = "kv_text_bench.pdf", .max_files = kMaxInputFiles, .reuse_existing = true});
+  });
   return path;
 }
 

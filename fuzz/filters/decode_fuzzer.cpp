@@ -16,8 +16,8 @@
 
 namespace {
 
-using filters::FilterKind;
-using filters::FilterSpec;
+using kv::filters::FilterKind;
+using kv::filters::FilterSpec;
 
 constexpr std::array<FilterKind::Id, 5> kKinds = {FilterKind::Flate, FilterKind::LZW,
                                                   FilterKind::ASCIIHex, FilterKind::ASCII85,
@@ -51,22 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     chain.push_back(spec);
   }
   const std::size_t limit = data[6] < 0xF0 ? std::size_t{data[6]} * 97 : std::size_t{1} << 20;
-  const auto mode = data[7] & 1 ? filters::DecodeMode::Strict : filters::DecodeMode::Tolerant;
+  const auto mode = data[7] & 1 ? kv::filters::DecodeMode::Strict : kv::filters::DecodeMode::Tolerant;
   const std::span<const std::uint8_t> payload(data + kHeader, size - kHeader);
 
-  auto out = filters::decode(chain, payload, limit, mode);
+  auto out = kv::filters::decode(chain, payload, limit, mode);
   if (out) check(out->size() <= limit);
-  if (out && mode == filters::DecodeMode::Strict) {
-    auto tolerant = filters::decode(chain, payload, limit, filters::DecodeMode::Tolerant);
+  if (out && mode == kv::filters::DecodeMode::Strict) {
+    auto tolerant = kv::filters::decode(chain, payload, limit, kv::filters::DecodeMode::Tolerant);
     check(tolerant && *tolerant == *out);
   }
   if (!out) check(!out.error().message().empty());
 
   if (payload.size() <= kMaxRoundTrip) {
-    const std::vector<std::uint8_t> encoded = filters::encode_flate(payload);
+    const std::vector<std::uint8_t> encoded = kv::filters::encode_flate(payload);
     const FilterSpec flate{FilterKind::Flate};
-    auto back = filters::decode(std::span(&flate, 1), encoded, payload.size(),
-                                filters::DecodeMode::Strict);
+    auto back = kv::filters::decode(std::span(&flate, 1), encoded, payload.size(),
+                                kv::filters::DecodeMode::Strict);
     check(back && std::equal(back->begin(), back->end(), payload.begin(), payload.end()));
   }
   return 0;

@@ -107,13 +107,23 @@ std::string exit_text(const ChildExit& exit) {
   return fmt::format("exit code: {}", code);
 }
 
+// The child's time limit as a clock duration. A count of seconds that the
+// clock cannot hold is clamped to its longest duration rather than left to
+// wrap round to a negative one.
+std::chrono::steady_clock::duration time_limit(std::uint64_t seconds) {
+  using Duration = std::chrono::steady_clock::duration;
+  constexpr auto kLongest = std::chrono::duration_cast<std::chrono::seconds>(Duration::max()).count();
+  if (seconds >= static_cast<std::uint64_t>(kLongest)) return Duration::max();
+  return std::chrono::seconds(static_cast<std::int64_t>(seconds));
+}
+
 nlohmann::json check_file(const std::string& program, const std::string& file, const std::string& dpi,
                           std::uint64_t timeout_seconds) {
   const std::string file_text = to_valid_utf8(file);
   auto child = ChildProcess::start({program, "check-one", file_text, "--dpi", dpi});
   if (!child) return own_result(file_text, "harness-error", child.error().message());
   const auto start = std::chrono::steady_clock::now();
-  const auto limit = std::chrono::seconds(timeout_seconds);
+  const auto limit = time_limit(timeout_seconds);
   std::optional<ChildExit> exit;
   for (;;) {
     auto polled = child->poll();

@@ -77,7 +77,10 @@ CommandResult check_one_command(Args args) {
   std::uint64_t pages = 0;
   std::uint64_t failed_pages = 0;
   std::uint64_t warnings = 0;
-  auto inspected = kv::render::inspect_document_guarded(*bytes, std::nullopt);
+  // The font report is never printed here.
+  kv::render::InspectOptions inspect_options;
+  inspect_options.fonts = false;
+  auto inspected = kv::render::inspect_document_guarded(*bytes, std::nullopt, inspect_options);
   if (!inspected) {
     detail = inspected.error().message();
     status = "open-error:" + open_error_code(detail);

@@ -14,7 +14,7 @@ using kv::cos::Document;
 using kv::cos::Object;
 
 std::optional<kv::cos::ObjectId> first_root_reference(const Document& document) {
-  for (const auto& [key, value] : document.trailer.entries()) {
+  for (const auto& [key, value] : document.trailer().entries()) {
     if (key == "Root") return value.as_reference();
   }
   return std::nullopt;

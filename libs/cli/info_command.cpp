@@ -33,7 +33,10 @@ CommandResult info_command(Args args) {
   if (!bytes) return fail(bytes.error());
   const auto password = option_value(args, "--password");
 
-  auto inspected = kv::render::inspect_document_guarded(*bytes, password);
+  // The font report is never printed here.
+  kv::render::InspectOptions inspect_options;
+  inspect_options.fonts = false;
+  auto inspected = kv::render::inspect_document_guarded(*bytes, password, inspect_options);
   if (!inspected) return fail(inspected.error().message());
   const kv::render::DocumentStructure& s = *inspected;
 

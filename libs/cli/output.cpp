@@ -65,10 +65,15 @@ tl::expected<SharedBytes, std::string> read_document_bytes(const std::string& pa
     ::close(fd);
     return tl::unexpected(path_error_text(path, std::make_error_code(std::errc::is_a_directory)));
   }
-  if (st.st_size > 0) bytes->reserve(static_cast<std::size_t>(st.st_size));
+  // Read straight into a buffer of the file's size; what a file that grew
+  // meanwhile (or reported no size) holds beyond it is appended in chunks.
+  bytes->resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+  std::size_t filled = 0;
   std::uint8_t chunk[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    const bool room = filled < bytes->size();
+    const ssize_t n =
+        room ? ::read(fd, bytes->data() + filled, bytes->size() - filled) : ::read(fd, chunk, sizeof chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       const std::error_code error(errno, std::generic_category());
@@ -76,9 +81,11 @@ tl::expected<SharedBytes, std::string> read_document_bytes(const std::string& pa
       return tl::unexpected(path_error_text(path, error));
     }
     if (n == 0) break;
-    bytes->insert(bytes->end(), chunk, chunk + n);
+    if (!room) bytes->insert(bytes->end(), chunk, chunk + n);
+    filled += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  bytes->resize(filled);
   return SharedBytes(std::move(bytes));
 }
 

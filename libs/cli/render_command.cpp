@@ -33,7 +33,8 @@ CommandResult render_command(Args args) {
   kv::render::RenderOptions options;
   if (auto password = option_value(args, "--password")) options.password = std::make_shared<const std::string>(*password);
   options.strict_scale = true;
-  auto document = kv::render::open_render_document(*bytes, options);
+  // Only the requested page is sized: a one-page command need not walk the whole page tree.
+  auto document = kv::render::open_render_document_for_page(*bytes, options, *page - 1);
 
   kv::render::RenderRequest request;
   request.page = *page - 1;

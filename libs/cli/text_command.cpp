@@ -45,7 +45,7 @@ bool copying_forbidden(const std::string& name, const SharedBytes& bytes, const 
   if (!id) return false;
   const auto* document = kv::engine::find_document(session, *id);
   if (document == nullptr || !document->document) return false;
-  const auto& security = document->document->read_security;
+  const auto& security = document->document->read_security();
   if (!security || !security->restricted) return false;
   return (static_cast<std::uint32_t>(security->dictionary.p) & kCopyTextPermission) == 0;
 }
@@ -66,7 +66,7 @@ CommandResult text_command(Args args) {
   kv::render::RenderOptions options;
   if (password) options.password = std::make_shared<const std::string>(*password);
   auto document = kv::render::open_render_document(*bytes, options);
-  const std::size_t page_count = document.parsed ? document.parsed->pages().size() : 0;
+  const std::size_t page_count = document.parsed ? document.parsed->page_count() : 0;
   if (page_count == 0) {
     auto inspected = kv::render::inspect_document_guarded(*bytes, password);
     if (!inspected) return fail("text: " + inspected.error().message());

@@ -1,4 +1,5 @@
 #include "cos/document.h"
+#include "cos/document_internal.h"
 
 #include <algorithm>
 
@@ -20,24 +21,31 @@ std::uint16_t EditedEntry::generation() const {
 Document::Document(std::string version_text,
                    std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                    std::uint64_t limit)
-    : version(std::move(version_text)),
-      file_bytes(bytes ? std::move(bytes) : std::make_shared<const std::vector<std::uint8_t>>()),
-      cache_token(std::make_shared<const CacheToken>()),
-      xref_index(std::make_shared<const XrefIndex>()),
-      xref_sections(std::make_shared<const std::vector<XrefSection>>()),
-      displaced_entries(std::make_shared<const std::vector<DisplacedEntry>>()),
-      warnings(std::make_shared<const std::vector<std::string>>()),
-      object_cache(std::make_shared<ObjectCache>()),
-      object_stream_cache(std::make_shared<ObjectStreamCache>()),
-      decode_limit(std::min(limit, kMaxDecodeLimit)),
-      header_index(std::make_shared<HeaderIndex>()) {}
+    : version_(std::move(version_text)),
+      file_bytes_(bytes ? std::move(bytes) : std::make_shared<const std::vector<std::uint8_t>>()),
+      cache_token_(std::make_shared<const CacheToken>()),
+      xref_index_(std::make_shared<const XrefIndex>()),
+      xref_sections_(std::make_shared<const std::vector<XrefSection>>()),
+      displaced_entries_(std::make_shared<const std::vector<DisplacedEntry>>()),
+      warnings_(std::make_shared<const std::vector<std::string>>()),
+      object_cache_(std::make_shared<ObjectCache>()),
+      object_stream_cache_(std::make_shared<ObjectStreamCache>()),
+      decode_limit_(std::min(limit, kMaxDecodeLimit)),
+      header_index_(std::make_shared<HeaderIndex>()) {}
+
+const std::vector<std::string>& Document::warnings() const {
+  static const std::vector<std::string> kNone;
+  return warnings_ ? *warnings_ : kNone;
+}
+
+void Document::set_trailer_entry(std::string_view key, Object value) { trailer_.set(key, std::move(value)); }
 
 std::vector<std::uint64_t> Document::revision_ends() const {
   std::vector<std::uint64_t> ends;
-  const std::span<const std::uint8_t> bytes(*file_bytes);
+  const std::span<const std::uint8_t> bytes(*file_bytes_);
   const std::uint64_t size = bytes.size();
-  for (const XrefSection& section : *xref_sections) {
-    std::uint64_t start = section.offset + header_offset;
+  for (const XrefSection& section : *xref_sections_) {
+    std::uint64_t start = section.offset + header_offset_;
     if (start < section.offset) start = UINT64_MAX;
     start = std::min(start, size);
     if (size - start < 5) continue;
@@ -54,14 +62,14 @@ std::vector<std::uint64_t> Document::revision_ends() const {
 
 std::vector<std::uint32_t> Document::object_numbers() const {
   std::vector<std::uint32_t> numbers;
-  auto edit = edited_objects.begin();
-  auto entry = xref_index->begin();
+  auto edit = edited_objects_.begin();
+  auto entry = xref_index_->begin();
   // Both maps are ordered: merge them in one pass.
-  while (edit != edited_objects.end() || entry != xref_index->end()) {
+  while (edit != edited_objects_.end() || entry != xref_index_->end()) {
     const bool take_edit =
-        entry == xref_index->end() || (edit != edited_objects.end() && edit->first <= entry->first);
+        entry == xref_index_->end() || (edit != edited_objects_.end() && edit->first <= entry->first);
     if (take_edit) {
-      if (entry != xref_index->end() && entry->first == edit->first) ++entry;
+      if (entry != xref_index_->end() && entry->first == edit->first) ++entry;
       if (edit->second.replaced()) numbers.push_back(edit->first);
       ++edit;
     } else {
@@ -77,7 +85,7 @@ ObjectId Document::add_object(Dictionary dictionary) {
 }
 
 ObjectId Document::add_object(Object object) {
-  std::uint32_t number = next_object_number;
+  std::uint32_t number = next_object_number_;
   // A damaged trailer can claim a /Size at the top of the number range, where
   // next_object_number cannot move on: handing out the same number again
   // would silently replace the object added before, and 4294967295 itself
@@ -85,7 +93,7 @@ ObjectId Document::add_object(Object object) {
   // nowhere instead.
   if (number == UINT32_MAX) {
     number = 1;
-    while (number < UINT32_MAX && (edited_objects.contains(number) || xref_index->contains(number))) ++number;
+    while (number < UINT32_MAX && (edited_objects_.contains(number) || xref_index_->contains(number))) ++number;
   }
   set_object(number, 0, std::move(object));
   return ObjectId{number, 0};
@@ -93,28 +101,28 @@ ObjectId Document::add_object(Object object) {
 
 void Document::set_object(std::uint32_t number, std::uint16_t generation, Object object) {
   auto shared = std::make_shared<const Object>(detach_data(std::move(object)));
-  edited_objects.insert_or_assign(number,
+  edited_objects_.insert_or_assign(number,
                                   EditedEntry{EditedEntry::Replaced{generation, std::move(shared)}});
-  if (number >= next_object_number) {
-    next_object_number = number == UINT32_MAX ? UINT32_MAX : number + 1;
+  if (number >= next_object_number_) {
+    next_object_number_ = number == UINT32_MAX ? UINT32_MAX : number + 1;
   }
 }
 
 std::uint16_t Document::generation_of(std::uint32_t number) const {
-  if (auto it = edited_objects.find(number); it != edited_objects.end()) {
+  if (auto it = edited_objects_.find(number); it != edited_objects_.end()) {
     return it->second.generation();
   }
-  if (auto it = xref_index->find(number); it != xref_index->end()) {
+  if (auto it = xref_index_->find(number); it != xref_index_->end()) {
     return it->second.generation();
   }
   return 0;
 }
 
 std::size_t Document::add_warning(std::string message) {
-  auto list = std::make_shared<std::vector<std::string>>(*warnings);
+  auto list = std::make_shared<std::vector<std::string>>(*warnings_);
   list->push_back(std::move(message));
   const std::size_t count = list->size();
-  warnings = std::move(list);
+  warnings_ = std::move(list);
   return count;
 }
 

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -152,7 +153,7 @@ struct HeaderIndex {
 // An identity marker without content; compared by address.
 struct CacheToken {};
 
-struct Document;
+class Document;
 
 // A copy of a document whose caches are its own and are trimmed to a small
 // working set after every load, for passes over all objects.
@@ -180,7 +181,14 @@ struct ObjectWalk {
   std::optional<std::pair<std::uint32_t, SharedObject>> next();
 };
 
-struct Document {
+namespace detail {
+// The object layer's own steps over a document's private state
+// (document_internal.h).
+struct DocumentInternals;
+}  // namespace detail
+
+class Document {
+ public:
   // Bounds of the interactive caches: 1024 objects or 32 MiB of retained
   // data, 256 object streams or 32 MiB; past a bound the cache is flushed.
   static constexpr std::size_t kMaxCachedObjects = 1024;
@@ -193,28 +201,6 @@ struct Document {
   static constexpr std::int64_t kMaxObjectStreamEntries = 1'000'000;
   // A /Prev chain that never ends stops after this many sections.
   static constexpr std::size_t kMaxXrefSections = 10'000;
-
-  Dictionary trailer;
-  std::string version;
-  std::optional<std::uint32_t> encrypt_object;
-  std::optional<std::uint32_t> write_encrypt_object;
-  std::shared_ptr<const Bytes> file_bytes;
-  std::shared_ptr<const CacheToken> cache_token;
-  std::shared_ptr<const XrefIndex> xref_index;
-  std::shared_ptr<const std::vector<XrefSection>> xref_sections;
-  std::shared_ptr<const std::vector<DisplacedEntry>> displaced_entries;
-  std::shared_ptr<const std::vector<std::string>> warnings;
-  std::shared_ptr<ObjectCache> object_cache;
-  std::shared_ptr<ObjectStreamCache> object_stream_cache;
-  std::uint64_t decode_limit = kMaxDecodeLimit;
-  std::map<std::uint32_t, EditedEntry> edited_objects;
-  std::uint64_t header_offset = 0;
-  std::shared_ptr<const crypt::SecurityHandler> read_security;
-  std::shared_ptr<const crypt::SecurityHandler> write_security;
-  std::uint32_t next_object_number = 1;
-  bool security_changed = false;
-  bool full_rewrite_required = false;
-  std::shared_ptr<HeaderIndex> header_index;
 
   // The initial state: empty trailer, no objects, new empty caches.
   Document(std::string version, std::shared_ptr<const Bytes> bytes,
@@ -230,6 +216,40 @@ struct Document {
   tl::expected<void, CosError> read_encryption(
       const Object& encrypt, const std::optional<Bytes>& password);
 
+  // What was read, and the state of the document.
+  const Dictionary& trailer() const { return trailer_; }
+  // The header version ("1.7").
+  const std::string& version() const { return version_; }
+  // The bytes the document was read from; null for a new document.
+  const std::shared_ptr<const Bytes>& file_bytes() const { return file_bytes_; }
+  // Where each object of the file lives; null for a new document.
+  const std::shared_ptr<const XrefIndex>& xref_index() const { return xref_index_; }
+  // The notes made while the file was read (repairs); empty when none.
+  const std::vector<std::string>& warnings() const;
+  // The largest decoded size of any one stream.
+  std::uint64_t decode_limit() const { return decode_limit_; }
+  // The objects changed in memory, by number.
+  const std::map<std::uint32_t, EditedEntry>& edited_objects() const { return edited_objects_; }
+  // The security the file was read with, and the one a save writes (the
+  // same unless the security was changed); null when unencrypted.
+  const std::shared_ptr<const crypt::SecurityHandler>& read_security() const { return read_security_; }
+  const std::shared_ptr<const crypt::SecurityHandler>& write_security() const { return write_security_; }
+  bool security_changed() const { return security_changed_; }
+  // Set when a save must write the whole file rather than append.
+  bool full_rewrite_required() const { return full_rewrite_required_; }
+  // Where the file's first "%PDF-" header sits; offsets are counted before it.
+  std::uint64_t header_offset() const { return header_offset_; }
+  // The cross-reference sections that loading read, oldest first.
+  const std::vector<XrefSection>& xref_sections() const { return *xref_sections_; }
+  // Numbers that sections listed without them entering those sections' entries.
+  const std::vector<DisplacedEntry>& displaced_entries() const { return *displaced_entries_; }
+  // The number the next added object gets.
+  std::uint32_t next_object_number() const { return next_object_number_; }
+  // The object number of the encryption dictionary the file was read with.
+  std::optional<std::uint32_t> encrypt_object() const { return encrypt_object_; }
+  // The object number a save gives the encryption dictionary, when it writes one.
+  std::optional<std::uint32_t> write_encrypt_object() const { return write_encrypt_object_; }
+
   // Object access. get_object never fails: every failure reads as Null.
   SharedObject get_object(std::uint32_t number) const;
   tl::expected<SharedObject, CosError> load_object(std::uint32_t number) const;
@@ -240,14 +260,6 @@ struct Document {
   // A stream cut out of a foreign buffer gets a private copy of its range.
   Object detach_data(Object object) const;
 
-  // Readers of objects at file offsets (none on every failure).
-  std::optional<Object> read_object_at(std::uint64_t offset, std::uint32_t expected) const;
-  std::optional<Object> retry_at_header_offset(std::optional<Object> earlier, std::uint64_t offset,
-                                               std::uint32_t expected) const;
-  std::optional<Object> scan_for_object(std::optional<Object> earlier,
-                                        std::uint32_t expected) const;
-  std::optional<std::int64_t> resolve_length(ObjectId id) const;
-
   // Queries over the loaded document.
   std::vector<std::uint64_t> revision_ends() const;
   std::vector<std::uint32_t> object_numbers() const;
@@ -256,6 +268,10 @@ struct Document {
   ObjectId add_object(Dictionary dictionary);
   ObjectId add_object(Object object);
   void set_object(std::uint32_t number, std::uint16_t generation, Object object);
+  // Sets one entry of the trailer (the next save writes it).
+  void set_trailer_entry(std::string_view key, Object value);
+  // Streams decoded from here on stop at `limit` bytes.
+  void set_decode_limit(std::uint64_t limit) { decode_limit_ = limit; }
   std::uint16_t generation_of(std::uint32_t number) const;
   std::size_t add_warning(std::string message);
 
@@ -277,6 +293,31 @@ struct Document {
   ObjectWalk unedited_object_walk(std::vector<std::uint32_t> numbers) const;
   std::vector<std::uint32_t> edited_object_numbers() const;
   bool xref_entry_matches(std::uint32_t number) const;
+
+ private:
+  friend struct detail::DocumentInternals;
+
+  Dictionary trailer_;
+  std::string version_;
+  std::optional<std::uint32_t> encrypt_object_;
+  std::optional<std::uint32_t> write_encrypt_object_;
+  std::shared_ptr<const Bytes> file_bytes_;
+  std::shared_ptr<const CacheToken> cache_token_;
+  std::shared_ptr<const XrefIndex> xref_index_;
+  std::shared_ptr<const std::vector<XrefSection>> xref_sections_;
+  std::shared_ptr<const std::vector<DisplacedEntry>> displaced_entries_;
+  std::shared_ptr<const std::vector<std::string>> warnings_;
+  std::shared_ptr<ObjectCache> object_cache_;
+  std::shared_ptr<ObjectStreamCache> object_stream_cache_;
+  std::uint64_t decode_limit_ = kMaxDecodeLimit;
+  std::map<std::uint32_t, EditedEntry> edited_objects_;
+  std::uint64_t header_offset_ = 0;
+  std::shared_ptr<const crypt::SecurityHandler> read_security_;
+  std::shared_ptr<const crypt::SecurityHandler> write_security_;
+  std::uint32_t next_object_number_ = 1;
+  bool security_changed_ = false;
+  bool full_rewrite_required_ = false;
+  std::shared_ptr<HeaderIndex> header_index_;
 };
 
 // Reads the cross-reference section whose first token is at `offset` into

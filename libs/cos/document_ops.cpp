@@ -5,6 +5,7 @@
 #include <random>
 
 #include "cos/document.h"
+#include "cos/document_internal.h"
 #include "cos/object_header.h"
 #include "cos/xref_writer.h"
 
@@ -30,17 +31,17 @@ Document Document::create() {
   catalog.set("Type", Object::name("Catalog"));
   catalog.set("Pages", Object::reference(pages_id));
   const ObjectId catalog_id = document.add_object(std::move(catalog));
-  document.trailer.set("Root", Object::reference(catalog_id));
+  detail::Internals::trailer(document).set("Root", Object::reference(catalog_id));
   // Without file bytes to hash, every new document would get the same
   // identifier from the fixed save seed; a random one keeps them apart.
-  ensure_file_id(document.trailer, random_seed(), {});
+  ensure_file_id(detail::Internals::trailer(document), random_seed(), {});
   return document;
 }
 
 tl::expected<void, CosError> Document::authenticate(std::string_view password) {
-  if (!read_security || !read_security->restricted) return {};
+  if (!read_security_ || !read_security_->restricted) return {};
   crypt::Bytes first_id;
-  if (const Object* id = trailer.get("ID"); id != nullptr && id->is_array()) {
+  if (const Object* id = trailer_.get("ID"); id != nullptr && id->is_array()) {
     const Array& items = *id->as_array();
     if (!items.empty()) {
       if (const PdfString* s = items.front().as_string(); s != nullptr && !s->bytes.empty()) {
@@ -48,7 +49,7 @@ tl::expected<void, CosError> Document::authenticate(std::string_view password) {
       }
     }
   }
-  auto unlocked = read_security->unlock_owner(first_id, password);
+  auto unlocked = read_security_->unlock_owner(first_id, password);
   if (!unlocked) {
     const crypt::CryptError& error = unlocked.error();
     switch (error.kind()) {
@@ -60,32 +61,32 @@ tl::expected<void, CosError> Document::authenticate(std::string_view password) {
         return tl::unexpected(CosError::unsupported_security("malformed encryption dictionary: " + error.text()));
     }
   }
-  read_security = std::make_shared<const crypt::SecurityHandler>(std::move(*unlocked));
+  read_security_ = std::make_shared<const crypt::SecurityHandler>(std::move(*unlocked));
   return {};
 }
 
 ObjectWalk Document::unedited_object_walk(std::vector<std::uint32_t> numbers) const {
   BoundedLoader loader = with_fresh_caches();
-  loader.document->edited_objects.clear();
+  detail::Internals::edited_objects(*loader.document).clear();
   return ObjectWalk{std::move(loader), std::move(numbers), 0};
 }
 
 std::vector<std::uint32_t> Document::edited_object_numbers() const {
   std::vector<std::uint32_t> numbers;
-  numbers.reserve(edited_objects.size());
-  for (const auto& [number, entry] : edited_objects) numbers.push_back(number);
+  numbers.reserve(edited_objects_.size());
+  for (const auto& [number, entry] : edited_objects_) numbers.push_back(number);
   return numbers;
 }
 
 bool Document::xref_entry_matches(std::uint32_t number) const {
-  if (!xref_index) return true;
-  const auto it = xref_index->find(number);
-  if (it == xref_index->end() || it->second.is_free()) return true;
+  if (!xref_index_) return true;
+  const auto it = xref_index_->find(number);
+  if (it == xref_index_->end() || it->second.is_free()) return true;
   if (const XrefEntry::InFile* in_file = it->second.in_file()) {
-    const std::span<const std::uint8_t> bytes(*file_bytes);
+    const std::span<const std::uint8_t> bytes(*file_bytes_);
     if (read_object_header_number(bytes, in_file->offset) == number) return true;
-    if (header_offset == 0) return false;
-    std::uint64_t shifted = in_file->offset + header_offset;
+    if (header_offset_ == 0) return false;
+    std::uint64_t shifted = in_file->offset + header_offset_;
     if (shifted < in_file->offset) shifted = UINT64_MAX;
     return read_object_header_number(bytes, shifted) == number;
   }

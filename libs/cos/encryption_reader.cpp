@@ -133,7 +133,7 @@ CosError map_error(const crypt::CryptError& error, bool password_given) {
 
 tl::expected<void, CosError> Document::read_encryption(const Object& encrypt,
                                                        const std::optional<Bytes>& password) {
-  cache_token = std::make_shared<const CacheToken>();
+  cache_token_ = std::make_shared<const CacheToken>();
 
   std::optional<Dictionary> dict;
   std::optional<std::uint32_t> number;
@@ -148,21 +148,21 @@ tl::expected<void, CosError> Document::read_encryption(const Object& encrypt,
   }
   if (!dict) {
     add_warning(std::string(kDanglingEncrypt));
-    trailer.remove("Encrypt");
+    trailer_.remove("Encrypt");
     return {};
   }
 
   const crypt::EncryptionDictionary values = read_dictionary(*this, *dict);
-  const crypt::Bytes first_id = first_file_id(trailer);
+  const crypt::Bytes first_id = first_file_id(trailer_);
   std::optional<std::string_view> typed;
   if (password) typed = std::string_view(reinterpret_cast<const char*>(password->data()), password->size());
   auto handler = crypt::SecurityHandler::open(values, first_id, typed);
   if (!handler) return tl::unexpected(map_error(handler.error(), password.has_value()));
 
-  read_security = std::make_shared<const crypt::SecurityHandler>(std::move(*handler));
-  encrypt_object = number;
-  object_cache = std::make_shared<ObjectCache>();
-  object_stream_cache = std::make_shared<ObjectStreamCache>();
+  read_security_ = std::make_shared<const crypt::SecurityHandler>(std::move(*handler));
+  encrypt_object_ = number;
+  object_cache_ = std::make_shared<ObjectCache>();
+  object_stream_cache_ = std::make_shared<ObjectStreamCache>();
   return {};
 }
 

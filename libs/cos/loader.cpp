@@ -68,7 +68,7 @@ struct Section {
 
 tl::expected<Section, CosError> read_section(const Document& doc, std::uint64_t offset) {
   Section section;
-  auto result = read_xref_section(doc.file_bytes, doc.decode_limit, offset, section.entries,
+  auto result = read_xref_section(detail::Internals::file_bytes(doc), detail::Internals::decode_limit(doc), offset, section.entries,
                                   section.displaced);
   if (!result) return tl::unexpected(result.error());
   section.result = std::move(*result);
@@ -118,10 +118,10 @@ ChainResult walk_chain(Document& doc, std::uint64_t start) {
       break;
     }
     auto section = read_section(doc, offset);
-    if (!section && doc.header_offset != 0) {
+    if (!section && detail::Internals::header_offset(doc) != 0) {
       chain.warnings.push_back(fmt::format("xref at {} unreadable ({}); retrying relative to the header",
                                            offset, section.error().message()));
-      std::uint64_t shifted = offset + doc.header_offset;
+      std::uint64_t shifted = offset + detail::Internals::header_offset(doc);
       if (shifted < offset) shifted = UINT64_MAX;
       section = read_section(doc, shifted);
       if (!section) {
@@ -142,7 +142,7 @@ ChainResult walk_chain(Document& doc, std::uint64_t start) {
     if (auto stream_offset = position_value(section->result.trailer, "XRefStm")) {
       XrefIndex stream_entries;
       std::vector<std::uint32_t> stream_displaced;
-      auto hybrid = read_xref_section(doc.file_bytes, doc.decode_limit, *stream_offset,
+      auto hybrid = read_xref_section(detail::Internals::file_bytes(doc), detail::Internals::decode_limit(doc), *stream_offset,
                                       stream_entries, stream_displaced);
       if (hybrid) {
         section->displaced.insert(section->displaced.end(), stream_displaced.begin(),
@@ -192,24 +192,24 @@ tl::expected<Document, CosError> Document::load(std::shared_ptr<const Bytes> byt
   if (!bytes) bytes = std::make_shared<const Bytes>();
   const std::span<const std::uint8_t> data(*bytes);
 
-  std::string version;
+  std::string version_text;
   std::uint64_t header = 0;
-  std::vector<std::string> warnings;
+  std::vector<std::string> header_warnings;
   if (auto at = scan::find(data, "%PDF-", 0, kHeaderWindow)) {
     header = *at;
     const std::size_t from = *at + 5;
     const std::size_t to = std::min(data.size(), from + 3);
-    version = trim_unicode_space(utf8::lossy(data.subspan(from, to - from)));
+    version_text = trim_unicode_space(utf8::lossy(data.subspan(from, to - from)));
   } else if (scan::find(data, " obj", 0, kHeaderlessWindow)) {
-    version = "1.4";
-    warnings.push_back("the %PDF- header is missing; reading the file as PDF 1.4");
+    version_text = "1.4";
+    header_warnings.push_back("the %PDF- header is missing; reading the file as PDF 1.4");
   } else {
     return tl::unexpected(CosError::not_pdf());
   }
 
-  Document doc(std::move(version), bytes, limit);
-  doc.header_offset = header;
-  doc.warnings = std::make_shared<const std::vector<std::string>>(warnings);
+  Document doc(std::move(version_text), bytes, limit);
+  detail::Internals::header_offset(doc) = header;
+  detail::Internals::warnings(doc) = std::make_shared<const std::vector<std::string>>(header_warnings);
 
   // startxref: the occurrence nearest the end wins.
   std::optional<CosError> reason;
@@ -238,12 +238,12 @@ tl::expected<Document, CosError> Document::load(std::shared_ptr<const Bytes> byt
     } else {
       detail::clean_trailer(chain.trailer);
       chain_has_entries = !chain.index.empty();
-      doc.xref_index = std::make_shared<const XrefIndex>(std::move(chain.index));
-      doc.trailer = std::move(chain.trailer);
-      doc.xref_sections = std::make_shared<const std::vector<XrefSection>>(std::move(chain.sections));
-      doc.displaced_entries =
+      detail::Internals::xref_index(doc) = std::make_shared<const XrefIndex>(std::move(chain.index));
+      detail::Internals::trailer(doc) = std::move(chain.trailer);
+      detail::Internals::xref_sections(doc) = std::make_shared<const std::vector<XrefSection>>(std::move(chain.sections));
+      detail::Internals::displaced_entries(doc) =
           std::make_shared<const std::vector<DisplacedEntry>>(std::move(chain.displaced));
-      if (const Object* encrypt = doc.trailer.get("Encrypt")) {
+      if (const Object* encrypt = detail::Internals::trailer(doc).get("Encrypt")) {
         const Object value = encrypt->clone();
         if (auto installed = doc.read_encryption(value, password); !installed) {
           return tl::unexpected(installed.error());
@@ -272,14 +272,14 @@ tl::expected<Document, CosError> Document::load(std::shared_ptr<const Bytes> byt
 namespace detail {
 
 void finish(Document& doc) {
-  std::uint64_t highest = doc.xref_index->empty() ? 0 : doc.xref_index->rbegin()->first;
+  std::uint64_t highest = detail::Internals::xref_index(doc)->empty() ? 0 : detail::Internals::xref_index(doc)->rbegin()->first;
   std::uint64_t size_minus_one = 0;
-  if (auto size = whole_number(doc.trailer, "Size"); size && *size > 0) {
+  if (auto size = whole_number(detail::Internals::trailer(doc), "Size"); size && *size > 0) {
     const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(*size));
     size_minus_one = low == 0 ? 0 : low - 1;
   }
   const std::uint64_t next = std::max(highest, size_minus_one) + 1;
-  doc.next_object_number = static_cast<std::uint32_t>(std::min<std::uint64_t>(next, UINT32_MAX));
+  detail::Internals::next_object_number(doc) = static_cast<std::uint32_t>(std::min<std::uint64_t>(next, UINT32_MAX));
 }
 
 }  // namespace detail

@@ -17,14 +17,14 @@ namespace kv::cos::detail {
 namespace {
 
 tl::expected<void, CosError> empty_object_cache(Document& doc) {
-  std::lock_guard lock(doc.object_cache->mutex);
-  if (doc.object_cache->poisoned) return tl::unexpected(CosError::lock_poisoned());
-  doc.object_cache->map.clear();
+  std::lock_guard lock(detail::Internals::object_cache(doc)->mutex);
+  if (detail::Internals::object_cache(doc)->poisoned) return tl::unexpected(CosError::lock_poisoned());
+  detail::Internals::object_cache(doc)->map.clear();
   return {};
 }
 
 tl::expected<void, CosError> install_index(Document& doc, const XrefIndex& index) {
-  doc.xref_index = std::make_shared<const XrefIndex>(index);
+  detail::Internals::xref_index(doc) = std::make_shared<const XrefIndex>(index);
   return empty_object_cache(doc);
 }
 
@@ -72,7 +72,7 @@ bool root_loads_as_dictionary(const Document& doc, const Dictionary& trailer) {
 // as a dictionary. Searching from the end stops at the first that qualifies,
 // which is the same one a forward search would keep last.
 std::optional<Dictionary> find_trailer_keyword(const Document& doc) {
-  const std::span<const std::uint8_t> data(*doc.file_bytes);
+  const std::span<const std::uint8_t> data(*detail::Internals::file_bytes(doc));
   std::vector<std::size_t> positions;
   std::size_t from = 0;
   while (auto at = scan::find(data, "trailer", from)) {
@@ -103,7 +103,7 @@ std::optional<Dictionary> find_xref_stream_trailer(const Document& doc,
     auto root = dict.get_reference("Root");
     if (!root) continue;
     const bool usable = root_loads_as_dictionary(doc, dict) ||
-                        (dict.contains_key("Encrypt") && doc.xref_index->contains(root->number));
+                        (dict.contains_key("Encrypt") && detail::Internals::xref_index(doc)->contains(root->number));
     if (!usable) continue;
     Dictionary trailer = dict;
     clean_trailer(trailer);
@@ -117,7 +117,7 @@ std::optional<Dictionary> find_xref_stream_trailer(const Document& doc,
 // them load now.
 std::optional<Dictionary> trailer_from_catalog(const Document& doc,
                                                const std::unordered_set<std::uint32_t>& unreadable) {
-  for (const auto& [number, entry] : *doc.xref_index) {
+  for (const auto& [number, entry] : *detail::Internals::xref_index(doc)) {
     if (unreadable.contains(number)) continue;
     auto loaded = doc.load_object(number);
     if (!loaded) continue;
@@ -137,7 +137,7 @@ std::string rebuilt_message(std::size_t count) {
 }  // namespace
 
 tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& password) {
-  const auto headers = scan::find_object_headers(std::span<const std::uint8_t>(*doc.file_bytes));
+  const auto headers = scan::find_object_headers(std::span<const std::uint8_t>(*detail::Internals::file_bytes(doc)));
   if (headers.empty()) return tl::unexpected(CosError::syntax(0, "no objects found"));
   XrefIndex found;
   for (const auto& header : headers) {
@@ -145,7 +145,7 @@ tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& 
   }
   if (auto ok = install_index(doc, found); !ok) return ok;
 
-  const auto security_during_scan = doc.read_security;
+  const auto security_during_scan = detail::Internals::read_security(doc);
   std::vector<Dictionary> xref_dicts;
   std::unordered_set<std::uint32_t> unreadable;
   if (auto ok = install_index(doc, index_object_streams(doc, headers, found, &xref_dicts, &unreadable));
@@ -159,24 +159,24 @@ tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& 
   if (!trailer) return tl::unexpected(CosError::syntax(0, "no document catalog found"));
   trailer->remove("Prev");
   trailer->remove("XRefStm");
-  doc.trailer = std::move(*trailer);
-  doc.xref_sections = std::make_shared<const std::vector<XrefSection>>();
+  detail::Internals::trailer(doc) = std::move(*trailer);
+  detail::Internals::xref_sections(doc) = std::make_shared<const std::vector<XrefSection>>();
 
-  const std::size_t message_at = doc.add_warning(rebuilt_message(doc.xref_index->size())) - 1;
-  if (const Object* encrypt = doc.trailer.get("Encrypt")) {
+  const std::size_t message_at = doc.add_warning(rebuilt_message(detail::Internals::xref_index(doc)->size())) - 1;
+  if (const Object* encrypt = detail::Internals::trailer(doc).get("Encrypt")) {
     const Object value = encrypt->clone();
     if (auto installed = doc.read_encryption(value, password); !installed) return installed;
   }
   // Object streams of an encrypted file cannot be decoded before its handler
   // is installed; index them again now that it is, so that the objects they
   // hold are found.
-  if (!security_during_scan && doc.read_security) {
+  if (!security_during_scan && detail::Internals::read_security(doc)) {
     if (auto ok = install_index(doc, index_object_streams(doc, headers, found, nullptr, nullptr)); !ok) {
       return ok;
     }
-    auto list = std::make_shared<std::vector<std::string>>(*doc.warnings);
-    (*list)[message_at] = rebuilt_message(doc.xref_index->size());
-    doc.warnings = std::move(list);
+    auto list = std::make_shared<std::vector<std::string>>(*detail::Internals::warnings(doc));
+    (*list)[message_at] = rebuilt_message(detail::Internals::xref_index(doc)->size());
+    detail::Internals::warnings(doc) = std::move(list);
   }
   return {};
 }

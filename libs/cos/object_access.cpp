@@ -45,11 +45,11 @@ struct GuardExit {
 
 tl::expected<void, CosError> trim_object_cache(const Document& doc, std::uint32_t kept,
                                                const Object& stored) {
-  ObjectCache& cache = *doc.object_cache;
+  ObjectCache& cache = *detail::Internals::object_cache(doc);
   auto count = locked(cache, [](auto& map) { return map.size(); });
   if (!count) return tl::unexpected(count.error());
   if (*count <= Document::kMaxCachedObjects &&
-      stored.retained_size(doc.file_bytes) <= Document::kLargeObjectBytes) {
+      stored.retained_size(detail::Internals::file_bytes(doc)) <= Document::kLargeObjectBytes) {
     return {};
   }
   auto snapshot = locked(cache, [](auto& map) {
@@ -58,7 +58,7 @@ tl::expected<void, CosError> trim_object_cache(const Document& doc, std::uint32_
   if (!snapshot) return tl::unexpected(snapshot.error());
   std::uint64_t total = 0;
   for (const auto& [number, object] : *snapshot) {
-    total = saturating_add(total, object->retained_size(doc.file_bytes));
+    total = saturating_add(total, object->retained_size(detail::Internals::file_bytes(doc)));
   }
   if (snapshot->size() <= Document::kMaxCachedObjects && total <= Document::kMaxCachedObjectBytes) {
     return {};
@@ -67,7 +67,7 @@ tl::expected<void, CosError> trim_object_cache(const Document& doc, std::uint32_
     if (map.size() <= Document::kMaxCachedObjects) {
       std::uint64_t now = 0;
       for (const auto& [number, object] : map) {
-        now = saturating_add(now, object->retained_size(doc.file_bytes));
+        now = saturating_add(now, object->retained_size(detail::Internals::file_bytes(doc)));
       }
       if (now <= Document::kMaxCachedObjectBytes) return false;
     }
@@ -81,7 +81,7 @@ tl::expected<void, CosError> trim_object_cache(const Document& doc, std::uint32_
 }
 
 tl::expected<void, CosError> trim_object_stream_cache(const Document& doc, std::uint32_t kept) {
-  ObjectStreamCache& cache = *doc.object_stream_cache;
+  ObjectStreamCache& cache = *detail::Internals::object_stream_cache(doc);
   auto weight = locked(cache, [](auto& map) {
     std::uint64_t total = 0;
     for (const auto& [number, stream] : map) total = saturating_add(total, stream_weight(*stream));
@@ -123,13 +123,13 @@ tl::expected<Object, CosError> load_compressed(const Document& doc, std::uint32_
 }
 
 tl::expected<Object, CosError> read_from_file(const Document& doc, std::uint32_t number) {
-  const auto it = doc.xref_index->find(number);
-  if (it == doc.xref_index->end() || it->second.is_free()) return Object();
+  const auto it = detail::Internals::xref_index(doc)->find(number);
+  if (it == detail::Internals::xref_index(doc)->end() || it->second.is_free()) return Object();
   if (const auto* where = it->second.compressed()) return load_compressed(doc, number, *where);
   const std::uint64_t offset = it->second.in_file()->offset;
-  auto object = doc.read_object_at(offset, number);
-  object = doc.retry_at_header_offset(std::move(object), offset, number);
-  object = doc.scan_for_object(std::move(object), number);
+  auto object = detail::Internals::read_object_at(doc, offset, number);
+  object = detail::Internals::retry_at_header_offset(doc, std::move(object), offset, number);
+  object = detail::Internals::scan_for_object(doc, std::move(object), number);
   if (!object) return tl::unexpected(CosError::missing_object(number));
   return std::move(*object);
 }
@@ -137,11 +137,11 @@ tl::expected<Object, CosError> read_from_file(const Document& doc, std::uint32_t
 }  // namespace
 
 tl::expected<SharedObject, CosError> Document::load_object(std::uint32_t number) const {
-  if (auto it = edited_objects.find(number); it != edited_objects.end()) {
+  if (auto it = edited_objects_.find(number); it != edited_objects_.end()) {
     if (const auto* replaced = it->second.replaced()) return replaced->object;
     return detail::make_null();
   }
-  auto cached = locked(*object_cache, [&](auto& map) -> SharedObject {
+  auto cached = locked(*object_cache_, [&](auto& map) -> SharedObject {
     auto hit = map.find(number);
     return hit == map.end() ? nullptr : hit->second;
   });
@@ -156,7 +156,7 @@ tl::expected<SharedObject, CosError> Document::load_object(std::uint32_t number)
   auto object = read_from_file(*this, number);
   if (!object) return tl::unexpected(object.error());
   auto shared = std::make_shared<const Object>(std::move(*object));
-  auto stored = locked(*object_cache, [&](auto& map) {
+  auto stored = locked(*object_cache_, [&](auto& map) {
     map.insert_or_assign(number, shared);
     return true;
   });
@@ -183,10 +183,10 @@ std::optional<Dictionary> Document::resolve_dict(const Object& object) const {
   return std::nullopt;
 }
 
-std::optional<ObjectId> Document::trailer_root() const { return trailer.get_reference("Root"); }
+std::optional<ObjectId> Document::trailer_root() const { return trailer_.get_reference("Root"); }
 
 tl::expected<SharedObjectStream, CosError> Document::object_stream(std::uint32_t number) const {
-  auto cached = locked(*object_stream_cache, [&](auto& map) -> SharedObjectStream {
+  auto cached = locked(*object_stream_cache_, [&](auto& map) -> SharedObjectStream {
     auto hit = map.find(number);
     return hit == map.end() ? nullptr : hit->second;
   });
@@ -200,7 +200,7 @@ tl::expected<SharedObjectStream, CosError> Document::object_stream(std::uint32_t
   const std::int64_t count = std::clamp<std::int64_t>(
       detail::whole_number(stream->dict, "N").value_or(0), 0, kMaxObjectStreamEntries);
   const std::int64_t first = std::max<std::int64_t>(detail::whole_number(stream->dict, "First").value_or(0), 0);
-  auto decoded = stream->decoded_data(decode_limit);
+  auto decoded = stream->decoded_data(decode_limit_);
   if (!decoded) return tl::unexpected(decoded.error());
 
   auto parsed = std::make_shared<ObjectStream>();
@@ -219,7 +219,7 @@ tl::expected<SharedObjectStream, CosError> Document::object_stream(std::uint32_t
   }
   parsed->data = std::make_shared<const Bytes>(std::move(*decoded));
   SharedObjectStream shared = std::move(parsed);
-  auto stored = locked(*object_stream_cache, [&](auto& map) {
+  auto stored = locked(*object_stream_cache_, [&](auto& map) {
     map.insert_or_assign(number, shared);
     return true;
   });
@@ -232,7 +232,7 @@ tl::expected<SharedObjectStream, CosError> Document::object_stream(std::uint32_t
 
 Object Document::detach_data(Object object) const {
   Stream* stream = object.as_stream_mut();
-  if (stream == nullptr || !stream->bytes.buffer || stream->bytes.buffer == file_bytes) {
+  if (stream == nullptr || !stream->bytes.buffer || stream->bytes.buffer == file_bytes_) {
     return object;
   }
   const auto whole = stream->bytes.buffer->size();

@@ -16,40 +16,40 @@ namespace {
 // Decrypts an object just read from the file unless it is the encryption
 // dictionary itself.
 Object decrypt_read(const Document& document, Object object, const IndirectObject& header) {
-  if (!document.read_security || document.encrypt_object == header.number) return object;
-  return crypt_object(object, *document.read_security, header.number, header.generation,
+  const auto& security = document.read_security();
+  if (!security || detail::Internals::encrypt_object(document) == header.number) return object;
+  return crypt_object(object, *security, header.number, header.generation,
                       crypt::Direction::Decrypt);
 }
 
 }  // namespace
 
-std::optional<Object> Document::read_object_at(std::uint64_t offset,
-                                               std::uint32_t expected) const {
-  const LengthResolver resolver = [this](ObjectId id) { return resolve_length(id); };
+std::optional<Object> detail::DocumentInternals::read_object_at(const Document& d, std::uint64_t offset,
+                                                                 std::uint32_t expected) {
+  const LengthResolver resolver = [&d](ObjectId id) { return resolve_length(d, id); };
   auto parsed =
-      parse_indirect_object(std::span<const std::uint8_t>(*file_bytes), file_bytes, offset, resolver);
+      parse_indirect_object(std::span<const std::uint8_t>(*d.file_bytes_), d.file_bytes_, offset, resolver);
   if (!parsed || parsed->number != expected) return std::nullopt;
-  return decrypt_read(*this, std::move(parsed->object), *parsed);
+  return decrypt_read(d, std::move(parsed->object), *parsed);
 }
 
-std::optional<Object> Document::retry_at_header_offset(std::optional<Object> earlier,
-                                                       std::uint64_t offset,
-                                                       std::uint32_t expected) const {
+std::optional<Object> detail::DocumentInternals::retry_at_header_offset(const Document& d, std::optional<Object> earlier,
+                                                                         std::uint64_t offset, std::uint32_t expected) {
   if (earlier) return earlier;
-  if (header_offset == 0) return std::nullopt;
-  std::uint64_t shifted = offset + header_offset;
+  if (d.header_offset_ == 0) return std::nullopt;
+  std::uint64_t shifted = offset + d.header_offset_;
   if (shifted < offset) shifted = UINT64_MAX;
-  return read_object_at(shifted, expected);
+  return read_object_at(d, shifted, expected);
 }
 
-std::optional<Object> Document::scan_for_object(std::optional<Object> earlier,
-                                                std::uint32_t expected) const {
+std::optional<Object> detail::DocumentInternals::scan_for_object(const Document& d, std::optional<Object> earlier,
+                                                                  std::uint32_t expected) {
   if (earlier) return earlier;
   // The header positions are indexed once per file and reused by every later
   // miss, instead of searching the whole file again for each missing object.
-  HeaderIndex& index = *header_index;
+  HeaderIndex& index = *d.header_index_;
   std::call_once(index.built, [&] {
-    index.headers = scan::index_object_headers(std::span<const std::uint8_t>(*file_bytes));
+    index.headers = scan::index_object_headers(std::span<const std::uint8_t>(*d.file_bytes_));
   });
   std::optional<std::optional<std::uint64_t>> known;
   {
@@ -61,7 +61,7 @@ std::optional<Object> Document::scan_for_object(std::optional<Object> earlier,
   if (known) {
     position = *known;
     if (position) {
-      parsed = parse_indirect_object(std::span<const std::uint8_t>(*file_bytes), file_bytes, *position,
+      parsed = parse_indirect_object(std::span<const std::uint8_t>(*d.file_bytes_), d.file_bytes_, *position,
                                      LengthResolver{});
     }
   } else {
@@ -71,7 +71,7 @@ std::optional<Object> Document::scan_for_object(std::optional<Object> earlier,
     // The last definition in the file wins: try candidates from the end.
     for (auto it = last; it != first && !position;) {
       --it;
-      parsed = parse_indirect_object(std::span<const std::uint8_t>(*file_bytes), file_bytes,
+      parsed = parse_indirect_object(std::span<const std::uint8_t>(*d.file_bytes_), d.file_bytes_,
                                      it->second, LengthResolver{});
       if (parsed && parsed->number == expected) position = it->second;
     }
@@ -79,13 +79,13 @@ std::optional<Object> Document::scan_for_object(std::optional<Object> earlier,
     index.found.insert_or_assign(expected, position);
   }
   if (!position || !parsed || parsed->number != expected) return std::nullopt;
-  return decrypt_read(*this, std::move(parsed->object), *parsed);
+  return decrypt_read(d, std::move(parsed->object), *parsed);
 }
 
-std::optional<std::int64_t> Document::resolve_length(ObjectId id) const {
+std::optional<std::int64_t> detail::DocumentInternals::resolve_length(const Document& d, ObjectId id) {
   if (auto cached = detail::cached_length(id.number)) return *cached;
   std::optional<std::int64_t> answer;
-  if (auto loaded = load_object(id.number)) answer = detail::whole_number_of(**loaded);
+  if (auto loaded = d.load_object(id.number)) answer = detail::whole_number_of(**loaded);
   // Outside a load nothing would empty the cache again, so only loads fill it.
   if (detail::LoadGuard::active()) detail::store_length(id.number, answer);
   return answer;

@@ -15,9 +15,9 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 
 void trim_streams(BoundedLoader& loader, std::uint32_t loaded) {
   Document& doc = *loader.document;
-  ObjectStreamCache& cache = *doc.object_stream_cache;
+  ObjectStreamCache& cache = *detail::Internals::object_stream_cache(doc);
   std::optional<std::uint32_t> spared;
-  if (auto it = doc.xref_index->find(loaded); it != doc.xref_index->end()) {
+  if (auto it = detail::Internals::xref_index(doc)->find(loaded); it != detail::Internals::xref_index(doc)->end()) {
     if (const auto* where = it->second.compressed()) spared = where->stream;
   }
   std::lock_guard lock(cache.mutex);
@@ -37,7 +37,7 @@ void trim_streams(BoundedLoader& loader, std::uint32_t loaded) {
 
 void trim_objects(BoundedLoader& loader) {
   Document& doc = *loader.document;
-  ObjectCache& cache = *doc.object_cache;
+  ObjectCache& cache = *detail::Internals::object_cache(doc);
   std::lock_guard lock(cache.mutex);
   if (cache.poisoned) return;
   if (cache.map.size() > BoundedLoader::kMaxCachedEntries) {
@@ -46,7 +46,7 @@ void trim_objects(BoundedLoader& loader) {
   }
   std::uint64_t total = 0;
   for (const auto& [number, object] : cache.map) {
-    total = saturating_add(total, object->retained_size(doc.file_bytes));
+    total = saturating_add(total, object->retained_size(detail::Internals::file_bytes(doc)));
   }
   if (total > BoundedLoader::kMaxCachedBytes) cache.map.clear();
 }
@@ -73,8 +73,8 @@ std::optional<std::pair<std::uint32_t, SharedObject>> ObjectWalk::next() {
 
 BoundedLoader Document::with_fresh_caches() const {
   auto copy = std::make_shared<Document>(*this);
-  copy->object_cache = std::make_shared<ObjectCache>();
-  copy->object_stream_cache = std::make_shared<ObjectStreamCache>();
+  detail::Internals::object_cache(*copy) = std::make_shared<ObjectCache>();
+  detail::Internals::object_stream_cache(*copy) = std::make_shared<ObjectStreamCache>();
   return BoundedLoader{std::move(copy), 0};
 }
 

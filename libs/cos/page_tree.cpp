@@ -1,4 +1,5 @@
 #include "cos/page_tree.h"
+#include "cos/document_internal.h"
 
 #include <algorithm>
 #include <array>
@@ -47,7 +48,7 @@ SharedObject value_of(const Dictionary& dict, std::string_view key, const Docume
 
 std::vector<PageEntry> walk_page_tree(const Document& document) {
   std::vector<PageEntry> pages;
-  const auto root = document.trailer.get_reference("Root");
+  const auto root = detail::Internals::trailer(document).get_reference("Root");
   if (!root) return pages;
   const SharedObject catalog = document.get_object(root->number);
   const Dictionary* catalog_dict = catalog->dict_of();

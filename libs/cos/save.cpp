@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "cos/document.h"
+#include "cos/document_internal.h"
 #include "cos/file_scan.h"
 #include "cos/object_crypt.h"
 #include "cos/object_header.h"
@@ -72,11 +73,11 @@ bool section_starts_at(std::span<const std::uint8_t> bytes, std::uint64_t offset
 // its offsets from the header; an update must count its new offsets and its
 // /Prev the same way, or readers find the new section but not the objects.
 std::uint64_t offset_base(const Document& document) {
-  if (document.header_offset == 0 || document.xref_sections->empty()) return 0;
-  const std::span<const std::uint8_t> bytes(*document.file_bytes);
-  const std::uint64_t newest = document.xref_sections->back().offset;
+  if (detail::Internals::header_offset(document) == 0 || detail::Internals::xref_sections(document)->empty()) return 0;
+  const std::span<const std::uint8_t> bytes(*detail::Internals::file_bytes(document));
+  const std::uint64_t newest = detail::Internals::xref_sections(document)->back().offset;
   if (section_starts_at(bytes, newest)) return 0;
-  if (section_starts_at(bytes, newest + document.header_offset)) return document.header_offset;
+  if (section_starts_at(bytes, newest + detail::Internals::header_offset(document))) return detail::Internals::header_offset(document);
   return 0;
 }
 
@@ -84,7 +85,7 @@ std::uint64_t offset_base(const Document& document) {
 
 void Document::set_mod_date(const std::string& date) {
   Object value = Object::string(PdfString(Bytes(date.begin(), date.end())));
-  if (const auto info = trailer.get_reference("Info")) {
+  if (const auto info = trailer_.get_reference("Info")) {
     Object object = *get_object(info->number);
     if (Dictionary* dict = object.as_dictionary_mut()) {
       dict->set("ModDate", std::move(value));
@@ -99,29 +100,29 @@ void Document::set_mod_date(const std::string& date) {
   // A direct information dictionary keeps its entries: it moves into an
   // object of its own with the new date set in it.
   Dictionary info;
-  if (const Object* direct = trailer.get("Info"); direct != nullptr && direct->is_dictionary()) {
+  if (const Object* direct = trailer_.get("Info"); direct != nullptr && direct->is_dictionary()) {
     info = *direct->as_dictionary();
   }
   info.set("ModDate", std::move(value));
   const ObjectId id = add_object(std::move(info));
-  trailer.set("Info", Object::reference(id));
+  trailer_.set("Info", Object::reference(id));
 }
 
 tl::expected<Bytes, CosError> Document::save(const SaveOptions& options) const {
-  if (decode_limit < kMaxDecodeLimit) return tl::unexpected(CosError::decode_limited());
-  if (xref_sections->empty() || security_changed || full_rewrite_required) return write_full(options);
+  if (decode_limit_ < kMaxDecodeLimit) return tl::unexpected(CosError::decode_limited());
+  if (xref_sections_->empty() || security_changed_ || full_rewrite_required_) return write_full(options);
 
   Document copy = *this;
   if (options.mod_date) copy.set_mod_date(*options.mod_date);
 
-  const Bytes& kept = *file_bytes;
+  const Bytes& kept = *file_bytes_;
   const bool add_line_feed = kept.empty() || (kept.back() != '\n' && kept.back() != '\r');
   const std::uint64_t base = kept.size() + (add_line_feed ? 1 : 0) - offset_base(*this);
-  const WriteSecurity security{read_security.get(), encrypt_object};
+  const WriteSecurity security{read_security_.get(), encrypt_object_};
 
   Bytes out;
   std::map<std::uint32_t, XrefEntry> entries;
-  for (const auto& [number, edit] : copy.edited_objects) {
+  for (const auto& [number, edit] : detail::Internals::edited_objects(copy)) {
     const EditedEntry::Replaced* replaced = edit.replaced();
     if (replaced == nullptr) {
       entries.insert_or_assign(number, XrefEntry::free(edit.generation()));
@@ -136,11 +137,11 @@ tl::expected<Bytes, CosError> Document::save(const SaveOptions& options) const {
     }
   }
 
-  Dictionary new_trailer = copy.trailer;
+  Dictionary new_trailer = detail::Internals::trailer(copy);
   if (security.handler == nullptr) ensure_file_id(new_trailer, options.id_seed, kept);
-  const XrefSection& newest = xref_sections->back();
+  const XrefSection& newest = xref_sections_->back();
   new_trailer.set("Prev", Object::integer(static_cast<std::int64_t>(newest.offset)));
-  const std::uint32_t size = std::max(copy.next_object_number, trailer_size(copy.trailer));
+  const std::uint32_t size = std::max(detail::Internals::next_object_number(copy), trailer_size(detail::Internals::trailer(copy)));
 
   if (newest.is_stream) {
     if (size == kNoNumberLeft) return tl::unexpected(too_many_objects());
@@ -216,7 +217,7 @@ class FullWriter {
 tl::expected<void, CosError> FullWriter::walk() {
   std::deque<ObjectId> queue;
   for (std::string_view key : {"Root", "Info", "Encrypt"}) {
-    if (const auto ref = doc().trailer.get_reference(key)) queue.push_back(*ref);
+    if (const auto ref = detail::Internals::trailer(doc()).get_reference(key)) queue.push_back(*ref);
   }
   // Numbers that loaded as Null: not written, and not loaded again.
   std::unordered_set<std::uint32_t> absent;
@@ -243,7 +244,7 @@ tl::expected<void, CosError> FullWriter::walk() {
 std::unordered_set<std::uint32_t> FullWriter::kept_out_of_object_streams() {
   std::unordered_set<std::uint32_t> kept;
   std::vector<ObjectId> stack;
-  if (const auto encrypt = doc().trailer.get_reference("Encrypt")) stack.push_back(*encrypt);
+  if (const auto encrypt = detail::Internals::trailer(doc()).get_reference("Encrypt")) stack.push_back(*encrypt);
   std::vector<ObjectId> found;
   while (!stack.empty()) {
     const ObjectId id = stack.back();
@@ -254,7 +255,7 @@ std::unordered_set<std::uint32_t> FullWriter::kept_out_of_object_streams() {
     stack.insert(stack.end(), found.begin(), found.end());
   }
   if (security_.handler != nullptr) {
-    if (const auto root = doc().trailer.get_reference("Root")) kept.insert(root->number);
+    if (const auto root = detail::Internals::trailer(doc()).get_reference("Root")) kept.insert(root->number);
   }
   return kept;
 }
@@ -328,16 +329,16 @@ tl::expected<Bytes, CosError> FullWriter::run() {
   if (options_.mod_date) doc().set_mod_date(*options_.mod_date);
   if (auto walked = walk(); !walked) return tl::unexpected(walked.error());
 
-  std::string version = doc().version.substr(0, 3);
+  std::string version = detail::Internals::version(doc()).substr(0, 3);
   if (options_.object_streams && version < "1.5") version = "1.5";
   out_.reserve(1024);
   const std::string header = "%PDF-" + version + "\n%\xE2\xE3\xCF\xD3\n";
   out_.insert(out_.end(), header.begin(), header.end());
 
-  if (doc().security_changed) {
-    security_ = {doc().write_security.get(), doc().write_encrypt_object};
+  if (detail::Internals::security_changed(doc())) {
+    security_ = {detail::Internals::write_security(doc()).get(), detail::Internals::write_encrypt_object(doc())};
   } else {
-    security_ = {doc().read_security.get(), doc().encrypt_object};
+    security_ = {detail::Internals::read_security(doc()).get(), detail::Internals::encrypt_object(doc())};
   }
   std::unordered_set<std::uint32_t> kept_out;
   if (options_.object_streams) kept_out = kept_out_of_object_streams();
@@ -365,7 +366,7 @@ tl::expected<Bytes, CosError> FullWriter::run() {
   }
   if (auto flushed = flush_object_stream(); !flushed) return tl::unexpected(flushed.error());
 
-  const Dictionary& old_trailer = doc().trailer;
+  const Dictionary& old_trailer = doc().trailer();
   Dictionary trailer;
   for (std::string_view key : {"Root", "Info", "Encrypt"}) {
     if (const auto ref = old_trailer.get_reference(key)) {
@@ -379,7 +380,7 @@ tl::expected<Bytes, CosError> FullWriter::run() {
     }
   }
   if (const Object* id = old_trailer.get("ID")) trailer.set("ID", *id);
-  if (security_.handler == nullptr) ensure_file_id(trailer, options_.id_seed, *doc().file_bytes);
+  if (security_.handler == nullptr) ensure_file_id(trailer, options_.id_seed, *detail::Internals::file_bytes(doc()));
 
   if (next_free_ == kNoNumberLeft) return tl::unexpected(too_many_objects());
   if (options_.object_streams) {
@@ -403,7 +404,7 @@ tl::expected<Bytes, CosError> FullWriter::run() {
 }  // namespace
 
 tl::expected<Bytes, CosError> Document::write_full(const SaveOptions& options) const {
-  if (decode_limit < kMaxDecodeLimit) return tl::unexpected(CosError::decode_limited());
+  if (decode_limit_ < kMaxDecodeLimit) return tl::unexpected(CosError::decode_limited());
   return FullWriter(with_fresh_caches(), options).run();
 }
 

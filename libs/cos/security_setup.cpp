@@ -1,4 +1,5 @@
 #include "cos/security_setup.h"
+#include "cos/document_internal.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,12 +18,12 @@ Object hex_string(const crypt::Bytes& bytes) {
 // The old /Encrypt object is freed with a raised generation so that its number
 // is not mistaken for the same object later.
 void delete_old_encrypt_object(Document& document) {
-    const Object* encrypt = document.trailer.get("Encrypt");
+    const Object* encrypt = detail::Internals::trailer(document).get("Encrypt");
     if (encrypt == nullptr) return;
     if (auto id = encrypt->as_reference()) {
         const auto generation = static_cast<std::uint16_t>(
             std::min<std::uint32_t>(id->generation + 1u, kMaxGeneration));
-        document.edited_objects.insert_or_assign(id->number,
+        detail::Internals::edited_objects(document).insert_or_assign(id->number,
                                                  EditedEntry{EditedEntry::Deleted{generation}});
     }
 }
@@ -30,7 +31,7 @@ void delete_old_encrypt_object(Document& document) {
 // The first file identifier the new keys are computed with: the trailer's when
 // it has an /ID pair, otherwise a new one made from the seed and stored.
 crypt::Bytes first_file_id(Document& document, const crypt::Seed& seed) {
-    if (const Object* id = document.trailer.get("ID")) {
+    if (const Object* id = detail::Internals::trailer(document).get("ID")) {
         if (const Array* pair = id->as_array(); pair != nullptr && pair->size() == 2) {
             const PdfString* first = (*pair)[0].as_string();
             return first != nullptr ? first->bytes : crypt::Bytes();
@@ -38,7 +39,7 @@ crypt::Bytes first_file_id(Document& document, const crypt::Seed& seed) {
     }
     const crypt::FileId made = crypt::new_file_identifier(seed);
     crypt::Bytes bytes(made.begin(), made.end());
-    document.trailer.set("ID", Object(Array{hex_string(bytes), hex_string(bytes)}));
+    detail::Internals::trailer(document).set("ID", Object(Array{hex_string(bytes), hex_string(bytes)}));
     return bytes;
 }
 
@@ -97,20 +98,20 @@ tl::expected<void, CosError> set_encryption(Document& document,
     Dictionary encrypt = encryption_dictionary_object(*handler);
     delete_old_encrypt_object(document);
     const ObjectId id = document.add_object(std::move(encrypt));
-    document.trailer.set("Encrypt", Object::reference(id.number, 0));
+    detail::Internals::trailer(document).set("Encrypt", Object::reference(id.number, 0));
 
-    document.write_security = std::make_shared<const crypt::SecurityHandler>(std::move(*handler));
-    document.write_encrypt_object = id.number;
-    document.security_changed = true;
+    detail::Internals::write_security(document) = std::make_shared<const crypt::SecurityHandler>(std::move(*handler));
+    detail::Internals::write_encrypt_object(document) = id.number;
+    detail::Internals::security_changed(document) = true;
     return {};
 }
 
 void remove_encryption(Document& document) {
     delete_old_encrypt_object(document);
-    document.trailer.remove("Encrypt");
-    document.write_security = nullptr;
-    document.write_encrypt_object = std::nullopt;
-    document.security_changed = true;
+    detail::Internals::trailer(document).remove("Encrypt");
+    detail::Internals::write_security(document) = nullptr;
+    detail::Internals::write_encrypt_object(document) = std::nullopt;
+    detail::Internals::security_changed(document) = true;
 }
 
 }  // namespace kv::cos

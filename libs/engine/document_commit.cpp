@@ -26,7 +26,7 @@ std::optional<std::string> object_layer_password(const OpenDocument& document) {
 }
 
 bool currently_encrypted(const cos::Document& document) {
-  return document.security_changed ? document.write_security != nullptr : document.read_security != nullptr;
+  return document.security_changed() ? document.write_security() != nullptr : document.read_security() != nullptr;
 }
 
 void append_unique(std::vector<std::string>& list, const std::vector<std::string>& texts) {
@@ -39,7 +39,7 @@ void append_unique(std::vector<std::string>& list, const std::vector<std::string
 // New bytes for the document's pending edits, or the bytes it was loaded
 // from when there are none.
 tl::expected<SharedBytes, EngineError> pending_bytes(const cos::Document& document) {
-  if (document.edited_objects.empty()) return document.file_bytes;
+  if (document.edited_objects().empty()) return document.file_bytes();
   auto saved = run_guarded([&] { return document.save(session_save_options(std::nullopt)); });
   if (!saved) return tl::unexpected(EngineError::write_failed(saved.error()));
   if (!*saved) return tl::unexpected(EngineError::write_failed(saved->error().message()));
@@ -149,7 +149,7 @@ tl::expected<void, EngineError> commit_document_edits(OpenDocument& document) {
 }
 
 std::optional<std::string> document_info_text(const cos::Document& document, std::string_view key) {
-  const cos::Object* info_entry = document.trailer.get("Info");
+  const cos::Object* info_entry = document.trailer().get("Info");
   if (info_entry == nullptr) return std::nullopt;
   const auto info = document.resolve_dict(*info_entry);
   if (!info) return std::nullopt;
@@ -261,7 +261,7 @@ std::vector<SnapshotCandidate> documents_needing_snapshot(DocumentSession& sessi
     if (!document.modified || document.generation == document.snapshot_generation) continue;
     document.snapshot_generation = document.generation;
     const bool encrypted = document.inspection.encrypted ||
-                           (document.document && document.document->read_security != nullptr);
+                           (document.document && document.document->read_security() != nullptr);
     candidates.push_back({document.name, document.path, document.bytes, document.id, encrypted});
   }
   return candidates;
@@ -273,7 +273,7 @@ tl::expected<SharedBytes, EngineError> save_document_incremental(DocumentSession
   OpenDocument& document = *found;
   if (!document.document) return document.bytes;
   const cos::Document& doc = *document.document;
-  if (doc.edited_objects.empty()) return doc.file_bytes;
+  if (doc.edited_objects().empty()) return doc.file_bytes();
   std::optional<std::string> date;
   if (auto now = session_now(session)) date = pdf_date_string(*now);
   auto saved = run_guarded([&] { return doc.save(session_save_options(date)); });

@@ -24,7 +24,7 @@ std::uint64_t subsecond_nanos() {
 }
 
 bool due_for_rewrite(const cos::Document& document) {
-  return document.security_changed || document.full_rewrite_required;
+  return document.security_changed() || document.full_rewrite_required();
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ tl::expected<void, EngineError> apply_document_operation(DocumentSession& sessio
   context.page_count = open.inspection.pages.size();
 
   if (!open.document) return tl::unexpected(EngineError::not_editable(open.read_only_reason.value_or("")));
-  if (const auto& security = open.document->read_security) {
+  if (const auto& security = open.document->read_security()) {
     auto allowed = check_edit_permission(edit, static_cast<std::uint32_t>(security->dictionary.p), !security->restricted);
     if (!allowed) return tl::unexpected(allowed.error());
   }

@@ -27,7 +27,7 @@ bool colour_settings_equal(std::uint64_t a, std::uint64_t b) {
 // Lifts the restrictions of one state with the owner password; false when
 // the password does not open it.
 tl::expected<bool, EngineError> unlock_state(cos::Document& document, const std::string& password) {
-  if (!document.read_security || !document.read_security->restricted) return false;
+  if (!document.read_security() || !document.read_security()->restricted) return false;
   auto unlocked = document.authenticate(password);
   if (!unlocked) {
     if (unlocked.error().kind() == cos::CosError::Kind::WrongPassword) return tl::unexpected(EngineError::wrong_password());
@@ -52,7 +52,7 @@ tl::expected<void, EngineError> revert_to_saved(DocumentSession& session, Docume
   if (found == nullptr) return tl::unexpected(EngineError::no_such_document());
   OpenDocument& open = *found;
   if (!open.document) return tl::unexpected(EngineError::not_editable(open.read_only_reason.value_or("")));
-  const SharedBytes saved = open.document->file_bytes;
+  const SharedBytes saved = open.document->file_bytes();
 
   using Candidate = std::pair<std::optional<std::string>, std::optional<std::string>>;
   std::vector<Candidate> candidates{{open.user_password, open.owner_password}};
@@ -121,11 +121,11 @@ tl::expected<void, EngineError> unlock_document(DocumentSession& session, Docume
   auto unlocked = unlock_state(*open.document, password);
   if (!unlocked) return tl::unexpected(unlocked.error());
   if (!*unlocked) return {};
-  if (!open.document->security_changed) open.owner_password = password;
+  if (!open.document->security_changed()) open.owner_password = password;
   for (std::deque<UndoEntry>* history : {&open.undo, &open.redo}) {
     for (UndoEntry& entry : *history) {
       auto done = unlock_state(entry.document, password);
-      if (done && *done && !entry.document.security_changed) entry.owner_password = password;
+      if (done && *done && !entry.document.security_changed()) entry.owner_password = password;
     }
   }
   return {};

@@ -224,7 +224,7 @@ cos::PdfString text_string(const std::string& utf8) {
 
 tl::expected<void, EngineError> set_document_info(cos::Document& document, const DocumentEdit& edit) {
   if (edit.key.empty()) return tl::unexpected(organize_error("the document information key is empty"));
-  const cos::Object* entry = document.trailer.get("Info");
+  const cos::Object* entry = document.trailer().get("Info");
   std::optional<cos::ObjectId> info_id = entry ? entry->as_reference() : std::nullopt;
   cos::Dictionary info;
   if (entry != nullptr) {
@@ -238,7 +238,7 @@ tl::expected<void, EngineError> set_document_info(cos::Document& document, const
   if (info_id) {
     document.set_object(info_id->number, info_id->generation, cos::Object::dictionary(std::move(info)));
   } else {
-    document.trailer.set("Info", cos::Object::reference(document.add_object(std::move(info))));
+    document.set_trailer_entry("Info", cos::Object::reference(document.add_object(std::move(info))));
   }
   return {};
 }
@@ -256,7 +256,7 @@ tl::expected<void, EngineError> protect_with_password(cos::Document& document, c
 }
 
 tl::expected<void, EngineError> remove_security(cos::Document& document) {
-  const bool encrypted = document.security_changed ? document.write_security != nullptr : document.read_security != nullptr;
+  const bool encrypted = document.security_changed() ? document.write_security() != nullptr : document.read_security() != nullptr;
   if (!encrypted) return tl::unexpected(EngineError::wrapped(EngineError::Kind::Security, "the document isn't protected"));
   cos::remove_encryption(document);
   return {};

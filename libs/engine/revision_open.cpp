@@ -25,8 +25,8 @@ tl::expected<DocumentId, std::string> open_revision(DocumentSession& session, Do
   std::vector<std::uint64_t> ends;
   SharedBytes source;
   // A document made in the session (never loaded from a file) has none.
-  if (document.document && document.document->file_bytes) {
-    source = document.document->file_bytes;
+  if (document.document && document.document->file_bytes()) {
+    source = document.document->file_bytes();
     ends = document.document->revision_ends();
   }
   if (revision == 0 || revision > ends.size()) {

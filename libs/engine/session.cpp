@@ -24,8 +24,8 @@ std::optional<cos::Bytes> password_bytes(const std::optional<std::string>& passw
 // The user password the object layer derived when the owner password was
 // typed, as text.
 std::optional<std::string> derived_user_password(const cos::Document& document) {
-  if (!document.read_security || !document.read_security->user_password) return std::nullopt;
-  const cos::Bytes& bytes = *document.read_security->user_password;
+  if (!document.read_security() || !document.read_security()->user_password) return std::nullopt;
+  const cos::Bytes& bytes = *document.read_security()->user_password;
   return cos::decode_text_string(bytes);
 }
 
@@ -52,7 +52,7 @@ LoadContext make_load_context(const DocumentSession& session) {
 
 SharedSignatures read_signature_states(const cos::Document& document) {
   auto states = std::make_shared<std::vector<SignatureState>>();
-  const cos::SharedObject root = document.trailer.get("Root") ? document.resolve(*document.trailer.get("Root")) : nullptr;
+  const cos::SharedObject root = document.trailer().get("Root") ? document.resolve(*document.trailer().get("Root")) : nullptr;
   const cos::Dictionary* catalog = root ? root->as_dictionary() : nullptr;
   if (catalog == nullptr || catalog->get("AcroForm") == nullptr) return states;
   const cos::SharedObject form = document.resolve(*catalog->get("AcroForm"));
@@ -224,8 +224,8 @@ tl::expected<cos::Document, SourceError> parse_source_document(SharedBytes bytes
     return tl::unexpected(SourceError{SourceError::Kind::Message, error.message()});
   }
   cos::Document document = std::move(**loaded);
-  if (document.read_security && document.read_security->restricted) {
-    const auto p = static_cast<std::uint32_t>(document.read_security->dictionary.p);
+  if (document.read_security() && document.read_security()->restricted) {
+    const auto p = static_cast<std::uint32_t>(document.read_security()->dictionary.p);
     if ((p & 0x8u) == 0 && (p & 0x400u) == 0) return tl::unexpected(SourceError{SourceError::Kind::CopyingForbidden, {}});
   }
   return document;

@@ -7,7 +7,7 @@
 #include "filters/step.h"
 #include "filters/whitespace.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 constexpr std::uint64_t kGroupLimit = std::uint64_t{1} << 32;
@@ -80,4 +80,4 @@ StepResult decode_ascii85(std::span<const std::uint8_t> data, std::size_t limit)
   return out;
 }
 
-}  // namespace filters
+}  // namespace kv::filters

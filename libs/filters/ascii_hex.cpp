@@ -6,7 +6,7 @@
 #include "filters/step.h"
 #include "filters/whitespace.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 int hex_value(std::uint8_t b) {
@@ -47,4 +47,4 @@ StepResult decode_ascii_hex(std::span<const std::uint8_t> data, std::size_t limi
   return out;
 }
 
-}  // namespace filters
+}  // namespace kv::filters

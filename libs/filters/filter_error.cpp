@@ -2,7 +2,7 @@
 
 #include "filters/filters.h"
 
-namespace filters {
+namespace kv::filters {
 
 std::string FilterError::message() const {
   if (const auto* c = corrupt()) return fmt::format("{}: corrupt data: {}", c->filter, c->message);
@@ -12,4 +12,4 @@ std::string FilterError::message() const {
   return fmt::format("unsupported filter: {}", unsupported()->name);
 }
 
-}  // namespace filters
+}  // namespace kv::filters

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 constexpr std::array<std::string_view, 10> kCanonicalNames = {
@@ -116,4 +116,4 @@ FilterKind parse_filter_name(std::string_view name) {
   return FilterKind::other(to_valid_utf8(name));
 }
 
-}  // namespace filters
+}  // namespace kv::filters

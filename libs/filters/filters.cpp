@@ -6,7 +6,7 @@
 
 #include "filters/step.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 bool early_change_on(const FilterSpec& spec) { return spec.early_change != 0; }
@@ -81,4 +81,4 @@ tl::expected<std::vector<std::uint8_t>, FilterError> decode(std::span<const Filt
   return std::move(*current);
 }
 
-}  // namespace filters
+}  // namespace kv::filters

@@ -15,7 +15,7 @@
 
 #include <tl/expected.hpp>
 
-namespace filters {
+namespace kv::filters {
 
 // Which filter one entry of a chain names. Ten fixed kinds plus Other, which
 // keeps the unrecognised name so that messages can show it.
@@ -122,4 +122,4 @@ std::vector<std::uint8_t> encode_flate(std::span<const std::uint8_t> data);
 // Anything else is Other with the name as text (invalid UTF-8 replaced).
 FilterKind parse_filter_name(std::string_view name);
 
-}  // namespace filters
+}  // namespace kv::filters

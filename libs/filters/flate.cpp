@@ -10,7 +10,7 @@
 
 #include "filters/step.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 // Raw Deflate: negative window bits tell zlib there is no wrapper.
@@ -158,4 +158,4 @@ std::vector<std::uint8_t> encode_flate(std::span<const std::uint8_t> data) {
   return out;
 }
 
-}  // namespace filters
+}  // namespace kv::filters

@@ -7,7 +7,7 @@
 
 #include "filters/step.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 constexpr unsigned kTableSize = 4096;
@@ -116,4 +116,4 @@ StepResult decode_lzw(std::span<const std::uint8_t> data, std::size_t limit,
   return out;
 }
 
-}  // namespace filters
+}  // namespace kv::filters

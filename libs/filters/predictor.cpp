@@ -12,7 +12,7 @@
 
 #include "filters/step.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 constexpr std::int64_t kNoPrediction = 1;
@@ -211,4 +211,4 @@ StepResult apply_predictor(const FilterSpec& spec, std::vector<std::uint8_t> dat
   return undo_png(*g, data, limit);
 }
 
-}  // namespace filters
+}  // namespace kv::filters

@@ -4,7 +4,7 @@
 
 #include "filters/step.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 constexpr std::uint8_t kEndOfData = 128;
@@ -40,4 +40,4 @@ StepResult decode_run_length(std::span<const std::uint8_t> data, std::size_t lim
   return out;
 }
 
-}  // namespace filters
+}  // namespace kv::filters

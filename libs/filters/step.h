@@ -14,7 +14,7 @@
 
 #include "filters/filters.h"
 
-namespace filters {
+namespace kv::filters {
 
 // A step that did not finish. A corrupt step keeps the output it produced
 // before the fault, which tolerant decoding hands on; a step over the limit
@@ -54,4 +54,4 @@ StepResult decode_ascii_hex(std::span<const std::uint8_t> data, std::size_t limi
 StepResult decode_ascii85(std::span<const std::uint8_t> data, std::size_t limit);
 StepResult decode_run_length(std::span<const std::uint8_t> data, std::size_t limit);
 
-}  // namespace filters
+}  // namespace kv::filters

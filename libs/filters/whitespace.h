@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-namespace filters {
+namespace kv::filters {
 
 constexpr bool is_pdf_whitespace(std::uint8_t b) {
   return b == 0 || b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' ';
 }
 
-}  // namespace filters
+}  // namespace kv::filters

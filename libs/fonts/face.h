@@ -4,6 +4,7 @@
 // packs, with the lookups by script, Japanese style, family and the substitute for a
 // PDF font that is not embedded.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,17 +16,41 @@
 
 namespace fonts {
 
+// The bytes of one font program: either held already or read from a file the
+// first time they are asked for, so looking faces up by name or script costs
+// no file reads. Copies share the bytes (and the one read); two programs are
+// equal when they share them.
+class FontProgram {
+ public:
+  FontProgram() = default;
+  FontProgram(std::nullptr_t) {}
+  FontProgram(std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+  // Reads `path` on first use; empty bytes when it cannot be read or is over `max_bytes`.
+  static FontProgram from_file(std::filesystem::path path, std::uintmax_t max_bytes);
+
+  // The whole program, shared and never copied; null when there is none.
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes() const;
+  // Whether there is a program at all (without reading it).
+  explicit operator bool() const { return state_ != nullptr; }
+  // The bytes; an empty list when there are none.
+  const std::vector<std::uint8_t>& operator*() const;
+  bool operator==(const FontProgram& other) const { return state_ == other.state_; }
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
 struct FontFace {
   std::string family;
   std::string style;
   // ISO 15924 codes, compared exactly ("Jpan", "Arab", "Latn").
   std::vector<std::string> scripts;
-  // The whole font program, shared and never copied; empty when the file is unavailable.
-  std::shared_ptr<const std::vector<std::uint8_t>> data;
+  // The whole font program; empty when the file is unavailable. Built-in
+  // faces read it on first use.
+  FontProgram data;
 
-  std::span<const std::uint8_t> file() const {
-    return data ? std::span<const std::uint8_t>(*data) : std::span<const std::uint8_t>();
-  }
+  std::span<const std::uint8_t> file() const { return std::span<const std::uint8_t>(*data); }
   bool has_script(std::string_view script) const;
 };
 
@@ -37,7 +62,8 @@ std::filesystem::path data_directory();
 // The folder holding the running executable, none when it cannot be determined.
 std::optional<std::filesystem::path> executable_directory();
 
-// The 24 built-in faces in catalogue order; loaded once, kept for the run.
+// The 24 built-in faces in catalogue order, made once and kept for the run; each
+// face's program is read the first time it is used.
 const std::vector<FontFace>& builtin_faces();
 // The handwriting face and the plain sans face used for typed signatures (not catalogue faces).
 const FontFace& signature_handwriting_face();

@@ -55,14 +55,8 @@ const std::vector<CatalogueEntry>& catalogue_entries() {
 // Built-in programs are a few MB each at most; anything far larger is not ours.
 constexpr std::uintmax_t kMaxBuiltinFileBytes = 64u << 20;
 
-std::shared_ptr<const std::vector<std::uint8_t>> read_data_file(std::string_view name) {
-  const auto path = data_directory() / "fonts" / std::string(name);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxBuiltinFileBytes) return std::make_shared<const std::vector<std::uint8_t>>();
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+FontProgram data_file(std::string_view name) {
+  return FontProgram::from_file(data_directory() / "fonts" / std::string(name), kMaxBuiltinFileBytes);
 }
 
 bool is_ascii_alnum(char c) {
@@ -115,18 +109,64 @@ std::filesystem::path data_directory() {
   return "data";
 }
 
+struct FontProgram::State {
+  std::once_flag read;
+  std::filesystem::path path;
+  std::uintmax_t max_bytes = 0;
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+};
+
+FontProgram::FontProgram(std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+  if (!bytes) return;
+  state_ = std::make_shared<State>();
+  std::call_once(state_->read, [] {});
+  state_->bytes = std::move(bytes);
+}
+
+FontProgram FontProgram::from_file(std::filesystem::path path, std::uintmax_t max_bytes) {
+  FontProgram program;
+  program.state_ = std::make_shared<State>();
+  program.state_->path = std::move(path);
+  program.state_->max_bytes = max_bytes;
+  return program;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> FontProgram::bytes() const {
+  if (!state_) return nullptr;
+  State& state = *state_;
+  std::call_once(state.read, [&state] {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(state.path, ec);
+    std::vector<std::uint8_t> bytes;
+    if (!ec && size <= state.max_bytes) {
+      std::ifstream in(state.path, std::ios::binary);
+      bytes.resize(static_cast<std::size_t>(size));
+      if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
+    }
+    state.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  });
+  return state.bytes;
+}
+
+const std::vector<std::uint8_t>& FontProgram::operator*() const {
+  static const std::vector<std::uint8_t> kNone;
+  const auto held = bytes();
+  // The bytes live as long as the shared state, which this program keeps.
+  return held ? *held : kNone;
+}
+
 const std::vector<FontFace>& builtin_faces() {
   static const std::vector<FontFace> faces = [] {
     std::vector<FontFace> out;
-    // Entries naming the same file share one buffer.
-    std::vector<std::pair<std::string_view, std::shared_ptr<const std::vector<std::uint8_t>>>> loaded;
+    // Entries naming the same file share one program.
+    std::vector<std::pair<std::string_view, FontProgram>> programs;
     for (const CatalogueEntry& e : catalogue_entries()) {
-      std::shared_ptr<const std::vector<std::uint8_t>> data;
-      for (auto& [name, bytes] : loaded)
-        if (name == e.file) data = bytes;
+      FontProgram data;
+      for (auto& [name, program] : programs)
+        if (name == e.file) data = program;
       if (!data) {
-        data = read_data_file(e.file);
-        loaded.emplace_back(e.file, data);
+        data = data_file(e.file);
+        programs.emplace_back(e.file, data);
       }
       out.push_back(FontFace{std::string(e.family), std::string(e.style), e.scripts, data});
     }
@@ -136,12 +176,12 @@ const std::vector<FontFace>& builtin_faces() {
 }
 
 const FontFace& signature_handwriting_face() {
-  static const FontFace face{"Dancing Script", "Regular", {"Latn"}, read_data_file("DancingScript_400Regular.ttf")};
+  static const FontFace face{"Dancing Script", "Regular", {"Latn"}, data_file("DancingScript_400Regular.ttf")};
   return face;
 }
 
 const FontFace& signature_sans_face() {
-  static const FontFace face{"Inter", "Regular", {"Latn"}, read_data_file("Inter_400Regular.ttf")};
+  static const FontFace face{"Inter", "Regular", {"Latn"}, data_file("Inter_400Regular.ttf")};
   return face;
 }
 

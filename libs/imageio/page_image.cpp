@@ -27,6 +27,9 @@ std::string ascii_lower(std::string_view text) {
 
 // ---- PNG ----
 
+constexpr int kPngRowFilter = PNG_FILTER_UP;
+constexpr int kPngDeflateLevel = 3;
+
 struct PngSink {
   std::vector<std::uint8_t>* out;
   std::string error;
@@ -44,16 +47,42 @@ void png_error_text(png_structp png, png_const_charp message) {
 }
 void png_warning_ignored(png_structp, png_const_charp) {}
 
-// Everything the encoder touches lives outside the setjmp frame, so the long
-// jump leaves no destructor skipped.
-tl::expected<std::vector<std::uint8_t>, std::string> encode_png(const std::vector<std::uint8_t>& rgba,
+// Straight alpha from premultiplied: `out` gets `rgba` with each colour
+// divided by its alpha; `out` may be `rgba` itself.
+void unpremultiply_into(const std::uint8_t* rgba, std::size_t size, std::uint8_t* out) {
+  for (std::size_t i = 0; i + 3 < size; i += 4) {
+    const unsigned a = rgba[i + 3];
+    if (a == 0 || a == 255) {
+      if (out != rgba) std::memcpy(out + i, rgba + i, 4);
+      continue;
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+      out[i + c] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
+    }
+    out[i + 3] = static_cast<std::uint8_t>(a);
+  }
+}
+
+// Whether every pixel of the row has alpha 0 or 255, so straight and
+// premultiplied colour agree.
+bool row_is_straight(const std::uint8_t* rgba, std::size_t size) {
+  for (std::size_t i = 3; i < size; i += 4) {
+    if (rgba[i] != 0 && rgba[i] != 255) return false;
+  }
+  return true;
+}
+
+// Takes premultiplied pixels and converts them a row at a time, so the page
+// is never copied whole. Everything the encoder touches lives outside the
+// setjmp frame, so the long jump leaves no destructor skipped.
+tl::expected<std::vector<std::uint8_t>, std::string> encode_png(std::span<const std::uint8_t> rgba,
                                                                 std::uint32_t width, std::uint32_t height) {
   std::vector<std::uint8_t> out;
+  // Rendered pages mostly compress to well under a byte per pixel.
+  out.reserve(std::size_t{width} * height);
   PngSink sink{&out, {}};
-  std::vector<png_bytep> rows(height);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    rows[y] = const_cast<png_bytep>(rgba.data() + std::size_t{y} * width * 4);
-  }
+  const std::size_t stride = std::size_t{width} * 4;
+  std::vector<std::uint8_t> row(stride);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, png_error_text, png_warning_ignored);
   if (png == nullptr) return tl::unexpected(std::string("PNG encoder could not be created"));
   png_infop info = png_create_info_struct(png);
@@ -66,10 +95,23 @@ tl::expected<std::vector<std::uint8_t>, std::string> encode_png(const std::vecto
     return tl::unexpected(sink.error.empty() ? std::string("PNG encoding failed") : sink.error);
   }
   png_set_write_fn(png, &sink, png_write_bytes, png_flush_nothing);
+  // One filter and a moderate level: trying every filter on every row at
+  // the default level costs several times as much for nearly the same size
+  // on rendered pages.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngRowFilter);
+  png_set_compression_level(png, kPngDeflateLevel);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  png_write_image(png, rows.data());
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint8_t* source = rgba.data() + std::size_t{y} * stride;
+    if (row_is_straight(source, stride)) {
+      png_write_row(png, source);
+    } else {
+      unpremultiply_into(source, stride, row.data());
+      png_write_row(png, row.data());
+    }
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
@@ -226,13 +268,7 @@ std::optional<ImageFormat> format_from_path(std::string_view path) {
 
 std::vector<std::uint8_t> unpremultiply_rgba(std::span<const std::uint8_t> rgba) {
   std::vector<std::uint8_t> out(rgba.begin(), rgba.end());
-  for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
-    const unsigned a = out[i + 3];
-    if (a == 0 || a == 255) continue;
-    for (std::size_t c = 0; c < 3; ++c) {
-      out[i + c] = static_cast<std::uint8_t>(std::min(255u, (out[i + c] * 255u + a / 2) / a));
-    }
-  }
+  unpremultiply_into(out.data(), out.size(), out.data());
   return out;
 }
 
@@ -257,7 +293,7 @@ tl::expected<std::vector<std::uint8_t>, std::string> encode_page_image(std::span
   switch (format) {
     case ImageFormat::Png:
       if (width == 0 || height == 0) return tl::unexpected(std::string("PNG images need at least one pixel"));
-      return encode_png(unpremultiply_rgba(rgba), width, height);
+      return encode_png(rgba, width, height);
     case ImageFormat::Jpeg:
       if (width == 0 || height == 0) return tl::unexpected(std::string("JPEG images need at least one pixel"));
       return encode_jpeg(composite_on_white(rgba), width, height, jpeg_quality);

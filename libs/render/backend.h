@@ -80,7 +80,15 @@ class PageDrawer {
 class ParsedFile {
  public:
   virtual ~ParsedFile() = default;
+  // The geometry of every page in order. A parse made for one page (see
+  // RenderBackend::parse_page) knows only that page and gives none here.
   virtual const std::vector<PageGeometry>& pages() const = 0;
+  // How many pages the file has.
+  virtual std::size_t page_count() const { return pages().size(); }
+  // The geometry of page `index`; null when the parse does not know it.
+  virtual const PageGeometry* page(std::size_t index) const {
+    return index < pages().size() ? &pages()[index] : nullptr;
+  }
   // A drawing session for the calling thread; a failure means the file
   // cannot be drawn at all.
   virtual tl::expected<std::unique_ptr<PageDrawer>, std::string> open_drawer(
@@ -93,6 +101,12 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   // None when the bytes cannot be parsed with this password.
   virtual SharedParse parse(const SharedBytes& bytes, const std::string& password) const = 0;
+  // A parse for drawing page `page` alone: it may skip every other page's
+  // geometry. The whole parse unless the back end knows better.
+  virtual SharedParse parse_page(const SharedBytes& bytes, const std::string& password, std::size_t page) const {
+    (void)page;
+    return parse(bytes, password);
+  }
 };
 using SharedBackend = std::shared_ptr<const RenderBackend>;
 

@@ -198,7 +198,7 @@ InspectResult<Obj> convert_top_level(const cos::Object& object, ObjectId id) {
 
 InspectResult<std::unique_ptr<ConvertedDocument>> ConvertedDocument::make(
     std::shared_ptr<const cos::Document> document) {
-  auto trailer = convert_dictionary(document->trailer, 0);
+  auto trailer = convert_dictionary(document->trailer(), 0);
   if (!trailer) return tl::unexpected(trailer.error());
   std::unique_ptr<ConvertedDocument> view(new ConvertedDocument());
   view->trailer_ = std::move(*trailer);
@@ -212,15 +212,15 @@ InspectResult<std::unique_ptr<ConvertedDocument>> ConvertedDocument::make(
 }
 
 bool ConvertedDocument::is_encrypted() const {
-  return document_->read_security != nullptr || trailer_.contains("Encrypt");
+  return document_->read_security() != nullptr || trailer_.contains("Encrypt");
 }
 
 std::uint16_t ConvertedDocument::recorded_generation(std::uint32_t number) const {
-  if (auto edited = document_->edited_objects.find(number); edited != document_->edited_objects.end()) {
+  if (auto edited = document_->edited_objects().find(number); edited != document_->edited_objects().end()) {
     return edited->second.generation();
   }
-  if (document_->xref_index) {
-    if (auto entry = document_->xref_index->find(number); entry != document_->xref_index->end()) {
+  if (document_->xref_index()) {
+    if (auto entry = document_->xref_index()->find(number); entry != document_->xref_index()->end()) {
       return entry->second.generation();
     }
   }

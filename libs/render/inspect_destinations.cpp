@@ -30,10 +30,12 @@ std::optional<float> number_of(const Obj& object) {
 
 }  // namespace
 
-DestinationIndex build_destination_index(const DocumentAccess& doc) {
+DestinationIndex build_destination_index(const DocumentAccess& doc) { return build_destination_index(doc, doc.page_ids()); }
+
+DestinationIndex build_destination_index(const DocumentAccess& doc, std::vector<ObjectId> pages) {
   DestinationIndex index;
   index.doc = &doc;
-  index.pages = doc.page_ids();
+  index.pages = std::move(pages);
   for (std::size_t i = 0; i < index.pages.size(); ++i) index.page_index[index.pages[i]] = i;
   auto cat = doc.catalog();
   if (!cat) return index;

@@ -48,6 +48,8 @@ struct NameTreeEntry {
 using NodeSet = std::set<const void*>;
 
 DestinationIndex build_destination_index(const DocumentAccess& doc);
+// The same over a page list the caller already walked.
+DestinationIndex build_destination_index(const DocumentAccess& doc, std::vector<ObjectId> pages);
 std::optional<Destination> resolve_destination(const DestinationIndex& index, const Obj& object, int depth);
 std::vector<NameTreeEntry> walk_name_tree(const DocumentAccess& doc, const ObjDict& node, NodeSet& visited,
                                           int depth);

@@ -50,6 +50,14 @@ std::optional<std::string> version_name(std::string_view v) {
 struct Parsed {
   std::string version;
   std::vector<StructurePage> pages;
+  // The object layer's document the pages were read from, kept for the
+  // structure inspection so the file is loaded once.
+  std::shared_ptr<cos::Document> document;
+  // The pages' objects, in order.
+  std::vector<cos::ObjectId> page_ids;
+  // Whether every page names itself /Type /Page, so the inspection's own
+  // walk of the tree would find the same pages.
+  bool typed_pages = true;
 };
 
 std::string encryption_failure_name(const cos::CosError& error) {
@@ -85,7 +93,8 @@ tl::expected<Parsed, OpenError> parse_file(const SharedFileBytes& bytes, const s
   }
   Parsed parsed;
   try {
-    const cos::Document& doc = *loaded;
+    parsed.document = std::make_shared<cos::Document>(std::move(*loaded));
+    const cos::Document& doc = *parsed.document;
     parsed.version = header_version(*bytes);
     if (auto root = doc.trailer_root()) {
       const cos::SharedObject catalog = doc.get_object(root->number);
@@ -102,6 +111,8 @@ tl::expected<Parsed, OpenError> parse_file(const SharedFileBytes& bytes, const s
     std::size_t n = 0;
     for (const cos::PageEntry& entry : cos::walk_page_tree(doc)) {
       ++n;
+      parsed.page_ids.push_back(entry.id);
+      if (entry.dictionary.get_name("Type") != "Page") parsed.typed_pages = false;
       const auto media = cos::read_rectangle(entry.dictionary.get("MediaBox"), doc).value_or(cos::kDefaultMediaBox);
       const auto crop = cos::read_rectangle(entry.dictionary.get("CropBox"), doc).value_or(media);
       parsed.pages.push_back(structure_page(n, media, crop, static_cast<float>(cos::page_user_unit(entry.dictionary, doc)),
@@ -123,24 +134,26 @@ DocumentStructure base_record(const Parsed& parsed, std::uint64_t file_size) {
   return record;
 }
 
-// The first attempt, through the object layer; nothing when it fails in any way.
-std::optional<DocumentStructure> inspect_with_object_layer(const SharedFileBytes& bytes,
-                                                           const std::optional<std::string>& password,
-                                                           const Parsed& parsed) {
+// The first attempt, through the object layer, on the document the pages
+// were read from; nothing when it fails in any way.
+std::optional<DocumentStructure> inspect_with_object_layer(const SharedFileBytes& bytes, const Parsed& parsed,
+                                                           const InspectOptions& options) {
   try {
-    std::optional<cos::Bytes> pw;
-    if (password) pw = cos::Bytes(password->begin(), password->end());
-    auto loaded = cos::Document::load(bytes, pw, kInspectionLoadLimit);
-    if (!loaded) return std::nullopt;
+    if (!parsed.document) return std::nullopt;
     // A repaired structure is read again by the reader, whose repair is the
     // reference for what the user sees.
-    if (loaded->warnings && !loaded->warnings->empty()) return std::nullopt;
-    auto view = ConvertedDocument::make(std::make_shared<const cos::Document>(std::move(*loaded)));
+    if (!parsed.document->warnings().empty()) return std::nullopt;
+    auto document = std::make_shared<cos::Document>(*parsed.document);
+    document->set_decode_limit(kInspectionLoadLimit);
+    auto view = ConvertedDocument::make(std::move(document));
     if (!view) return std::nullopt;
     DocumentStructure record = base_record(parsed, bytes->size());
-    DestinationIndex index = build_destination_index(**view);
+    // The page walk already made is the index's page list, unless the
+    // inspection's stricter walk (typed nodes only) could disagree with it.
+    DestinationIndex index = parsed.typed_pages ? build_destination_index(**view, parsed.page_ids)
+                                                : build_destination_index(**view);
     if (index.page_index.size() != parsed.pages.size()) return std::nullopt;
-    inspect_structure(index, record);
+    inspect_structure(index, record, options);
     if ((*view)->conversion_failed()) return std::nullopt;
     return record;
   } catch (...) {
@@ -195,13 +208,17 @@ StructurePage structure_page(std::size_t number, const std::array<double, 4>& me
 }
 
 tl::expected<DocumentStructure, OpenError> inspect_document_guarded(SharedFileBytes bytes,
-                                                                    const std::optional<std::string>& password) {
+                                                                    const std::optional<std::string>& password,
+                                                                    const InspectOptions& options) {
   if (!bytes) bytes = std::make_shared<const std::vector<std::uint8_t>>();
   auto parsed = parse_file(bytes, password);
   if (!parsed) return tl::unexpected(parsed.error());
 
   DocumentStructure base = base_record(*parsed, bytes->size());
-  std::optional<DocumentStructure> result = inspect_with_object_layer(bytes, password, *parsed);
+  std::optional<DocumentStructure> result = inspect_with_object_layer(bytes, *parsed, options);
+  // The object layer's document is not needed past here; the reader, when it
+  // runs, holds its own.
+  parsed->document.reset();
   if (!result) {
     try {
       auto reader = ReaderDocument::load(bytes, password);
@@ -211,7 +228,7 @@ tl::expected<DocumentStructure, OpenError> inspect_document_guarded(SharedFileBy
       } else {
         DocumentStructure record = base_record(*parsed, bytes->size());
         DestinationIndex index = build_destination_index(**reader);
-        inspect_structure(index, record);
+        inspect_structure(index, record, options);
         result = std::move(record);
       }
     } catch (const std::exception& e) {

@@ -44,12 +44,29 @@ ObjKind InspectObject::kind() const {
     case 2: return ObjKind::Integer;
     case 3: return ObjKind::Real;
     case 4: return ObjKind::Name;
-    case 5: return ObjKind::String;
-    case 6: return ObjKind::Array;
-    case 7: return ObjKind::Dictionary;
-    case 8: return ObjKind::Stream;
-    default: return ObjKind::Reference;
+    case 5: return ObjKind::Reference;
+    case 6: return ObjKind::String;
+    case 7: return ObjKind::Array;
+    case 8: return ObjKind::Dictionary;
+    default: return ObjKind::Stream;
   }
+}
+
+Obj InspectObject::make(Value v) {
+  Obj out;
+  out.present_ = true;
+  std::visit(
+      [&out](auto&& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, ObjString> || std::is_same_v<T, ObjArray> || std::is_same_v<T, ObjDict> ||
+                      std::is_same_v<T, ObjStream>) {
+          out.object_.value_ = std::shared_ptr<const T>(std::make_shared<T>(std::move(value)));
+        } else {
+          out.object_.value_ = std::move(value);
+        }
+      },
+      std::move(v));
+  return out;
 }
 
 const ObjDict* InspectObject::dict_like() const {
@@ -69,10 +86,7 @@ std::optional<std::string_view> InspectObject::name_or_string_bytes() const {
   return std::nullopt;
 }
 
-Obj InspectObject::null() {
-  static const Obj kNull = make({});
-  return kNull;
-}
+Obj InspectObject::null() { return make({}); }
 
 std::string InspectError::message() const {
   switch (kind_) {

@@ -1,7 +1,7 @@
 #pragma once
-// The object model that document inspection reads: one immutable tree of
-// shared nodes, the same whether the objects came from our own object layer
-// or from the MuPDF object reader. Reals are 32-bit, as the reader keeps
+// The object model that document inspection reads: one immutable tree whose
+// containers are shared and whose scalars sit inline, the same whether the
+// objects came from our own object layer or from the MuPDF object reader. Reals are 32-bit, as the reader keeps
 // them; dictionaries keep their first key's position and their last value.
 
 #include <cstdint>
@@ -22,10 +22,7 @@ namespace kv::render {
 
 using cos::ObjectId;
 
-class InspectObject;
-// Objects are handed out shared; a document keeps every object it converted
-// alive for its own lifetime, so identity (the pointer) is stable.
-using Obj = std::shared_ptr<const InspectObject>;
+class Obj;
 
 enum class ObjKind { Null, Boolean, Integer, Real, Name, String, Array, Dictionary, Stream, Reference };
 
@@ -42,6 +39,75 @@ struct ObjString {
 };
 
 using ObjArray = std::vector<Obj>;
+class ObjDict;
+struct ObjStream;
+
+// One object. Scalars (null, booleans, numbers, names, references) are held
+// in the object itself; strings, arrays, dictionaries and streams are shared,
+// so copies are cheap and a container's address is stable however often its
+// object is copied.
+class InspectObject {
+ public:
+  // What an object is made from.
+  using Value = std::variant<std::monostate, bool, std::int64_t, float, ObjName, ObjString, ObjArray, ObjDict,
+                             ObjStream, ObjectId>;
+
+  InspectObject() = default;
+
+  ObjKind kind() const;
+  std::string_view kind_name() const { return obj_kind_name(kind()); }
+
+  const bool* as_bool() const { return std::get_if<bool>(&value_); }
+  const std::int64_t* as_integer() const { return std::get_if<std::int64_t>(&value_); }
+  const float* as_real() const { return std::get_if<float>(&value_); }
+  const ObjName* as_name() const { return std::get_if<ObjName>(&value_); }
+  const ObjString* as_string() const { return shared<ObjString>(); }
+  const ObjArray* as_array() const { return shared<ObjArray>(); }
+  const ObjDict* as_dictionary() const { return shared<ObjDict>(); }
+  const ObjStream* as_stream() const { return shared<ObjStream>(); }
+  const ObjectId* as_reference() const { return std::get_if<ObjectId>(&value_); }
+  // A Dictionary, or the dictionary of a Stream.
+  const ObjDict* dict_like() const;
+  bool is_name(std::string_view n) const;
+  // The bytes of a Name or a String.
+  std::optional<std::string_view> name_or_string_bytes() const;
+
+  static Obj make(Value v);
+  static Obj null();
+
+ private:
+  friend class Obj;
+  using Held = std::variant<std::monostate, bool, std::int64_t, float, ObjName, ObjectId,
+                            std::shared_ptr<const ObjString>, std::shared_ptr<const ObjArray>,
+                            std::shared_ptr<const ObjDict>, std::shared_ptr<const ObjStream>>;
+
+  template <typename T>
+  const T* shared() const {
+    const auto* held = std::get_if<std::shared_ptr<const T>>(&value_);
+    return held != nullptr ? held->get() : nullptr;
+  }
+
+  Held value_;
+};
+
+// A handle to an object, or to none (false, like a null pointer). Used like
+// a pointer: `obj->as_name()`.
+class Obj {
+ public:
+  Obj() = default;
+  Obj(std::nullptr_t) {}
+
+  const InspectObject* get() const { return present_ ? &object_ : nullptr; }
+  const InspectObject* operator->() const { return &object_; }
+  const InspectObject& operator*() const { return object_; }
+  explicit operator bool() const { return present_; }
+  bool operator==(std::nullptr_t) const { return !present_; }
+
+ private:
+  friend class InspectObject;
+  InspectObject object_;
+  bool present_ = false;
+};
 
 // Insertion-ordered map with unique keys.
 class ObjDict {
@@ -64,39 +130,6 @@ struct ObjStream {
   std::string data;
   // The stream's own object number, when it came from an indirect object.
   std::optional<ObjectId> id;
-};
-
-class InspectObject {
- public:
-  using Value = std::variant<std::monostate, bool, std::int64_t, float, ObjName, ObjString,
-                             ObjArray, ObjDict, ObjStream, ObjectId>;
-
-  InspectObject() = default;
-  explicit InspectObject(Value v) : value_(std::move(v)) {}
-
-  ObjKind kind() const;
-  std::string_view kind_name() const { return obj_kind_name(kind()); }
-
-  const bool* as_bool() const { return std::get_if<bool>(&value_); }
-  const std::int64_t* as_integer() const { return std::get_if<std::int64_t>(&value_); }
-  const float* as_real() const { return std::get_if<float>(&value_); }
-  const ObjName* as_name() const { return std::get_if<ObjName>(&value_); }
-  const ObjString* as_string() const { return std::get_if<ObjString>(&value_); }
-  const ObjArray* as_array() const { return std::get_if<ObjArray>(&value_); }
-  const ObjDict* as_dictionary() const { return std::get_if<ObjDict>(&value_); }
-  const ObjStream* as_stream() const { return std::get_if<ObjStream>(&value_); }
-  const ObjectId* as_reference() const { return std::get_if<ObjectId>(&value_); }
-  // A Dictionary, or the dictionary of a Stream.
-  const ObjDict* dict_like() const;
-  bool is_name(std::string_view n) const;
-  // The bytes of a Name or a String.
-  std::optional<std::string_view> name_or_string_bytes() const;
-
-  static Obj make(Value v) { return std::make_shared<const InspectObject>(std::move(v)); }
-  static Obj null();
-
- private:
-  Value value_;
 };
 
 // Errors of the inspection's object access, with the reader's texts.

@@ -4,7 +4,7 @@
 
 namespace kv::render {
 
-void inspect_structure(const DestinationIndex& index, DocumentStructure& record) {
+void inspect_structure(const DestinationIndex& index, DocumentStructure& record, const InspectOptions& options) {
   const DocumentAccess& doc = *index.doc;
   record.encrypted = doc.is_encrypted();
 
@@ -41,7 +41,7 @@ void inspect_structure(const DestinationIndex& index, DocumentStructure& record)
   }
 
   read_layers(doc, catalog, record);
-  read_fonts(index, record);
+  if (options.fonts) read_fonts(index, record);
 
   const ObjDict* names = dictionary_of(doc, resolved_entry(doc, catalog, "Names"));
   if (names == nullptr) return;

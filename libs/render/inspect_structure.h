@@ -172,8 +172,15 @@ struct DocumentStructure {
   std::optional<bool> xfa_dynamic;
 };
 
+// What an inspection reads besides the document's structure.
+struct InspectOptions {
+  // The font report (`fonts`): every page's fonts and their substitutes. It
+  // adds no warnings, so callers that never show it may skip it.
+  bool fonts = true;
+};
+
 // Fills `record` (version, pages and file size already set) from the document.
-void inspect_structure(const DestinationIndex& index, DocumentStructure& record);
+void inspect_structure(const DestinationIndex& index, DocumentStructure& record, const InspectOptions& options = {});
 
 // The sections of the run, in their order.
 void read_page_labels(const DocumentAccess& doc, const ObjDict& catalog, DocumentStructure& record);

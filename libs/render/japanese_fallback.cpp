@@ -59,7 +59,7 @@ fz_font* load_cjk_font(fz_context* ctx, const char* name, int ordering, int seri
     request.bold = name && contains(ascii_lower(name), "bold");
     const JapaneseFaceList list = catalogue_japanese_faces();
     chosen = japanese_font_fallback(request, list);
-    if (chosen) program = list.faces[*chosen].program;
+    if (chosen) program = list.faces[*chosen].program.bytes();
   } catch (...) {
     return nullptr;
   }

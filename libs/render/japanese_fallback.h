@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fonts/face.h"
+
 extern "C" {
 #include <mupdf/fitz.h>
 }
@@ -17,7 +19,8 @@ namespace kv::render {
 struct JapaneseFace {
   std::string family;
   std::string style;
-  std::shared_ptr<const std::vector<std::uint8_t>> program;
+  // Read on first use.
+  fonts::FontProgram program;
 };
 
 // The faces for Japanese text in catalogue order (Gothic faces first), and the

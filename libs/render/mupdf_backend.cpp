@@ -1,11 +1,14 @@
 // The render back end on MuPDF. The object layer walks the page tree and
 // reads the boxes, so pages are sized exactly as the rest of the system sees
-// them; MuPDF interprets and rasterises. Each drawer owns a context cloned
-// from the base context and its own MuPDF document over the shared bytes.
+// them; MuPDF interprets and rasterises. Each drawer owns an independent
+// MuPDF context and its own MuPDF document over the shared bytes.
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "cos/document.h"
 #include "cos/page_tree.h"
@@ -114,17 +117,51 @@ class MupdfDrawer final : public PageDrawer {
     return SharedPageText(std::move(*text));
   }
 
-  static tl::expected<std::unique_ptr<PageDrawer>, std::string> open(const SharedBytes& bytes,
-                                                                    const std::string& password,
-                                                                    const InterpreterSettings& settings) {
-    fz_context* ctx = mupdf::clone_context();
+  // The number of pages MuPDF finds; none when it cannot count them.
+  std::optional<std::size_t> count_pages() {
+    int count = -1;
+    fz_var(count);
+    fz_try(ctx_) { count = pdf_count_pages(ctx_, doc_); }
+    fz_catch(ctx_) { count = -1; }
+    if (count < 0) return std::nullopt;
+    return static_cast<std::size_t>(count);
+  }
+
+  // The object number and generation of page `index` of MuPDF's page tree.
+  std::optional<cos::ObjectId> page_object(std::size_t index) {
+    int number = 0;
+    int generation = 0;
+    fz_var(number);
+    fz_var(generation);
+    fz_try(ctx_) {
+      pdf_obj* page = pdf_lookup_page_obj(ctx_, doc_, static_cast<int>(index));
+      number = pdf_to_num(ctx_, page);
+      generation = pdf_to_gen(ctx_, page);
+    }
+    fz_catch(ctx_) { number = 0; }
+    if (number <= 0 || generation < 0 || generation > 0xFFFF) return std::nullopt;
+    return cos::ObjectId{static_cast<std::uint32_t>(number), static_cast<std::uint16_t>(generation)};
+  }
+
+  static tl::expected<std::unique_ptr<MupdfDrawer>, std::string> open_mupdf(const SharedBytes& bytes,
+                                                                          const std::string& password,
+                                                                          const LayerVisibility* layers) {
+    fz_context* ctx = mupdf::new_thread_context();
     if (!ctx) return tl::unexpected(std::string("the PDF interpreter could not start"));
-    pdf_document* doc = open_document(ctx, *bytes, password, settings.layer_visibility.get());
+    pdf_document* doc = open_document(ctx, *bytes, password, layers);
     if (!doc) {
       fz_drop_context(ctx);
       return tl::unexpected(std::string(kNotParsedMessage));
     }
-    return std::unique_ptr<PageDrawer>(new MupdfDrawer(ctx, doc, bytes));
+    return std::unique_ptr<MupdfDrawer>(new MupdfDrawer(ctx, doc, bytes));
+  }
+
+  static tl::expected<std::unique_ptr<PageDrawer>, std::string> open(const SharedBytes& bytes,
+                                                                    const std::string& password,
+                                                                    const InterpreterSettings& settings) {
+    auto drawer = open_mupdf(bytes, password, settings.layer_visibility.get());
+    if (!drawer) return tl::unexpected(std::move(drawer.error()));
+    return std::unique_ptr<PageDrawer>(std::move(*drawer));
   }
 
  private:
@@ -305,6 +342,94 @@ class MupdfParse final : public ParsedFile {
   std::vector<PageGeometry> pages_;
 };
 
+// The geometry of a page whose dictionary holds its inherited attributes.
+PageGeometry geometry_of(const cos::Dictionary& page, cos::ObjectId id, const cos::Document& doc) {
+  PageGeometry g;
+  const auto media = cos::read_rectangle(page.get("MediaBox"), doc).value_or(cos::kDefaultMediaBox);
+  const auto crop = cos::read_rectangle(page.get("CropBox"), doc).value_or(media);
+  g.media_box = {media[0], media[1], media[2], media[3]};
+  g.crop_box = {crop[0], crop[1], crop[2], crop[3]};
+  g.user_unit = static_cast<float>(cos::page_user_unit(page, doc));
+  g.rotation = cos::page_rotation(page, doc);
+  g.object_number = id.number;
+  g.generation = id.generation;
+  return g;
+}
+
+// Inherited attributes are looked for this many /Parent links up at most.
+constexpr std::size_t kMaxParentLinks = 1024;
+
+// Page `id`'s dictionary with the box and rotation attributes it inherits
+// from its ancestors appended; none when the object is not a dictionary.
+std::optional<cos::Dictionary> page_with_inherited(cos::ObjectId id, const cos::Document& doc) {
+  const cos::SharedObject object = doc.get_object(id.number);
+  const cos::Dictionary* own = object->dict_of();
+  if (!own) return std::nullopt;
+  cos::Dictionary page = *own;
+  std::vector<std::string_view> missing;
+  for (std::string_view key : {"MediaBox", "CropBox", "Rotate"}) {
+    if (!page.contains_key(key)) missing.push_back(key);
+  }
+  std::vector<std::uint32_t> seen{id.number};
+  auto parent = own->get_reference("Parent");
+  for (std::size_t links = 0; parent && !missing.empty() && links < kMaxParentLinks; ++links) {
+    if (std::find(seen.begin(), seen.end(), parent->number) != seen.end()) break;
+    seen.push_back(parent->number);
+    const cos::SharedObject node = doc.get_object(parent->number);
+    const cos::Dictionary* dict = node->dict_of();
+    if (!dict) break;
+    for (auto it = missing.begin(); it != missing.end();) {
+      if (const cos::Object* value = dict->get(*it)) {
+        page.push_back(std::string(*it), *value);
+        it = missing.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    parent = dict->get_reference("Parent");
+  }
+  return page;
+}
+
+// A parse for one page: MuPDF's page count, the geometry of that page alone,
+// and the drawing session it was found with, handed to the first drawer
+// request so the file is not opened by MuPDF twice.
+class MupdfPageParse final : public ParsedFile {
+ public:
+  MupdfPageParse(SharedBytes bytes, std::string password, std::size_t count, std::size_t index,
+                 PageGeometry geometry, std::unique_ptr<MupdfDrawer> drawer)
+      : bytes_(std::move(bytes)),
+        password_(std::move(password)),
+        count_(count),
+        index_(index),
+        geometry_(geometry),
+        drawer_(std::move(drawer)) {}
+
+  const std::vector<PageGeometry>& pages() const override { return none_; }
+  std::size_t page_count() const override { return count_; }
+  const PageGeometry* page(std::size_t index) const override { return index == index_ ? &geometry_ : nullptr; }
+
+  tl::expected<std::unique_ptr<PageDrawer>, std::string> open_drawer(
+      const InterpreterSettings& settings) const override {
+    const bool plain = !settings.layer_visibility || settings.layer_visibility->empty();
+    if (plain) {
+      std::lock_guard lock(drawer_mutex_);
+      if (drawer_) return std::unique_ptr<PageDrawer>(std::move(drawer_));
+    }
+    return MupdfDrawer::open(bytes_, password_, settings);
+  }
+
+ private:
+  SharedBytes bytes_;
+  std::string password_;
+  std::size_t count_;
+  std::size_t index_;
+  PageGeometry geometry_;
+  std::vector<PageGeometry> none_;
+  mutable std::mutex drawer_mutex_;
+  mutable std::unique_ptr<MupdfDrawer> drawer_;
+};
+
 class MupdfBackend final : public RenderBackend {
  public:
   explicit MupdfBackend(std::uint64_t decode_limit) : decode_limit_(decode_limit) {}
@@ -317,19 +442,30 @@ class MupdfBackend final : public RenderBackend {
     if (!loaded) return nullptr;
     const cos::Document& doc = *loaded;
     std::vector<PageGeometry> pages;
-    for (const cos::PageEntry& entry : cos::walk_page_tree(doc)) {
-      PageGeometry g;
-      const auto media = cos::read_rectangle(entry.dictionary.get("MediaBox"), doc).value_or(cos::kDefaultMediaBox);
-      const auto crop = cos::read_rectangle(entry.dictionary.get("CropBox"), doc).value_or(media);
-      g.media_box = {media[0], media[1], media[2], media[3]};
-      g.crop_box = {crop[0], crop[1], crop[2], crop[3]};
-      g.user_unit = static_cast<float>(cos::page_user_unit(entry.dictionary, doc));
-      g.rotation = cos::page_rotation(entry.dictionary, doc);
-      g.object_number = entry.id.number;
-      g.generation = entry.id.generation;
-      pages.push_back(g);
-    }
+    for (const cos::PageEntry& entry : cos::walk_page_tree(doc)) pages.push_back(geometry_of(entry.dictionary, entry.id, doc));
     return std::make_shared<MupdfParse>(bytes, password, std::move(pages));
+  }
+
+  SharedParse parse_page(const SharedBytes& bytes, const std::string& password, std::size_t page) const override {
+    if (!bytes) return nullptr;
+    std::optional<cos::Bytes> pw;
+    if (!password.empty()) pw = cos::Bytes(password.begin(), password.end());
+    auto loaded = cos::Document::load(bytes, pw, decode_limit_);
+    if (!loaded) return nullptr;
+    // Whatever MuPDF cannot answer falls back to the whole walk.
+    auto drawer = MupdfDrawer::open_mupdf(bytes, password, nullptr);
+    if (!drawer) return parse(bytes, password);
+    const auto count = (*drawer)->count_pages();
+    if (!count) return parse(bytes, password);
+    PageGeometry geometry;
+    if (page < *count) {
+      const auto id = (*drawer)->page_object(page);
+      if (!id) return parse(bytes, password);
+      const auto dict = page_with_inherited(*id, *loaded);
+      if (!dict) return parse(bytes, password);
+      geometry = geometry_of(*dict, *id, *loaded);
+    }
+    return std::make_shared<MupdfPageParse>(bytes, password, *count, page, geometry, std::move(*drawer));
   }
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
-// MuPDF contexts: one base context for the process, with a lock table and the
-// non-embedded-font hooks installed, and one clone per drawing thread.
+// MuPDF contexts for drawing threads. Each thread gets a context of its own,
+// independent of every other: its own glyph cache, resource store and
+// FreeType instance, so drawing threads never wait on each other's locks.
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -8,12 +9,9 @@ extern "C" {
 
 namespace kv::render::mupdf {
 
-// The base context. Made on first use and kept for the life of the process,
-// so clones held by abandoned threads never outlive it.
-fz_context* base_context();
-
-// A clone of the base context for the calling thread, or null when MuPDF
-// cannot make one.
-fz_context* clone_context();
+// A new independent context with the document handlers and the
+// non-embedded-font hooks installed, or null when MuPDF cannot make one. The
+// caller drops it with fz_drop_context, on the thread that uses it.
+fz_context* new_thread_context();
 
 }  // namespace kv::render::mupdf

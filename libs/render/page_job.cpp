@@ -144,14 +144,33 @@ RenderDocument open_render_document(SharedBytes bytes, RenderOptions options, Sh
   return document;
 }
 
+RenderDocument open_render_document_for_page(SharedBytes bytes, RenderOptions options, std::uint64_t page,
+                                             SharedBackend backend) {
+  RenderDocument document;
+  try {
+    const std::string password = options.password ? *options.password : std::string();
+    document.parsed = backend->parse_page(bytes, password, static_cast<std::size_t>(page));
+  } catch (...) {
+    document.parsed = nullptr;
+  }
+  document.settings = make_interpreter_settings(options);
+  document.options = std::move(options);
+  document.bytes = std::move(bytes);
+  document.backend = std::move(backend);
+  return document;
+}
+
 JobOutcome run_page_job(RenderDocument& document, const InterpreterSettings& settings,
                         std::uint64_t colour_setting, bool strict_scale,
                         const RenderRequest& request, CancelToken* cancel) {
   if (!document.parsed) return JobFailure{kNotParsedMessage, false};
   const std::uint64_t n = request.page + 1;
-  const auto& pages = document.parsed->pages();
-  if (request.page >= pages.size()) return JobFailure{fmt::format("page {} does not exist", n), false};
-  const PageGeometry& page = pages[request.page];
+  if (request.page >= document.parsed->page_count()) {
+    return JobFailure{fmt::format("page {} does not exist", n), false};
+  }
+  const PageGeometry* known = document.parsed->page(static_cast<std::size_t>(request.page));
+  if (!known) return JobFailure{kNotParsedMessage, false};
+  const PageGeometry& page = *known;
   const auto index = static_cast<std::size_t>(request.page);
 
   if (!document.drawer) {
@@ -252,6 +271,15 @@ RenderResult make_render_result(const RenderRequest& request, Clock::time_point 
     result.error = std::move(std::get<JobFailure>(outcome).error);
   }
   return result;
+}
+
+bool open_page_drawer(RenderDocument& document) {
+  if (document.drawer) return true;
+  if (!document.parsed) return false;
+  auto drawer = document.parsed->open_drawer(document.settings);
+  if (!drawer) return false;
+  document.drawer = std::move(*drawer);
+  return true;
 }
 
 RenderResult render_page(RenderDocument& document, const RenderRequest& request) {

@@ -58,6 +58,13 @@ SharedParse parse_render_bytes(const SharedBackend& backend, const SharedBytes& 
                                const std::shared_ptr<const std::string>& password);
 RenderDocument open_render_document(SharedBytes bytes, RenderOptions options,
                                     SharedBackend backend = mupdf_backend());
+// A document for drawing page `page` (0-based) alone, as a one-off command
+// does: it may know no other page's geometry.
+RenderDocument open_render_document_for_page(SharedBytes bytes, RenderOptions options, std::uint64_t page,
+                                             SharedBackend backend = mupdf_backend());
+// Opens the document's drawing session unless it is open; false when the
+// file cannot be drawn. Page jobs open it themselves when needed.
+bool open_page_drawer(RenderDocument& document);
 RenderResult render_page(RenderDocument& document, const RenderRequest& request);
 JobOutcome run_page_job(RenderDocument& document, const InterpreterSettings& settings,
                         std::uint64_t colour_setting, bool strict_scale,

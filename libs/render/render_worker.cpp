@@ -177,6 +177,9 @@ void render_worker_main(WorkerArgs a) {
     }
     if (!current.document) {
       if (auto got = get_document(a, *cancel)) current = std::move(*got);
+      // The interpreter's own open of the file is still part of getting a
+      // document: it happens before the job's clock starts.
+      if (current.document && !stopping(a, *cancel)) open_page_drawer(*current.document);
     }
     if (stopping(a, *cancel) || !current.document) {
       mark_idle(hub, a.slot);
@@ -208,6 +211,10 @@ void render_worker_main(WorkerArgs a) {
                            a.options.strict_scale, request, cancel.get())
             : JobOutcome(JobFailure{kNotParsedMessage, false});
     mark_idle(hub, a.slot);
+    // Retired during the job: the owner has had its answer for the request,
+    // or the request is back in the queue for another worker. Either way it
+    // is no longer this worker's to answer or hand back.
+    if (a.retire->load()) return;
     // A job stopped because it was cancelled did not crash: its result is
     // thrown away, and the page must stay eligible for a retry.
     const bool crashed = !cancel->cancelled() && std::holds_alternative<JobFailure>(outcome) &&

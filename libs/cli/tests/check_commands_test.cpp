@@ -115,6 +115,14 @@ TEST(Check, RunLevelFailures) {
             nlohmann::json::parse(R"({"detail": "exceeded 0s", "file": ")" + scratch.path("a.pdf") +
                                   R"(", "status": "timeout"})"));
 
+  // Limits too long for the clock's nanoseconds still mean "long", not "already over".
+  for (const char* huge : {"10000000000", "18446744073709551615"}) {
+    const ProgramRun long_time =
+        run_program({"check", scratch.path("a.pdf"), "--timeout", huge, "--json", scratch.path("h.json")});
+    EXPECT_EQ(long_time.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(read_text(scratch.path("h.json")))[0]["status"], "ok") << huge;
+  }
+
   const ProgramRun no_folder = run_program({"check", scratch.path("a.pdf"), "--json", scratch.path("no/such/r.json")});
   EXPECT_EQ(no_folder.status, 1);
   EXPECT_NE(no_folder.err.find("checked 1 files: {\"ok\": 1}\nmirvel-cli: No such file or directory\n"),

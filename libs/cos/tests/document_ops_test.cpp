@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cos/document.h"
+#include "cos/document_internal.h"
 #include "document_fixture.h"
 #include "qpdf_check.h"
 #include "testsupport/pdf_builder.h"
@@ -30,7 +31,7 @@ TEST(EditedObjects, NumbersAndUneditedWalk) {
   Document doc = load(testsupport::build_pdf(kPdf).bytes());
   EXPECT_TRUE(doc.edited_object_numbers().empty());
   doc.set_object(4, 0, Object::integer(44));
-  doc.edited_objects.insert_or_assign(3, cos::EditedEntry{cos::EditedEntry::Deleted{1}});
+  cos::detail::Internals::edited_objects(doc).insert_or_assign(3, cos::EditedEntry{cos::EditedEntry::Deleted{1}});
   const cos::ObjectId added = doc.add_object(Object::integer(5));
   EXPECT_EQ(doc.edited_object_numbers(), (std::vector<std::uint32_t>{3, 4, added.number}));
 
@@ -56,14 +57,14 @@ TEST(XrefEntryMatches, OffsetsHeaderShiftAndObjectStreams) {
   // Offsets counted from a header that sits after junk bytes.
   const std::string junk = "abc" + testsupport::build_pdf(kPdf).text;
   Document moved = load(Bytes(junk.begin(), junk.end()));
-  ASSERT_EQ(moved.header_offset, 3u);
+  ASSERT_EQ(moved.header_offset(), 3u);
   EXPECT_TRUE(moved.xref_entry_matches(3));
 
   // An entry pointing past the end of its object stream.
   Document packed = load(testsupport::build_pdf(kPdf).bytes());
-  auto index = std::make_shared<cos::XrefIndex>(*packed.xref_index);
+  auto index = std::make_shared<cos::XrefIndex>(*packed.xref_index());
   index->insert_or_assign(3, cos::XrefEntry::compressed(2, 7));
-  packed.xref_index = index;
+  cos::detail::Internals::xref_index(packed) = index;
   EXPECT_FALSE(packed.xref_entry_matches(3));
 }
 
@@ -88,7 +89,7 @@ trailer << /Size {{size}} /Root 1 0 R >>
   const Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 
   Document doc = load(bytes, "user");
-  ASSERT_TRUE(doc.read_security && doc.read_security->restricted);
+  ASSERT_TRUE(doc.read_security() && doc.read_security()->restricted);
   // qpdf renumbers objects: find the strings through the catalog.
   const cos::Dictionary catalog = *doc.get_object(doc.trailer_root()->number)->as_dictionary();
   const std::uint32_t three = catalog.get_reference("Three")->number;
@@ -97,9 +98,9 @@ trailer << /Size {{size}} /Root 1 0 R >>
   const auto wrong = doc.authenticate("user");
   ASSERT_FALSE(wrong);
   EXPECT_EQ(wrong.error().message(), "the password is incorrect");
-  EXPECT_TRUE(doc.read_security->restricted);
+  EXPECT_TRUE(doc.read_security()->restricted);
   ASSERT_TRUE(doc.authenticate("owner"));
-  EXPECT_FALSE(doc.read_security->restricted);
+  EXPECT_FALSE(doc.read_security()->restricted);
   EXPECT_EQ(doc.get_object(three)->as_string()->view(), "three");
   EXPECT_EQ(doc.get_object(four)->as_string()->view(), "four");
 }

@@ -33,7 +33,7 @@ tl::expected<Document, CosError> load_text(const std::string& text,
   return Document::load(shared(text), std::move(password), kMaxDecodeLimit);
 }
 
-std::vector<std::string> warnings_of(const Document& doc) { return *doc.warnings; }
+std::vector<std::string> warnings_of(const Document& doc) { return doc.warnings(); }
 
 // The page content of a loaded kBasic-like document, through the page tree.
 std::string page_content(const Document& doc) {
@@ -58,11 +58,11 @@ TEST(Load, ReadsAnIntactFile) {
   BuiltPdf pdf = build_pdf(kBasic);
   auto doc = load_text(pdf.text);
   ASSERT_TRUE(doc) << doc.error().message();
-  EXPECT_EQ(doc->version, "1.7");
-  EXPECT_EQ(doc->header_offset, 0u);
-  EXPECT_TRUE(doc->warnings->empty());
-  EXPECT_EQ(*doc->xref_sections, (std::vector<XrefSection>{{pdf.xref_offsets[0], false}}));
-  EXPECT_EQ(doc->next_object_number, 5u);
+  EXPECT_EQ(doc->version(), "1.7");
+  EXPECT_EQ(doc->header_offset(), 0u);
+  EXPECT_TRUE(doc->warnings().empty());
+  EXPECT_EQ(doc->xref_sections(), (std::vector<XrefSection>{{pdf.xref_offsets[0], false}}));
+  EXPECT_EQ(doc->next_object_number(), 5u);
   EXPECT_EQ(doc->trailer_root(), (ObjectId{1, 0}));
   EXPECT_EQ(page_content(*doc), "BT ET");
   EXPECT_TRUE(doc->get_object(77)->is_null());
@@ -74,9 +74,9 @@ TEST(Load, HeaderRules) {
   // A file without header whose first object starts at byte 10.
   auto headerless = load_text("%garbage\n1" + body);
   ASSERT_TRUE(headerless) << headerless.error().message();
-  EXPECT_EQ(headerless->version, "1.4");
-  ASSERT_GE(headerless->warnings->size(), 1u);
-  EXPECT_EQ(headerless->warnings->front(), "the %PDF- header is missing; reading the file as PDF 1.4");
+  EXPECT_EQ(headerless->version(), "1.4");
+  ASSERT_GE(headerless->warnings().size(), 1u);
+  EXPECT_EQ(headerless->warnings().front(), "the %PDF- header is missing; reading the file as PDF 1.4");
   EXPECT_EQ(headerless->trailer_root(), (ObjectId{1, 0}));
 
   // "%PDF-" must end within the first 1024 bytes.
@@ -84,8 +84,8 @@ TEST(Load, HeaderRules) {
   late[1018] = '\n';
   auto found = load_text(late + "%PDF-2.0\n1" + body);
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->header_offset, 1019u);
-  EXPECT_EQ(found->version, "2.0");
+  EXPECT_EQ(found->header_offset(), 1019u);
+  EXPECT_EQ(found->version(), "2.0");
   std::string too_late(1020, 'x');
   auto refused = load_text(too_late + "%PDF-1.7\n" + std::string(4000, 'x'));
   ASSERT_FALSE(refused);
@@ -99,13 +99,13 @@ TEST(Load, OffsetsCountedFromAShiftedHeader) {
   const std::string junk(300, 'j');
   auto doc = load_text(junk + pdf.text);
   ASSERT_TRUE(doc) << doc.error().message();
-  EXPECT_EQ(doc->header_offset, 300u);
-  ASSERT_EQ(doc->warnings->size(), 1u);
-  const std::string& warning = doc->warnings->front();
+  EXPECT_EQ(doc->header_offset(), 300u);
+  ASSERT_EQ(doc->warnings().size(), 1u);
+  const std::string& warning = doc->warnings().front();
   EXPECT_EQ(warning.rfind(fmt::format("xref at {} unreadable (", pdf.xref_offsets[0]), 0), 0u) << warning;
   EXPECT_TRUE(warning.ends_with("); retrying relative to the header")) << warning;
   // Sections stay recorded without the header offset.
-  EXPECT_EQ(doc->xref_sections->front().offset, pdf.xref_offsets[0]);
+  EXPECT_EQ(doc->xref_sections().front().offset, pdf.xref_offsets[0]);
   EXPECT_EQ(page_content(*doc), "BT ET");
 }
 
@@ -179,14 +179,14 @@ trailer << /Root 9 0 R >>
   ASSERT_TRUE(doc) << doc.error().message();
   EXPECT_EQ(doc->trailer_root(), (ObjectId{1, 0}));
   EXPECT_EQ(doc->get_object(1)->dict_of()->get_integer("V"), 2);
-  EXPECT_TRUE(doc->xref_sections->empty());
+  EXPECT_TRUE(doc->xref_sections().empty());
 
   // Without a trailer keyword the first catalog by number becomes the root.
   auto made = load_text("%PDF-1.4\n9 0 obj << /Type /Catalog >> endobj\n3 0 obj << /Type /Catalog >> endobj\n");
   ASSERT_TRUE(made);
-  EXPECT_EQ(made->trailer.size(), 1u);
+  EXPECT_EQ(made->trailer().size(), 1u);
   EXPECT_EQ(made->trailer_root(), (ObjectId{3, 0}));
-  EXPECT_EQ(made->next_object_number, 10u);
+  EXPECT_EQ(made->next_object_number(), 10u);
 
   auto no_objects = load_text("%PDF-1.4\nnothing here\n");
   ASSERT_FALSE(no_objects);
@@ -215,12 +215,12 @@ trailer << /Size {{size}} /Root 1 0 R /Prev {{prev}} >>
   text.replace(text.find(entry, pdf.xref_offsets[1]), entry.size(), "0000000000 00001 f\r\n");
   auto doc = load_text(text);
   ASSERT_TRUE(doc) << doc.error().message();
-  EXPECT_TRUE(doc->warnings->empty());
+  EXPECT_TRUE(doc->warnings().empty());
   EXPECT_EQ(doc->get_object(5)->as_string()->view(), "new");
   EXPECT_TRUE(doc->get_object(7)->is_null());
-  EXPECT_EQ(*doc->xref_sections, (std::vector<XrefSection>{{pdf.xref_offsets[0], false},
+  EXPECT_EQ(doc->xref_sections(), (std::vector<XrefSection>{{pdf.xref_offsets[0], false},
                                                             {pdf.xref_offsets[1], false}}));
-  EXPECT_EQ(doc->trailer.get("Prev"), nullptr);
+  EXPECT_EQ(doc->trailer().get("Prev"), nullptr);
   EXPECT_EQ(doc->revision_ends().size(), 2u);
   EXPECT_EQ(doc->object_numbers(), (std::vector<std::uint32_t>{1, 2, 5}));
 }
@@ -251,10 +251,10 @@ trailer << /Size {{size}} /Root 1 0 R /Encrypt 12 0 R >>
 {{startxref}})");
   auto doc = load_text(pdf.text);
   ASSERT_TRUE(doc) << doc.error().message();
-  EXPECT_FALSE(doc->trailer.contains_key("Encrypt"));
-  EXPECT_EQ(doc->read_security, nullptr);
-  ASSERT_FALSE(doc->warnings->empty());
-  EXPECT_EQ(doc->warnings->back(),
+  EXPECT_FALSE(doc->trailer().contains_key("Encrypt"));
+  EXPECT_EQ(doc->read_security(), nullptr);
+  ASSERT_FALSE(doc->warnings().empty());
+  EXPECT_EQ(doc->warnings().back(),
             "the trailer names an /Encrypt dictionary that does not exist; reading the file as unencrypted");
 }
 
@@ -295,14 +295,14 @@ trailer << /Size 0 /Root 1 0 R >>
 {{startxref}})");
   auto doc = load_text(pdf.text);
   ASSERT_TRUE(doc);
-  EXPECT_EQ(doc->next_object_number, 42u);
+  EXPECT_EQ(doc->next_object_number(), 42u);
   auto sized = load_text(build_pdf(R"(%PDF-1.7
 1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 {{xref}}
 trailer << /Size 100.0 /Root 1 0 R >>
 {{startxref}})").text);
   ASSERT_TRUE(sized);
-  EXPECT_EQ(sized->next_object_number, 100u);
+  EXPECT_EQ(sized->next_object_number(), 100u);
 }
 
 }  // namespace
@@ -332,19 +332,19 @@ TEST(Load, HybridFilesMergeTheirStreamEntries) {
   BuiltPdf pdf = build_pdf(hybrid_layout("{{offset 6}}"));
   auto doc = load_text(pdf.text);
   ASSERT_TRUE(doc) << doc.error().message();
-  EXPECT_TRUE(doc->warnings->empty()) << doc->warnings->front();
+  EXPECT_TRUE(doc->warnings().empty()) << doc->warnings().front();
   EXPECT_EQ(doc->get_object(3)->as_string()->view(), "three");
   // The stream's different entry for object 1 does not replace the table's.
-  EXPECT_EQ(doc->xref_index->at(1), XrefEntry::in_file(pdf.offsets.at(1), 0));
-  EXPECT_EQ(*doc->displaced_entries, (std::vector<DisplacedEntry>{{pdf.xref_offsets[0], 1}}));
-  EXPECT_FALSE(doc->trailer.contains_key("XRefStm"));
+  EXPECT_EQ(doc->xref_index()->at(1), XrefEntry::in_file(pdf.offsets.at(1), 0));
+  EXPECT_EQ(doc->displaced_entries(), (std::vector<DisplacedEntry>{{pdf.xref_offsets[0], 1}}));
+  EXPECT_FALSE(doc->trailer().contains_key("XRefStm"));
 
   BuiltPdf broken = build_pdf(hybrid_layout("9"));
   auto partial = load_text(broken.text);
   ASSERT_TRUE(partial) << partial.error().message();
-  ASSERT_EQ(partial->warnings->size(), 1u);
-  EXPECT_TRUE(partial->warnings->front().starts_with("hybrid /XRefStm at 9 unreadable: syntax error at byte "))
-      << partial->warnings->front();
+  ASSERT_EQ(partial->warnings().size(), 1u);
+  EXPECT_TRUE(partial->warnings().front().starts_with("hybrid /XRefStm at 9 unreadable: syntax error at byte "))
+      << partial->warnings().front();
   EXPECT_TRUE(partial->get_object(3)->is_null());
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cos/document.h"
+#include "cos/document_internal.h"
 #include "document_fixture.h"
 
 namespace kv::cos {
@@ -17,14 +18,14 @@ using cos_test::shared;
 // A document over `text` with an index set by hand.
 Document document_over(const std::string& text, XrefIndex index, std::uint64_t header_offset = 0) {
   Document doc("1.7", shared(text), kMaxDecodeLimit);
-  doc.xref_index = std::make_shared<const XrefIndex>(std::move(index));
-  doc.header_offset = header_offset;
+  cos::detail::Internals::xref_index(doc) = std::make_shared<const XrefIndex>(std::move(index));
+  cos::detail::Internals::header_offset(doc) = header_offset;
   return doc;
 }
 
 std::size_t cached_objects(const Document& doc) {
-  std::lock_guard lock(doc.object_cache->mutex);
-  return doc.object_cache->map.size();
+  std::lock_guard lock(cos::detail::Internals::object_cache(doc)->mutex);
+  return cos::detail::Internals::object_cache(doc)->map.size();
 }
 
 TEST(ObjectAccess, ReadersFallBackToHeaderOffsetAndScan) {
@@ -46,7 +47,7 @@ TEST(ObjectAccess, ReadersFallBackToHeaderOffsetAndScan) {
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().message(), "object 13 is missing");
   // The scan built its header index once; a second miss reuses it.
-  EXPECT_FALSE(doc.header_index->headers.empty());
+  EXPECT_FALSE(cos::detail::Internals::header_index(doc)->headers.empty());
   EXPECT_FALSE(doc.load_object(13));
 
   // With junk before the header, offsets counted from the header are retried.
@@ -125,18 +126,18 @@ TEST(ObjectAccess, EditsComeFirstAndDeletedReadsNull) {
   const std::string text = "%PDF-1.7\n3 0 obj (file) endobj\n";
   Document doc = document_over(text, {{3, XrefEntry::in_file(9, 2)}});
   EXPECT_EQ(doc.get_object(3)->as_string()->view(), "file");
-  doc.edited_objects.insert_or_assign(3, EditedEntry{EditedEntry::Deleted{3}});
+  cos::detail::Internals::edited_objects(doc).insert_or_assign(3, EditedEntry{EditedEntry::Deleted{3}});
   EXPECT_TRUE(doc.get_object(3)->is_null());
-  doc.next_object_number = 5;
+  cos::detail::Internals::next_object_number(doc) = 5;
   EXPECT_EQ(doc.add_object(Dictionary()), (ObjectId{5, 0}));
   EXPECT_EQ(doc.add_object(Object::integer(1)), (ObjectId{6, 0}));
   doc.set_object(3, 7, Object::integer(33));
   EXPECT_EQ(doc.get_object(3)->as_integer(), 33);
   EXPECT_EQ(doc.generation_of(3), 7);
   doc.set_object(40, 0, Object());
-  EXPECT_EQ(doc.next_object_number, 41u);
+  EXPECT_EQ(doc.next_object_number(), 41u);
   doc.set_object(4, 0, Object());
-  EXPECT_EQ(doc.next_object_number, 41u);
+  EXPECT_EQ(doc.next_object_number(), 41u);
 
   // A stream cut out of a foreign buffer is stored with a private copy of its range.
   auto big = std::make_shared<const Bytes>(Bytes{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
@@ -149,7 +150,7 @@ TEST(ObjectAccess, EditsComeFirstAndDeletedReadsNull) {
   // A copy made before a warning keeps the old list.
   Document before = doc;
   EXPECT_EQ(doc.add_warning("note"), 1u);
-  EXPECT_TRUE(before.warnings->empty());
+  EXPECT_TRUE(before.warnings().empty());
 }
 
 TEST(ObjectAccess, AddingAtTheEndOfTheNumberRangeNeverReplaces) {
@@ -170,8 +171,8 @@ startxref
   auto loaded = Document::load(std::make_shared<const Bytes>(text.begin(), text.end()), std::nullopt,
                                kMaxDecodeLimit);
   ASSERT_TRUE(loaded) << loaded.error().message();
-  ASSERT_TRUE(loaded->warnings->empty()) << loaded->warnings->front();
-  EXPECT_EQ(loaded->next_object_number, UINT32_MAX);
+  ASSERT_TRUE(loaded->warnings().empty()) << loaded->warnings().front();
+  EXPECT_EQ(loaded->next_object_number(), UINT32_MAX);
   const ObjectId first = loaded->add_object(Object::integer(1));
   const ObjectId second = loaded->add_object(Object::integer(2));
   const ObjectId third = loaded->add_object(Object::integer(3));
@@ -188,7 +189,7 @@ startxref
   auto reloaded = Document::load(std::make_shared<const Bytes>(std::move(*saved)), std::nullopt,
                                  kMaxDecodeLimit);
   ASSERT_TRUE(reloaded) << reloaded.error().message();
-  EXPECT_TRUE(reloaded->warnings->empty());
+  EXPECT_TRUE(reloaded->warnings().empty());
   EXPECT_EQ(reloaded->get_object(third.number)->as_integer(), 3);
 }
 

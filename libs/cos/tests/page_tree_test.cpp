@@ -29,7 +29,7 @@ struct TreeBuilder {
     catalog.set("Type", Object::name("Catalog"));
     catalog.set("Pages", Object::reference(2, 0));
     doc.set_object(1, 0, Object::dictionary(catalog));
-    doc.trailer.set("Root", Object::reference(1, 0));
+    doc.set_trailer_entry("Root", Object::reference(1, 0));
   }
   void node(std::uint32_t number, std::string_view type, std::vector<std::uint32_t> kids,
             std::vector<std::pair<std::string, Object>> extra = {}) {
@@ -77,7 +77,7 @@ TEST(PageTree, RootWithoutKidsIsAPageAndBadRootsGiveNothing) {
   direct.doc.set_object(1, 0, Object::dictionary(catalog));
   EXPECT_TRUE(direct.page_numbers().empty());
 
-  direct.doc.trailer.set("Root", Object::dictionary(catalog));
+  direct.doc.set_trailer_entry("Root", Object::dictionary(catalog));
   EXPECT_TRUE(direct.page_numbers().empty());
 }
 

@@ -35,7 +35,7 @@ trailer << /Size {{size}} /Root 1 0 R /Info 5 0 R /ID [<00112233445566778899aabb
 std::optional<Bytes> password(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 std::string info_title(const Document& doc) {
-  const Object* info = doc.trailer.get("Info");
+  const Object* info = doc.trailer().get("Info");
   if (info == nullptr) return "<no info>";
   auto dict = doc.resolve_dict(*info);
   if (!dict || dict->get("Title") == nullptr || dict->get("Title")->as_string() == nullptr) return "<no title>";
@@ -105,7 +105,7 @@ TEST_F(QpdfFiles, StructuralVariantsLoadWithoutRepair) {
   for (const auto& v : kVariants) {
     auto doc = Document::load(testsupport::read_file_bytes(make(v.name, v.options)), std::nullopt, kMaxDecodeLimit);
     ASSERT_TRUE(doc) << v.name << ": " << doc.error().message();
-    EXPECT_TRUE(doc->warnings->empty()) << v.name << ": " << doc->warnings->front();
+    EXPECT_TRUE(doc->warnings().empty()) << v.name << ": " << doc->warnings().front();
     EXPECT_EQ(first_page_content(*doc), "BT /F1 12 Tf (page text) Tj ET") << v.name;
     EXPECT_EQ(info_title(*doc), "A title") << v.name;
     for (std::uint32_t n : doc->object_numbers()) {
@@ -139,24 +139,24 @@ TEST_F(QpdfFiles, EncryptedAtEveryRevision) {
 
     auto user = Document::load(bytes, password("user"), kMaxDecodeLimit);
     ASSERT_TRUE(user) << v.name << ": " << user.error().message();
-    ASSERT_NE(user->read_security, nullptr);
-    EXPECT_TRUE(user->read_security->restricted) << v.name;
-    EXPECT_EQ(user->read_security->dictionary.r, v.revision);
-    EXPECT_EQ(user->read_security->dictionary.length, v.key_bits) << v.name;
-    EXPECT_TRUE(user->encrypt_object.has_value()) << v.name;
-    EXPECT_TRUE(user->warnings->empty()) << v.name;
+    ASSERT_NE(user->read_security(), nullptr);
+    EXPECT_TRUE(user->read_security()->restricted) << v.name;
+    EXPECT_EQ(user->read_security()->dictionary.r, v.revision);
+    EXPECT_EQ(user->read_security()->dictionary.length, v.key_bits) << v.name;
+    EXPECT_TRUE(user->encrypt_object().has_value()) << v.name;
+    EXPECT_TRUE(user->warnings().empty()) << v.name;
     EXPECT_EQ(info_title(*user), "A title") << v.name;
     EXPECT_EQ(first_page_content(*user), "BT /F1 12 Tf (page text) Tj ET") << v.name;
 
     auto owner = Document::load(bytes, password("owner"), kMaxDecodeLimit);
     ASSERT_TRUE(owner) << v.name;
-    EXPECT_FALSE(owner->read_security->restricted) << v.name;
+    EXPECT_FALSE(owner->read_security()->restricted) << v.name;
   }
   // An empty user password opens without a prompt.
   auto open = Document::load(testsupport::read_file_bytes(make("empty-user.pdf", "--encrypt '' owner 256 --")), std::nullopt,
                              kMaxDecodeLimit);
   ASSERT_TRUE(open) << open.error().message();
-  EXPECT_TRUE(open->read_security->restricted);
+  EXPECT_TRUE(open->read_security()->restricted);
   EXPECT_EQ(info_title(*open), "A title");
 }
 
@@ -174,14 +174,14 @@ TEST_F(QpdfFiles, RebuiltStreamTrailerKeepsEncryptIdAndInfo) {
     auto doc = Document::load(std::make_shared<const Bytes>(text.begin(), text.end()),
                               encrypted ? password("user") : std::nullopt, kMaxDecodeLimit);
     ASSERT_TRUE(doc) << options << ": " << doc.error().message();
-    ASSERT_GE(doc->warnings->size(), 2u) << options;
-    EXPECT_TRUE(doc->warnings->front().starts_with("cross-reference data unreadable (")) << options;
-    EXPECT_TRUE(doc->warnings->at(1).starts_with("rebuilt cross-reference index from ")) << options;
-    EXPECT_EQ(doc->trailer.contains_key("Encrypt"), encrypted) << options;
-    EXPECT_TRUE(doc->trailer.contains_key("ID")) << options;
-    EXPECT_TRUE(doc->trailer.contains_key("Info")) << options;
-    EXPECT_FALSE(doc->trailer.contains_key("W")) << options;
-    EXPECT_EQ(doc->read_security != nullptr, encrypted) << options;
+    ASSERT_GE(doc->warnings().size(), 2u) << options;
+    EXPECT_TRUE(doc->warnings().front().starts_with("cross-reference data unreadable (")) << options;
+    EXPECT_TRUE(doc->warnings().at(1).starts_with("rebuilt cross-reference index from ")) << options;
+    EXPECT_EQ(doc->trailer().contains_key("Encrypt"), encrypted) << options;
+    EXPECT_TRUE(doc->trailer().contains_key("ID")) << options;
+    EXPECT_TRUE(doc->trailer().contains_key("Info")) << options;
+    EXPECT_FALSE(doc->trailer().contains_key("W")) << options;
+    EXPECT_EQ(doc->read_security() != nullptr, encrypted) << options;
     EXPECT_EQ(info_title(*doc), "A title") << options;
     EXPECT_EQ(first_page_content(*doc), "BT /F1 12 Tf (page text) Tj ET") << options;
   }

@@ -62,7 +62,7 @@ TEST(SaveRealFiles, IncrementalAndFullRoundTrips) {
     for (const bool full : {false, true}) {
       auto saved = full ? doc->write_full(options) : doc->save(options);
       ASSERT_TRUE(saved) << saved.error().message();
-      if (!full && !doc->xref_sections->empty()) {
+      if (!full && !doc->xref_sections().empty()) {
         EXPECT_TRUE(std::equal(bytes->begin(), bytes->end(), saved->begin()));
       }
       auto back = cos::Document::load(std::make_shared<const cos::Bytes>(*saved), std::nullopt,

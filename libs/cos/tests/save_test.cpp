@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "cos/document.h"
+#include "cos/document_internal.h"
 #include "cos/pdf_date.h"
 #include "cos/security_setup.h"
 #include "document_fixture.h"
@@ -47,7 +48,7 @@ SaveOptions options_with_date() {
 
 // The /Info dictionary of a document, through the trailer.
 Dictionary info_of(const Document& doc) {
-  const auto ref = doc.trailer.get_reference("Info");
+  const auto ref = doc.trailer().get_reference("Info");
   if (!ref) return {};
   const auto object = doc.get_object(ref->number);
   return object->is_dictionary() ? *object->as_dictionary() : Dictionary{};
@@ -70,7 +71,7 @@ TEST(SaveIncremental, AppendsAfterTheLoadedBytesAndReloads) {
   ASSERT_GT(saved->size(), original.size());
   EXPECT_TRUE(std::equal(original.begin(), original.end(), saved->begin()));
   // The document itself is unchanged by saving.
-  EXPECT_EQ(doc.edited_objects.size(), 1u);
+  EXPECT_EQ(doc.edited_objects().size(), 1u);
   EXPECT_FALSE(doc.get_object(5)->as_dictionary()->contains_key("ModDate"));
 
   const std::string added = text_of(*saved).substr(original.size());
@@ -82,7 +83,7 @@ TEST(SaveIncremental, AppendsAfterTheLoadedBytesAndReloads) {
   const Dictionary info = info_of(back);
   EXPECT_EQ(info.get("Title")->as_string()->view(), "Old");
   EXPECT_EQ(info.get("ModDate")->as_string()->view(), "D:20231114221320Z");
-  EXPECT_TRUE(back.trailer.get("ID") != nullptr);
+  EXPECT_TRUE(back.trailer().get("ID") != nullptr);
 
   require_qpdf();
   const std::string report = qpdf_tool::qpdf_check(*saved);
@@ -114,7 +115,7 @@ TEST(SaveIncremental, EmptyUpdateAndLineEnds) {
 
 TEST(SaveIncremental, DeletedObjectsAreFreeEntries) {
   Document doc = load(testsupport::build_pdf(kSimplePdf).bytes());
-  doc.edited_objects.insert_or_assign(6, cos::EditedEntry{cos::EditedEntry::Deleted{1}});
+  cos::detail::Internals::edited_objects(doc).insert_or_assign(6, cos::EditedEntry{cos::EditedEntry::Deleted{1}});
   const auto saved = doc.save({});
   ASSERT_TRUE(saved);
   EXPECT_NE(text_of(*saved).find("6 1\n0000000000 00001 f \n"), std::string::npos);
@@ -143,7 +144,7 @@ TEST(SaveIncremental, HeaderAfterJunkKeepsOneOffsetBase) {
   const auto built = testsupport::build_pdf(kSimplePdf);
   const std::string text = "JUNK!!\n" + built.text;
   Document doc = load_text(text);
-  ASSERT_EQ(doc.header_offset, 7u);
+  ASSERT_EQ(doc.header_offset(), 7u);
   Dictionary page = *doc.get_object(3)->as_dictionary();
   page.set("Rotate", Object::integer(180));
   doc.set_object(3, 0, Object::dictionary(page));
@@ -158,8 +159,8 @@ TEST(SaveIncremental, HeaderAfterJunkKeepsOneOffsetBase) {
   Document back = load(*saved);
   EXPECT_EQ(back.get_object(3)->as_dictionary()->get_integer("Rotate"), 180);
   // Both sections are read through the chain, with no rebuild of the index.
-  EXPECT_EQ(back.xref_sections->size(), 2u);
-  for (const std::string& warning : *back.warnings) {
+  EXPECT_EQ(back.xref_sections().size(), 2u);
+  for (const std::string& warning : back.warnings()) {
     EXPECT_NE(warning.find("retrying relative to the header"), std::string::npos) << warning;
   }
 }
@@ -205,10 +206,10 @@ trailer << /Size {{size}} /Root 1 0 R >>
   ASSERT_EQ(same.size(), 2u);
   EXPECT_EQ(same[0], same[1]);
   EXPECT_EQ(back.get_object(same[0].as_reference()->number)->as_string()->view(), "shared");
-  EXPECT_EQ(back.xref_sections->size(), 1u);
-  EXPECT_TRUE(back.xref_sections->back().is_stream);
+  EXPECT_EQ(back.xref_sections().size(), 1u);
+  EXPECT_TRUE(back.xref_sections().back().is_stream);
   EXPECT_TRUE(info_of(back).contains_key("ModDate"));
-  EXPECT_TRUE(back.warnings->empty());
+  EXPECT_TRUE(back.warnings().empty());
 
   // The same document written with a classic table.
   SaveOptions classic;
@@ -256,11 +257,11 @@ TEST(NewDocument, EmptyTreeAndOwnIdentifier) {
 
   // Each new document carries an identifier of its own, kept through saving.
   const Document other = Document::create();
-  ASSERT_TRUE(doc.trailer.get("ID"));
-  EXPECT_NE(*doc.trailer.get("ID"), *other.trailer.get("ID"));
+  ASSERT_TRUE(doc.trailer().get("ID"));
+  EXPECT_NE(*doc.trailer().get("ID"), *other.trailer().get("ID"));
   const auto saved = doc.save({});
   ASSERT_TRUE(saved);
-  EXPECT_EQ(*load(*saved).trailer.get("ID"), *doc.trailer.get("ID"));
+  EXPECT_EQ(*load(*saved).trailer().get("ID"), *doc.trailer().get("ID"));
   require_qpdf();
   EXPECT_TRUE(qpdf_tool::qpdf_accepts(qpdf_tool::qpdf_check(*saved))) << qpdf_tool::qpdf_check(*saved);
 }
@@ -276,12 +277,12 @@ TEST(SaveEncrypted, IncrementalAndFullKeepProtection) {
   const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
   Document doc = load(bytes, "user");
-  const auto old_id = *doc.trailer.get("ID");
+  const auto old_id = *doc.trailer().get("ID");
   const auto saved = doc.save(options_with_date());
   ASSERT_TRUE(saved) << saved.error().message();
   Document back = load(*saved, "user");
   EXPECT_EQ(info_of(back).get("ModDate")->as_string()->view(), "D:20231114221320Z");
-  EXPECT_EQ(*back.trailer.get("ID"), old_id);
+  EXPECT_EQ(*back.trailer().get("ID"), old_id);
   EXPECT_TRUE(qpdf_tool::qpdf_accepts(qpdf_tool::qpdf_check(*saved, "user"))) << qpdf_tool::qpdf_check(*saved, "user");
 
   const auto full = doc.write_full(options_with_date());
@@ -321,15 +322,15 @@ TEST(SaveIncremental, CrossReferenceStreamFilesGetStreamUpdates) {
   std::ifstream in(packed, std::ios::binary);
   const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Document doc = load(bytes);
-  ASSERT_TRUE(doc.xref_sections->back().is_stream);
-  const std::uint32_t size = static_cast<std::uint32_t>(*doc.trailer.get_integer("Size"));
+  ASSERT_TRUE(doc.xref_sections().back().is_stream);
+  const std::uint32_t size = static_cast<std::uint32_t>(*doc.trailer().get_integer("Size"));
   const auto saved = doc.save(options_with_date());
   ASSERT_TRUE(saved);
   const std::string added = text_of(*saved).substr(bytes.size());
   EXPECT_NE(added.find(std::to_string(size) + " 0 obj\n<<"), std::string::npos) << added;
   EXPECT_NE(added.find("/Size " + std::to_string(size + 1)), std::string::npos);
   Document back = load(*saved);
-  EXPECT_EQ(back.xref_sections->size(), doc.xref_sections->size() + 1);
+  EXPECT_EQ(back.xref_sections().size(), doc.xref_sections().size() + 1);
   EXPECT_TRUE(info_of(back).contains_key("ModDate"));
   EXPECT_TRUE(qpdf_tool::qpdf_accepts(qpdf_tool::qpdf_check(*saved))) << qpdf_tool::qpdf_check(*saved);
 }

@@ -38,7 +38,7 @@ Document sample() {
     Document doc = Document::create();
     cos::Dictionary info;
     info.set("Title", Object(cos::PdfString::literal(kTitle)));
-    doc.trailer.set("Info", Object::reference(doc.add_object(std::move(info))));
+    doc.set_trailer_entry("Info", Object::reference(doc.add_object(std::move(info))));
     const std::string body = kBody;
     cos::Dictionary root = *doc.resolve_dict(Object::reference(*doc.trailer_root()));
     root.set("Body", Object::reference(doc.add_object(Object(cos::Stream::make(
@@ -55,7 +55,7 @@ tl::expected<Document, cos::CosError> load(const cos::Bytes& file,
 }
 
 std::string title_of(const Document& doc) {
-    const auto info = doc.resolve_dict(*doc.trailer.get("Info"));
+    const auto info = doc.resolve_dict(*doc.trailer().get("Info"));
     if (!info || !info->get("Title") || !info->get("Title")->as_string()) return {};
     return std::string(info->get("Title")->as_string()->view());
 }
@@ -97,14 +97,14 @@ TEST(SecurityRoundTrip, SavedProtectionOpensWithEachPassword) {
 
         auto user = load(*saved, "user");
         ASSERT_TRUE(user) << user.error().message();
-        EXPECT_TRUE(user->read_security->restricted);
+        EXPECT_TRUE(user->read_security()->restricted);
         EXPECT_EQ(title_of(*user), kTitle);
         EXPECT_EQ(body_of(*user), kBody);
 
         auto owner = load(*saved, "owner");
         ASSERT_TRUE(owner);
-        EXPECT_FALSE(owner->read_security->restricted);
-        EXPECT_EQ(owner->read_security->dictionary.p, -3900);
+        EXPECT_FALSE(owner->read_security()->restricted);
+        EXPECT_EQ(owner->read_security()->dictionary.p, -3900);
     }
 }
 
@@ -117,7 +117,7 @@ TEST(SecurityRoundTrip, EmptyOwnerPasswordGivesOwnerRightsToTheUser) {
         ASSERT_TRUE(saved);
         auto user = load(*saved, "user");
         ASSERT_TRUE(user);
-        EXPECT_FALSE(user->read_security->restricted);
+        EXPECT_FALSE(user->read_security()->restricted);
         EXPECT_FALSE(load(*saved, ""));
     }
 }
@@ -135,8 +135,8 @@ TEST(SecurityRoundTrip, RemovedProtectionSavesInClear) {
 
     auto reopened = load(*clear, std::nullopt);
     ASSERT_TRUE(reopened) << reopened.error().message();
-    EXPECT_FALSE(reopened->trailer.contains_key("Encrypt"));
-    EXPECT_EQ(reopened->read_security, nullptr);
+    EXPECT_FALSE(reopened->trailer().contains_key("Encrypt"));
+    EXPECT_EQ(reopened->read_security(), nullptr);
     EXPECT_EQ(title_of(*reopened), kTitle);
     EXPECT_EQ(body_of(*reopened), kBody);
 }

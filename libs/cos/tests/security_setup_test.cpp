@@ -1,4 +1,5 @@
 #include "cos/security_setup.h"
+#include "cos/document_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ std::vector<std::string> keys(const cos::Dictionary& d) {
 }
 
 const cos::Dictionary& new_encrypt_dictionary(const Document& doc) {
-    const auto& edited = doc.edited_objects.at(*doc.write_encrypt_object);
+    const auto& edited = doc.edited_objects().at(*doc.write_encrypt_object());
     return *edited.replaced()->object->as_dictionary();
 }
 
@@ -91,11 +92,11 @@ TEST(SetEncryption, WritesTheDictionaryInOrderForEachMethod) {
         }
 
         // The dictionary opens with both passwords and gives the handler's key.
-        const auto* id = doc.trailer.get("ID")->as_array()->at(0).as_string();
+        const auto* id = doc.trailer().get("ID")->as_array()->at(0).as_string();
         auto opened = crypt::SecurityHandler::open(read_back(d), id->bytes, "owner");
         ASSERT_TRUE(opened);
         EXPECT_FALSE(opened->restricted);
-        EXPECT_EQ(opened->file_key, doc.write_security->file_key);
+        EXPECT_EQ(opened->file_key, doc.write_security()->file_key);
         EXPECT_TRUE(crypt::SecurityHandler::open(read_back(d), id->bytes, "user"));
     }
 }
@@ -107,66 +108,66 @@ TEST(SetEncryption, MakesAFileIdentifierFromTheSeedWhenNeeded) {
 
     Document doc;
     ASSERT_TRUE(cos::set_encryption(doc, s));
-    const cos::Array& id = *doc.trailer.get("ID")->as_array();
+    const cos::Array& id = *doc.trailer().get("ID")->as_array();
     ASSERT_EQ(id.size(), 2u);
     EXPECT_EQ(id[0], Object(PdfString(expected_bytes, true)));
     EXPECT_EQ(id[1], id[0]);
-    EXPECT_TRUE(doc.security_changed);
-    EXPECT_EQ(doc.trailer.get_reference("Encrypt"), (cos::ObjectId{*doc.write_encrypt_object, 0}));
+    EXPECT_TRUE(doc.security_changed());
+    EXPECT_EQ(doc.trailer().get_reference("Encrypt"), (cos::ObjectId{*doc.write_encrypt_object(), 0}));
 
     // A one-element /ID is not a usable pair: it is replaced.
     Document single;
-    single.trailer.set("ID", Object(cos::Array{Object(PdfString::literal("x"))}));
+    single.set_trailer_entry("ID", Object(cos::Array{Object(PdfString::literal("x"))}));
     ASSERT_TRUE(cos::set_encryption(single, s));
-    EXPECT_EQ(single.trailer.get("ID")->as_array()->at(0), id[0]);
+    EXPECT_EQ(single.trailer().get("ID")->as_array()->at(0), id[0]);
 }
 
 TEST(SetEncryption, KeepsAnExistingIdentifierPair) {
     Document doc;
     const Object pair =
         Object(cos::Array{Object(PdfString::literal("")), Object(PdfString::literal(""))});
-    doc.trailer.set("ID", pair);
+    doc.set_trailer_entry("ID", pair);
     ASSERT_TRUE(cos::set_encryption(doc, settings(crypt::EncryptionMethod::Rc4_128)));
-    EXPECT_EQ(*doc.trailer.get("ID"), pair);
+    EXPECT_EQ(*doc.trailer().get("ID"), pair);
     // The key was computed with empty identifier bytes.
     const auto opened =
         crypt::SecurityHandler::open(read_back(new_encrypt_dictionary(doc)), {}, "user");
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->file_key, doc.write_security->file_key);
+    EXPECT_EQ(opened->file_key, doc.write_security()->file_key);
 }
 
 TEST(SetEncryption, ReplacesAnIndirectEncryptObject) {
     for (std::uint16_t gen : {std::uint16_t{0}, std::uint16_t{65535}}) {
         Document doc;
-        doc.next_object_number = 10;
-        doc.trailer.set("Encrypt", Object::reference(7, gen));
+        cos::detail::Internals::next_object_number(doc) = 10;
+        doc.set_trailer_entry("Encrypt", Object::reference(7, gen));
         ASSERT_TRUE(cos::set_encryption(doc, settings(crypt::EncryptionMethod::Aes256)));
-        const auto& old = doc.edited_objects.at(7);
+        const auto& old = doc.edited_objects().at(7);
         EXPECT_TRUE(old.is_deleted());
         EXPECT_EQ(old.generation(), gen == 0 ? 1 : 65535);
-        EXPECT_EQ(doc.write_encrypt_object, 10u);
-        EXPECT_EQ(doc.trailer.get_reference("Encrypt"), (cos::ObjectId{10, 0}));
+        EXPECT_EQ(doc.write_encrypt_object(), 10u);
+        EXPECT_EQ(doc.trailer().get_reference("Encrypt"), (cos::ObjectId{10, 0}));
     }
 }
 
 TEST(RemoveEncryption, DropsEncryptAndWriteSecurityButKeepsId) {
     Document doc;
-    doc.next_object_number = 10;
+    cos::detail::Internals::next_object_number(doc) = 10;
     ASSERT_TRUE(cos::set_encryption(doc, settings(crypt::EncryptionMethod::Aes128)));
-    const Object id = *doc.trailer.get("ID");
+    const Object id = *doc.trailer().get("ID");
     cos::remove_encryption(doc);
-    EXPECT_FALSE(doc.trailer.contains_key("Encrypt"));
-    EXPECT_EQ(*doc.trailer.get("ID"), id);
-    EXPECT_EQ(doc.write_security, nullptr);
-    EXPECT_FALSE(doc.write_encrypt_object);
-    EXPECT_TRUE(doc.security_changed);
-    EXPECT_TRUE(doc.edited_objects.at(10).is_deleted());
-    EXPECT_EQ(doc.edited_objects.at(10).generation(), 1);
+    EXPECT_FALSE(doc.trailer().contains_key("Encrypt"));
+    EXPECT_EQ(*doc.trailer().get("ID"), id);
+    EXPECT_EQ(doc.write_security(), nullptr);
+    EXPECT_FALSE(doc.write_encrypt_object());
+    EXPECT_TRUE(doc.security_changed());
+    EXPECT_TRUE(doc.edited_objects().at(10).is_deleted());
+    EXPECT_EQ(doc.edited_objects().at(10).generation(), 1);
 
     Document plain;
     cos::remove_encryption(plain);
-    EXPECT_TRUE(plain.security_changed);
-    EXPECT_TRUE(plain.edited_objects.empty());
+    EXPECT_TRUE(plain.security_changed());
+    EXPECT_TRUE(plain.edited_objects().empty());
 }
 
 }  // namespace
@@ -181,7 +182,7 @@ TEST(SetEncryption, AnEmptySeedIsReplacedByRandomBytes) {
     Document second;
     ASSERT_TRUE(cos::set_encryption(first, s));
     ASSERT_TRUE(cos::set_encryption(second, s));
-    EXPECT_NE(first.write_security->file_key, second.write_security->file_key);
+    EXPECT_NE(first.write_security()->file_key, second.write_security()->file_key);
     EXPECT_NE(new_encrypt_dictionary(first).get("U")->as_string()->bytes,
               new_encrypt_dictionary(second).get("U")->as_string()->bytes);
 }
@@ -215,13 +216,13 @@ TEST(ReadEncryption, KeyLengthFromStdCfOrLength) {
         }
 
         Document reader;
-        reader.trailer.set("ID", *source.trailer.get("ID"));
+        reader.set_trailer_entry("ID", *source.trailer().get("ID"));
         const std::string password = "user";
         ASSERT_TRUE(reader.read_encryption(Object(encrypt), cos::Bytes(password.begin(), password.end())))
             << static_cast<int>(c.method) << " " << c.expected;
-        ASSERT_NE(reader.read_security, nullptr);
-        EXPECT_EQ(reader.read_security->dictionary.length, c.expected) << static_cast<int>(c.method);
-        EXPECT_TRUE(reader.read_security->restricted);
-        EXPECT_FALSE(reader.encrypt_object.has_value());
+        ASSERT_NE(reader.read_security(), nullptr);
+        EXPECT_EQ(reader.read_security()->dictionary.length, c.expected) << static_cast<int>(c.method);
+        EXPECT_TRUE(reader.read_security()->restricted);
+        EXPECT_FALSE(reader.encrypt_object().has_value());
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cos/document.h"
+#include "cos/document_internal.h"
 
 namespace kv::cos {
 namespace {
@@ -133,14 +134,14 @@ TEST(XrefStream, Failures) {
 
 TEST(DocumentQueries, ObjectNumbersMergeIndexAndEdits) {
   Document doc;
-  doc.xref_index = std::make_shared<const XrefIndex>(XrefIndex{{0, XrefEntry::free(65535)},
+  cos::detail::Internals::xref_index(doc) = std::make_shared<const XrefIndex>(XrefIndex{{0, XrefEntry::free(65535)},
                                                                {1, XrefEntry::in_file(10, 0)},
                                                                {2, XrefEntry::in_file(20, 0)},
                                                                {3, XrefEntry::compressed(5, 0)}});
-  doc.edited_objects.emplace(2, EditedEntry{EditedEntry::Deleted{1}});
+  cos::detail::Internals::edited_objects(doc).emplace(2, EditedEntry{EditedEntry::Deleted{1}});
   doc.set_object(9, 0, Object::integer(1));
   EXPECT_EQ(doc.object_numbers(), (std::vector<std::uint32_t>{1, 3, 9}));
-  EXPECT_EQ(doc.next_object_number, 10u);
+  EXPECT_EQ(doc.next_object_number(), 10u);
   EXPECT_EQ(doc.generation_of(2), 1);
   EXPECT_EQ(doc.generation_of(3), 0);
 }
@@ -150,7 +151,7 @@ TEST(DocumentQueries, RevisionEndsFollowEachEof) {
       "%PDF-1.7\nxref\n%%EOF\r\nmore\nxref\n%%EOF\r\n";
   Document doc("1.7", std::make_shared<const Bytes>(text.begin(), text.end()), kMaxDecodeLimit);
   const std::uint64_t first_end = text.find("%%EOF") + 7;
-  doc.xref_sections = std::make_shared<const std::vector<XrefSection>>(
+  cos::detail::Internals::xref_sections(doc) = std::make_shared<const std::vector<XrefSection>>(
       std::vector<XrefSection>{{9, false}, {text.rfind("xref"), false}, {0, false}});
   // The third section finds the first %%EOF again and adds nothing new.
   EXPECT_EQ(doc.revision_ends(), (std::vector<std::uint64_t>{first_end, text.size()}));

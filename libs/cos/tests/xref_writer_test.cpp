@@ -76,13 +76,13 @@ XrefStreamParts split_xref_stream(const kv::cos::Bytes& out, std::int64_t column
   const auto dict_start = s.find("<<");
   const auto body_start = s.find("\nstream\n") + 8;
   const auto body_end = s.find("\nendstream");
-  filters::FilterSpec spec;
-  spec.kind = filters::FilterKind::Flate;
+  kv::filters::FilterSpec spec;
+  spec.kind = kv::filters::FilterKind::Flate;
   spec.predictor = 12;
   spec.columns = columns;
-  const std::vector<filters::FilterSpec> chain{spec};
+  const std::vector<kv::filters::FilterSpec> chain{spec};
   const auto body = std::span(out).subspan(body_start, body_end - body_start);
-  auto rows = filters::decode(chain, body, filters::kNoLimit, filters::DecodeMode::Strict);
+  auto rows = kv::filters::decode(chain, body, kv::filters::kNoLimit, kv::filters::DecodeMode::Strict);
   EXPECT_TRUE(rows.has_value());
   return {s.substr(dict_start, body_start - 8 - dict_start), rows.value_or(std::vector<std::uint8_t>{}),
           s.substr(body_end)};

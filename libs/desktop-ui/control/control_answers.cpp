@@ -127,8 +127,8 @@ bool command_enabled(AppState& state, const CommandSpec& spec) {
         if (const auto* doc = engine_document(state, v->doc_id)) {
             facts.read_only = !doc->document.has_value();
             facts.encrypted = doc->inspection.encrypted;
-            if (doc->document && doc->document->read_security) {
-                const auto& handler = *doc->document->read_security;
+            if (doc->document && doc->document->read_security()) {
+                const auto& handler = *doc->document->read_security();
                 if (handler.restricted)
                     facts.permissions = static_cast<std::uint32_t>(handler.dictionary.p);
             }

@@ -33,7 +33,7 @@ RecoveryWriter* writer_of(AppState& state) {
 
 bool protected_document(const kv::engine::OpenDocument& doc) {
     return doc.inspection.encrypted || doc.user_password || doc.owner_password ||
-           (doc.document && doc.document->read_security != nullptr);
+           (doc.document && doc.document->read_security() != nullptr);
 }
 
 void set_status(AppState& state, std::string text) {

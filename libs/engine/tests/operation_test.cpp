@@ -134,8 +134,8 @@ TEST(ApplyOperation, HistoryKeepsTheLastHundredAndSurvivesAFailedRefresh) {
   ASSERT_EQ(doc.redo.size(), 1u);
 
   // A document that cannot be written any more makes the refresh fail.
-  const std::uint64_t limit = doc.document->decode_limit;
-  doc.document->decode_limit = 1024;
+  const std::uint64_t limit = doc.document->decode_limit();
+  doc.document->set_decode_limit(1024);
   const SharedBytes bytes_before = doc.bytes;
   auto failed = apply_document_operation(session, id, info_edit("Late", "v"));
   ASSERT_FALSE(failed);
@@ -147,13 +147,13 @@ TEST(ApplyOperation, HistoryKeepsTheLastHundredAndSurvivesAFailedRefresh) {
   EXPECT_EQ(doc.redo.size(), 1u);
   EXPECT_EQ(doc.bytes, bytes_before);
   EXPECT_EQ(doc.edit_counter, 102u);
-  EXPECT_FALSE(cos::Document(*doc.document).trailer.empty());
+  EXPECT_FALSE(cos::Document(*doc.document).trailer().empty());
 
   // With a full list, the failed operation must not cost the oldest entry.
-  doc.document->decode_limit = limit;
+  doc.document->set_decode_limit(limit);
   ASSERT_TRUE(redo_document_edit(session, id));
   ASSERT_EQ(doc.undo.size(), 100u);
-  doc.document->decode_limit = 1024;
+  doc.document->set_decode_limit(1024);
   ASSERT_FALSE(apply_document_operation(session, id, info_edit("Late", "v")));
   EXPECT_EQ(doc.undo.size(), 100u);
   EXPECT_EQ(doc.undo.front().label.value, "K1");
@@ -194,7 +194,7 @@ TEST(Executor, BatchesRunInOrderAndStopAtTheFirstFailure) {
   DocumentEdit empty;
   empty.kind = EditKind::Batch;
   ASSERT_TRUE(execute_document_edit(document, empty, context));
-  EXPECT_TRUE(document.edited_objects.empty());
+  EXPECT_TRUE(document.edited_objects().empty());
 
   DocumentEdit batch;
   batch.kind = EditKind::Batch;
@@ -317,7 +317,7 @@ TEST(DocumentState, UnlockReachesEveryUndoState) {
   DocumentSession session;
   const DocumentId id = open_ok(session, locked, "user");
   OpenDocument& doc = *find_document(session, id);
-  ASSERT_TRUE(doc.document->read_security && doc.document->read_security->restricted);
+  ASSERT_TRUE(doc.document->read_security() && doc.document->read_security()->restricted);
   DocumentEdit protect;
   protect.kind = EditKind::RemoveSecurity;
   EXPECT_EQ(apply_document_operation(session, id, protect).error().text(), "changing security");
@@ -326,7 +326,7 @@ TEST(DocumentState, UnlockReachesEveryUndoState) {
   ASSERT_TRUE(unlock_document(session, id, "owner"));
   EXPECT_EQ(doc.owner_password, "owner");
   ASSERT_TRUE(undo_document_edit(session, id));
-  EXPECT_FALSE(doc.document->read_security->restricted);
+  EXPECT_FALSE(doc.document->read_security()->restricted);
   EXPECT_EQ(doc.owner_password, "owner");
   ASSERT_TRUE(apply_document_operation(session, id, protect));
   EXPECT_FALSE(doc.inspection.encrypted);
@@ -348,16 +348,16 @@ TEST(ApplyOperation, RenamedFieldsShapeTheLabelAndTheWarning) {
   const OperationLabel one = label_after_renames(insert, {{"a", "a_2"}}, document);
   EXPECT_EQ(one.text, "Insert pages from other.pdf \u2014 1 field renamed");
   EXPECT_EQ(one.value, "other.pdf");
-  ASSERT_EQ(document.warnings->size(), 1u);
-  EXPECT_EQ(document.warnings->back(),
+  ASSERT_EQ(document.warnings().size(), 1u);
+  EXPECT_EQ(document.warnings().back(),
             "inserted pages renamed 1 form field to keep their names separate (a \u2192 a_2); scripts that refer to "
             "the old names were not rewritten");
 
   std::vector<std::pair<std::string, std::string>> seven;
   for (int i = 1; i <= 7; ++i) seven.push_back({"f" + std::to_string(i), "g" + std::to_string(i)});
   EXPECT_EQ(label_after_renames(insert, seven, document).text, "Insert pages from other.pdf \u2014 fields renamed");
-  EXPECT_NE(document.warnings->back().find("f5 \u2192 g5, and 2 more); "), std::string::npos);
-  EXPECT_EQ(document.warnings->back().find("f6"), std::string::npos);
+  EXPECT_NE(document.warnings().back().find("f5 \u2192 g5, and 2 more); "), std::string::npos);
+  EXPECT_EQ(document.warnings().back().find("f6"), std::string::npos);
 
   DocumentEdit batch;
   batch.kind = EditKind::Batch;

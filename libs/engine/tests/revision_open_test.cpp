@@ -76,7 +76,7 @@ TEST(OpenRevision, CutsFromLoadedBytesAfterRewritingCommit) {
   protect.user_password = "u";
   ASSERT_TRUE(apply_document_operation(session, id, protect));
   const OpenDocument& edited = *find_document(session, id);
-  ASSERT_NE(edited.bytes, edited.document->file_bytes);
+  ASSERT_NE(edited.bytes, edited.document->file_bytes());
   const std::string rewritten(edited.bytes->begin(), edited.bytes->end());
   ASSERT_EQ(rewritten.find("%%EOF"), rewritten.rfind("%%EOF"));
 

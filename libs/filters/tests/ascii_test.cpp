@@ -3,7 +3,7 @@
 #include "filters/step.h"
 #include "test_bytes.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 using test::Bytes;
@@ -114,4 +114,4 @@ TEST(RunLength, Decodes) {
 }
 
 }  // namespace
-}  // namespace filters
+}  // namespace kv::filters

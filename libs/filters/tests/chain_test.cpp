@@ -5,7 +5,7 @@
 #include "filters/filters.h"
 #include "test_bytes.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 using test::Bytes;
@@ -133,4 +133,4 @@ TEST(Chain, LimitAppliesToEveryFilterInBothModes) {
 }
 
 }  // namespace
-}  // namespace filters
+}  // namespace kv::filters

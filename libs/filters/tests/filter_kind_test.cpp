@@ -2,7 +2,7 @@
 
 #include "filters/filters.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 TEST(ParseFilterName, FullNamesAbbreviationsAndOthers) {
@@ -52,4 +52,4 @@ TEST(FilterError, DisplayTexts) {
 }
 
 }  // namespace
-}  // namespace filters
+}  // namespace kv::filters

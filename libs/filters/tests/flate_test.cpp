@@ -4,7 +4,7 @@
 #include "filters/step.h"
 #include "test_bytes.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 using test::Bytes;
@@ -105,4 +105,4 @@ TEST(Flate, LimitIsExactInBothModes) {
 }
 
 }  // namespace
-}  // namespace filters
+}  // namespace kv::filters

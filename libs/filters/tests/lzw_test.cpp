@@ -8,7 +8,7 @@
 #include "filters/step.h"
 #include "test_bytes.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 using test::Bytes;
@@ -198,4 +198,4 @@ TEST(Lzw, ChainReadsEarlyChangeFromSpec) {
 }
 
 }  // namespace
-}  // namespace filters
+}  // namespace kv::filters

@@ -6,7 +6,7 @@
 #include "filters/step.h"
 #include "test_bytes.h"
 
-namespace filters {
+namespace kv::filters {
 namespace {
 
 using test::Bytes;
@@ -131,4 +131,4 @@ TEST(Predictor, OutputBoundByLimit) {
 }
 
 }  // namespace
-}  // namespace filters
+}  // namespace kv::filters

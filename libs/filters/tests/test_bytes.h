@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace filters::test {
+namespace kv::filters::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -42,4 +42,4 @@ inline Bytes deflate_with_zlib(std::span<const std::uint8_t> data, int window_bi
   return out;
 }
 
-}  // namespace filters::test
+}  // namespace kv::filters::test

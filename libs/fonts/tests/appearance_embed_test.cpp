@@ -19,7 +19,7 @@ namespace {
 
 // A one-page document whose page draws `content` with `fonts` as its font resources.
 std::vector<std::uint8_t> page_pdf(cos::Document& doc, const cos::Dictionary& fonts, const std::string& content) {
-  const auto catalog = doc.get_object(doc.trailer.get_reference("Root")->number);
+  const auto catalog = doc.get_object(doc.trailer().get_reference("Root")->number);
   const auto pages_id = *catalog->as_dictionary()->get_reference("Pages");
   const auto stream = doc.add_object(cos::Object::stream(
       cos::Stream::make(cos::Dictionary(), std::vector<std::uint8_t>(content.begin(), content.end()))));

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "fonts/face.h"
 #include "font_fixtures.h"
@@ -31,6 +35,33 @@ TEST_F(FaceCatalogue, LoadsEveryBuiltinProgram) {
   EXPECT_EQ(builtin_faces()[5].data, builtin_faces()[23].data);
   EXPECT_GT(signature_handwriting_face().file().size(), 1000u);
   EXPECT_GT(signature_sans_face().file().size(), 1000u);
+}
+
+// A program names its file and reads it the first time its bytes are asked
+// for, once for all copies.
+TEST(FontProgramTest, ReadsItsFileOnFirstUseOnly) {
+  const auto path = std::filesystem::temp_directory_path() / ("kv_font_program_" + std::to_string(::getpid()));
+  std::filesystem::remove(path);
+  const FontProgram program = FontProgram::from_file(path, 16);
+  const FontProgram copy = program;
+  EXPECT_TRUE(program);
+  EXPECT_EQ(program, copy);
+  // Written after the program was made: only a read on first use sees it.
+  { std::ofstream(path, std::ios::binary) << "abcd"; }
+  EXPECT_EQ(std::string((*copy).begin(), (*copy).end()), "abcd");
+  std::filesystem::remove(path);
+  EXPECT_EQ(program.bytes(), copy.bytes());  // read once, shared
+  EXPECT_EQ((*program).size(), 4u);
+
+  { std::ofstream(path, std::ios::binary) << std::string(17, 'x'); }
+  EXPECT_TRUE((*FontProgram::from_file(path, 16)).empty());  // over the limit
+  std::filesystem::remove(path);
+  EXPECT_TRUE((*FontProgram::from_file(path, 16)).empty());  // missing
+  EXPECT_FALSE(FontProgram(nullptr));
+  EXPECT_TRUE((*FontProgram()).empty());
+  const auto held = std::make_shared<const std::vector<std::uint8_t>>(3, 7);
+  EXPECT_EQ(FontProgram(held).bytes(), held);
+  EXPECT_NE(FontProgram(held), FontProgram(held));  // equal only when shared
 }
 
 TEST_F(FaceCatalogue, LooksUpByFamilyAndScript) {

@@ -1,6 +1,7 @@
 #include "imageio/page_image.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 #include <string>
@@ -71,6 +72,27 @@ TEST(PageImage, EncodersWriteTheirSignatures) {
   ASSERT_TRUE(tiff) << tiff.error();
   EXPECT_EQ(std::string(tiff->begin(), tiff->begin() + 2), "II");  // little-endian
   EXPECT_GE(tiff->size(), 20u * 10u * 3u);
+}
+
+// The PNG holds straight alpha, row by row, whether a row mixes opaque,
+// clear and partly covered pixels or not.
+TEST(PageImage, PngDecodesToStraightAlpha) {
+  const std::uint32_t width = 3, height = 3;
+  const std::vector<std::uint32_t> pixels{pack(255, 255, 255, 255), pack(0, 0, 0, 0),       pack(10, 20, 30, 255),
+                                          pack(100, 50, 25, 200),   pack(0, 0, 0, 0),       pack(1, 2, 3, 4),
+                                          pack(128, 0, 128, 128),   pack(255, 0, 0, 255),   pack(40, 40, 40, 80)};
+  auto png = encode_page_image(pixels, width, height, ImageFormat::Png);
+  ASSERT_TRUE(png) << png.error();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png->data(), png->size()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> decoded(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr));
+  EXPECT_EQ(image.width, width);
+  EXPECT_EQ(image.height, height);
+  const std::span<const std::uint8_t> rgba(reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4);
+  EXPECT_EQ(decoded, unpremultiply_rgba(rgba));
 }
 
 TEST(PageImage, MismatchedOrEmptyImagesFail) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "render/backend.h"
 
@@ -31,6 +32,8 @@ struct FakeControl {
   std::atomic<int> draws{0};
   std::atomic<int> blocked_now{0};
   bool fail_parse = false;
+  // How long opening a drawing session takes.
+  std::chrono::milliseconds open_delay{0};
   DrawParams last_params;
 
   void release(std::size_t page) {
@@ -105,6 +108,7 @@ class FakeParse final : public ParsedFile {
       : pages_(std::move(pages)), control_(std::move(control)) {}
   const std::vector<PageGeometry>& pages() const override { return pages_; }
   tl::expected<std::unique_ptr<PageDrawer>, std::string> open_drawer(const InterpreterSettings&) const override {
+    std::this_thread::sleep_for(control_->open_delay);
     return std::unique_ptr<PageDrawer>(new FakeDrawer(control_));
   }
 

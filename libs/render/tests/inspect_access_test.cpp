@@ -116,7 +116,7 @@ TEST(InspectAccess, CatalogMustBeReferenced) {
   auto document = std::make_shared<cos::Document>();
   cos::Dictionary root;
   root.set("Type", cos::Object::name("Catalog"));
-  document->trailer.set("Root", cos::Object::dictionary(root));
+  document->set_trailer_entry("Root", cos::Object::dictionary(root));
   auto made = ConvertedDocument::make(document);
   ASSERT_TRUE(made);
   auto& doc = *made;

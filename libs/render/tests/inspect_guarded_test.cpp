@@ -90,7 +90,7 @@ TEST(InspectGuarded, RefusalsAndFallBacks) {
     auto loaded = cos::Document::load(built.shared(), std::nullopt, 268'435'456);
     ASSERT_TRUE(loaded);
     // Only the broken file takes the reader's path.
-    EXPECT_EQ(loaded->warnings && !loaded->warnings->empty(), built.text != testsupport::build_pdf(layout).text);
+    EXPECT_EQ(!loaded->warnings().empty(), built.text != testsupport::build_pdf(layout).text);
     auto s = inspect_document_guarded(built.shared(), std::nullopt);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->version, "1.6");
@@ -99,6 +99,38 @@ TEST(InspectGuarded, RefusalsAndFallBacks) {
     ASSERT_EQ(s->outline.size(), 1u);
     EXPECT_EQ(s->outline[0].destination, (Destination{1, ViewFit{}}));
     EXPECT_TRUE(s->warnings.empty());
+  }
+}
+
+// Skipping the font report leaves every other part of the record as it was,
+// on the object layer's path and on the reader's (a page without /Type).
+TEST(InspectGuarded, FontReportCanBeSkipped) {
+  for (const char* page_type : {"/Type /Page", ""}) {
+    auto objects = with_pages(2, "/Outlines 6 0 R", "/Resources << /Font << /F1 5 0 R >> >> /Annots [8 0 R]");
+    objects[3].replace(objects[3].find("/Type /Page"), 11, page_type);
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Garamond >>");
+    objects.push_back("<< /First 7 0 R >>");
+    objects.push_back("<< /Title (Only) /Dest [4 0 R /Fit] >>");
+    objects.push_back("<< /Type /Annot /Subtype /Text /Rect [10 10 20 20] /Contents (Note) >>");
+    const auto bytes = make_pdf(objects);
+    auto full = inspect_document_guarded(bytes, std::nullopt);
+    InspectOptions options;
+    options.fonts = false;
+    auto lean = inspect_document_guarded(bytes, std::nullopt, options);
+    ASSERT_TRUE(full && lean) << page_type;
+    ASSERT_EQ(full->fonts.size(), 1u) << page_type;
+    EXPECT_EQ(full->fonts[0].name, "Garamond");
+    EXPECT_TRUE(lean->fonts.empty());
+    ASSERT_EQ(lean->pages.size(), 2u) << page_type;
+    ASSERT_EQ(lean->outline.size(), 1u) << page_type;
+    ASSERT_EQ(full->outline.size(), 1u) << page_type;
+    EXPECT_EQ(lean->outline[0].destination, full->outline[0].destination) << page_type;
+    EXPECT_EQ(lean->comments.size(), full->comments.size()) << page_type;
+    EXPECT_EQ(lean->warnings, full->warnings);
+    if (*page_type) {
+      EXPECT_EQ(full->outline[0].destination, (Destination{1, ViewFit{}}));
+      EXPECT_EQ(full->comments.size(), 2u);
+    }
   }
 }
 

@@ -163,6 +163,50 @@ TEST(MupdfRender, ReadingColoursRecolourTextAndBackground) {
   fs::remove(path);
 }
 
+// Boxes and rotation inherited through two levels of the tree, one page
+// overriding them; the one-page parse must size and draw each page exactly
+// as the whole walk does.
+TEST(MupdfRender, OnePageParseMatchesTheWholeWalk) {
+  const auto bytes = std::make_shared<const std::vector<std::uint8_t>>([] {
+    const std::string text = testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 /MediaBox [0 0 300 200] /Rotate 90 >> endobj
+3 0 obj << /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /CropBox [10 10 250 150] >> endobj
+4 0 obj << /Type /Page /Parent 3 0 R /Contents 7 0 R >> endobj
+5 0 obj << /Type /Page /Parent 3 0 R /Contents 7 0 R /Rotate 0 /UserUnit 2 >> endobj
+6 0 obj << /Type /Page /Parent 2 0 R /Contents 7 0 R /MediaBox [0 0 100 400] >> endobj
+7 0 obj << /Length {{length}} >> stream
+1 0 0 rg 20 20 60 40 re f
+endstream
+endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})")
+                                                                        .text;
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  }());
+  RenderDocument whole = open_render_document(bytes, {});
+  ASSERT_TRUE(whole.parsed);
+  ASSERT_EQ(whole.parsed->page_count(), 3u);
+  for (std::uint64_t page : {0u, 1u, 2u, 3u}) {
+    RenderDocument one = open_render_document_for_page(bytes, {}, page);
+    ASSERT_TRUE(one.parsed) << page;
+    EXPECT_EQ(one.parsed->page_count(), 3u);
+    RenderRequest request;
+    request.page = page;
+    request.scale = 0.5f;
+    const RenderResult expected = render_page(whole, request);
+    const RenderResult got = render_page(one, request);
+    EXPECT_EQ(got.error, expected.error) << page;
+    EXPECT_EQ(got.width, expected.width) << page;
+    EXPECT_EQ(got.height, expected.height) << page;
+    EXPECT_TRUE(got.pixels == expected.pixels) << page;
+    if (page == 3) {
+      EXPECT_EQ(got.error, std::optional<std::string>("page 4 does not exist"));
+    }
+  }
+}
+
 TEST(MupdfRender, UnreadableAndLockedFiles) {
   RenderDocument junk = open_render_document(std::make_shared<const std::vector<std::uint8_t>>(10, 'x'), {});
   EXPECT_FALSE(junk.parsed);

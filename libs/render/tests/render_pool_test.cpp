@@ -183,6 +183,35 @@ TEST(RenderPool, OverrunOnTheSharedParseIsRetriedOnAnOwnParse) {
   EXPECT_EQ(result->width, 10u);
 }
 
+TEST(RenderPool, OverrunAnswersOnceAndTheLateJobIsDropped) {
+  PoolFixture f(1, 3);
+  set_render_time_limit(*f.pool, 100ms);
+  f.control->blocking.insert(0);
+  f.control->cancel_unblocks = true;  // given-up jobs come back late
+  submit_render_requests(*f.pool, {page_request(0)});
+  auto timed_out = f.poll();
+  ASSERT_TRUE(timed_out && timed_out->error);
+  EXPECT_EQ(*timed_out->error,
+            "page 1 took longer than 1 s and was skipped; the page may be damaged or extremely complex");
+  // The request stays wanted; the given-up jobs returning must not bring
+  // it back to an idle worker, which would answer it a second time.
+  EXPECT_TRUE(eventually([&] { return f.control->blocked_now == 0; }));
+  const auto again = f.poll(400ms);
+  EXPECT_FALSE(again) << (again && again->error ? *again->error : std::string("a second answer"));
+  EXPECT_EQ(f.control->draws, 2);
+}
+
+TEST(RenderPool, OpeningTheDocumentIsNotTimed) {
+  PoolFixture f(1, 1);
+  set_render_time_limit(*f.pool, 100ms);
+  f.control->open_delay = 300ms;
+  submit_render_requests(*f.pool, {page_request(0)});
+  auto result = f.poll();
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->error) << *result->error;
+  EXPECT_EQ(f.control->draws, 1);
+}
+
 TEST(RenderPool, StuckWorkerDoesNotHoldUpShutdown) {
   auto control = std::make_shared<FakeControl>();
   control->blocking.insert(0);

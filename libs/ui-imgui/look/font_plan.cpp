@@ -244,7 +244,7 @@ const FontSources& interface_font_sources() {
         s.own["JetBrainsMono"] = read_file(dir / "JetBrainsMono-Regular.ttf");
         auto take = [&](const std::vector<fonts::FontFace>& list) {
             for (const auto& f : list)
-                s.catalogue.push_back({f.family + " " + f.style, f.scripts, f.data});
+                s.catalogue.push_back({f.family + " " + f.style, f.scripts, f.data.bytes()});
         };
         take(fonts::builtin_faces());
         take(fonts::installed_faces());

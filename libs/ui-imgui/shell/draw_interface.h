@@ -6,6 +6,7 @@
 // state directly or runs through the services; the engine is never reached
 // from here.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,12 @@
 
 namespace ui_imgui {
 
+struct ShellFrame;
+
+// Draws the docked panels into the central area (the dock area, which lives
+// in a library above this one); none: the panels in their default places.
+using CentralArea = std::function<void(desktop_ui::AppState&, ShellFrame&, ImVec2 min, ImVec2 max)>;
+
 struct ShellFrame {
     desktop_ui::WidgetTreeBuilder& tree;
     ToolkitSettings& settings;
@@ -24,6 +31,7 @@ struct ShellFrame {
     ChromeMemory& chrome;
     const ChromeServices& services;
     MenuEntryKeys keys;
+    CentralArea central_area = {};
 };
 
 // Colours of the docked panels for the light and the dark theme.

@@ -1,0 +1,87 @@
+#include "desktop-ui/canvas/select_page_tools.h"
+
+namespace desktop_ui::page_tools {
+
+namespace {
+
+PageCursor from_area(AreaCursor c) {
+    switch (c) {
+        case AreaCursor::Crosshair:
+            return PageCursor::Crosshair;
+        case AreaCursor::NotAllowed:
+            return PageCursor::NotAllowed;
+        case AreaCursor::Unchanged:
+            break;
+    }
+    return PageCursor::Unchanged;
+}
+
+PageCursor from_selection(SelectionCursor c) {
+    switch (c) {
+        case SelectionCursor::TextBeam:
+            return PageCursor::TextBeam;
+        case SelectionCursor::Crosshair:
+            return PageCursor::Crosshair;
+        case SelectionCursor::Unchanged:
+            break;
+    }
+    return PageCursor::Unchanged;
+}
+
+}  // namespace
+
+PageToolsFrame run_page_tools(PageToolsState& state, view::DocView& view, const PageToolsPage& page,
+                              const PagePointer& input, const PageToolsGate& gate, bool dragged) {
+    PageToolsFrame out;
+    bool claimed = gate.pointer_taken;
+    if (gate.rectangle == RectangleTool::ZoomOrSnapshot) {
+        out.area = zoom_snapshot_step(state.zoom_drag, state.area, page.page, page.map, input);
+        out.cursor = from_area(out.area.cursor);
+        claimed = true;
+    } else if (gate.rectangle == RectangleTool::Crop) {
+        auto crop = crop_step(state.crop_drag, view, gate.crop_allowed, page.page, page.map,
+                              page.geometry, input);
+        out.area = std::move(crop.drawing);
+        out.open_page_boxes = crop.open_page_boxes;
+        out.cursor = from_area(out.area.cursor);
+        claimed = true;
+    }
+
+    static const std::vector<kv::render::LinkEntry> kNoLinks;
+    const auto& links = page.links ? *page.links : kNoLinks;
+    const LinkPage link_page{page.page, page.map, page.geometry};
+    const bool over_link = input.pointer && !gate.links.links_suspended &&
+                           !gate.links.fill_sign_tool &&
+                           pointer_over_link(links, link_page, *input.pointer);
+
+    const SelectionPage selection_page{page.page, page.map, page.text, over_link};
+    const auto cursor =
+        text_selection_input(view, state.clicks, selection_page, input, gate.selection, claimed);
+    if (out.cursor == PageCursor::Unchanged) out.cursor = from_selection(cursor);
+
+    PickPage pick_page{page.page,     page.page_count, page.map,
+                       page.geometry, page.placements, page.text};
+    // The release of a second or third press in quick succession belongs to
+    // word and line selection.
+    const bool multi = input.toolkit_double_click ||
+                       (state.clicks.click_count >= 2 &&
+                        input.now - state.clicks.last_click_time <= input.double_click_seconds);
+    // A click on a link follows the link and picks nothing under it.
+    image_pick_step(state.pick, pick_page, input, gate.select_tool, claimed || over_link, multi);
+
+    static const std::vector<kv::render::CommentEntry> kNoComments;
+    static const std::vector<std::string> kNoLabels;
+    LinkGate link_gate = gate.links;
+    link_gate.pointer_claimed = link_gate.pointer_claimed || claimed;
+    if (link_hover_step(state.links, links, page.comments ? *page.comments : kNoComments,
+                        page.page_labels ? *page.page_labels : kNoLabels, link_page, input,
+                        link_gate)) {
+        out.cursor = PageCursor::PointingHand;
+    }
+
+    out.text = text_overlays(view, page.page, page.map, page.text, dragged);
+    out.pick = pick_outline(state.pick, pick_page);
+    return out;
+}
+
+}  // namespace desktop_ui::page_tools

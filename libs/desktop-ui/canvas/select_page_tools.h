@@ -1,0 +1,67 @@
+#pragma once
+// All page tools of this layer for one drawn page, in the order the canvas
+// runs them: pointer handling (rectangle tools, image picking, text
+// selection, links) and what to draw over the page. The per-view state that
+// the tools keep between frames is one record.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "desktop-ui/canvas/area_tools.h"
+#include "desktop-ui/canvas/image_pick.h"
+#include "desktop-ui/canvas/link_hover.h"
+#include "desktop-ui/canvas/select_input.h"
+#include "desktop-ui/canvas/select_overlay.h"
+
+namespace desktop_ui::page_tools {
+
+// What the page tools of one view keep between frames.
+struct PageToolsState {
+    SelectionClicks clicks;
+    ImagePick pick;
+    AreaDrag zoom_drag;  // zoom and snapshot tools
+    AreaDrag crop_drag;
+    std::optional<AreaResult> area;  // taken by the document view after the canvas
+    LinkSlots links;                 // emptied by the document view at the start of a frame
+};
+
+enum class RectangleTool : std::uint8_t { None, ZoomOrSnapshot, Crop };
+
+// The current tool as the page tools see it.
+struct PageToolsGate {
+    SelectionGate selection;
+    LinkGate links;
+    RectangleTool rectangle = RectangleTool::None;
+    bool crop_allowed = false;   // the crop gate of the tab
+    bool select_tool = false;    // image picking runs in the default tool only
+    bool pointer_taken = false;  // a comment tool or the selected comment took the pointer
+};
+
+struct PageToolsPage {
+    std::uint64_t page = 0;
+    std::uint64_t page_count = 0;
+    PageMapping map;
+    view::ViewPage geometry;
+    const kv::render::PageText* text = nullptr;  // null: not cached
+    const std::vector<Placement>* placements = nullptr;
+    const std::vector<kv::render::LinkEntry>* links = nullptr;
+    const std::vector<kv::render::CommentEntry>* comments = nullptr;
+    const std::vector<std::string>* page_labels = nullptr;
+};
+
+enum class PageCursor : std::uint8_t { Unchanged, TextBeam, Crosshair, PointingHand, NotAllowed };
+
+struct PageToolsFrame {
+    PageCursor cursor = PageCursor::Unchanged;
+    TextOverlays text;                     // after the page image
+    std::optional<view::ScreenRect> pick;  // after the tools' overlays
+    AreaDrawing area;
+    bool open_page_boxes = false;  // the crop tool's double-click
+};
+
+// Runs the page tools on one page; `dragged`: the page is being dragged.
+PageToolsFrame run_page_tools(PageToolsState& state, view::DocView& view, const PageToolsPage& page,
+                              const PagePointer& input, const PageToolsGate& gate, bool dragged);
+
+}  // namespace desktop_ui::page_tools
