@@ -73,7 +73,8 @@ TEST(DockWindow, SplitterAndTabDragsChangeTheWorkspace) {
     const std::string start =
         "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " + shell_quote(program.string()) +
         " --control " + shell_quote(control.string()) + " " + shell_quote(pdf.string()) + " >" +
-        shell_quote(out.string()) + " 2>&1; echo $? >" + shell_quote(rc.string()) + ") &";
+        shell_quote(out.string()) + " 2>&1; echo $? >" + shell_quote(rc.string()) +
+        ") >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(start.c_str()), 0);
     ASSERT_TRUE(wait_for([&] { return fs::exists(control) && fs::file_size(control) > 0; },
                          std::chrono::seconds(60)))
