@@ -31,6 +31,8 @@
 #include "ui-imgui/look/look.h"
 #include "ui-imgui/look/splash.h"
 #include "ui-imgui/look/theme.h"
+#include "ui-imgui/panels/find_bar_view.h"
+#include "ui-imgui/panels/quick_tools_view.h"
 #include "ui-imgui/shell/draw_interface.h"
 #include "ui-imgui/shell/imgui_frame_context.h"
 
@@ -510,6 +512,11 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
     {
         ui_imgui::DocumentViewServices view_services;
         view_services.textures = textures;
+        view_services.hooks.find_bar_contents = ui_imgui::panels::find_bar_contents;
+        view_services.hooks.quick_bar_contents = [&app](ImVec2, ImVec2) {
+            if (auto command = ui_imgui::panels::quick_tools_bar(app->state))
+                app->state.queued_commands.push_back({std::move(*command), std::nullopt});
+        };
         ui_imgui::InputApplier applier;
         desktop_ui::WidgetTreeBuilder tree;
         ui_imgui::ChromeMemory chrome;
