@@ -27,6 +27,7 @@
 #include "mardel-ui-imgui/dock_panel_area.h"
 #include "mardel-ui-imgui/look_bridge.h"
 #include "orvane-app/application.h"
+#include "ui-imgui/chrome/window_frame.h"
 #include "ui-imgui/input/imgui_input.h"
 #include "ui-imgui/look/look.h"
 #include "ui-imgui/look/splash.h"
@@ -35,6 +36,7 @@
 #include "ui-imgui/panels/quick_tools_view.h"
 #include "ui-imgui/shell/draw_interface.h"
 #include "ui-imgui/shell/imgui_frame_context.h"
+#include "window_control_glfw.h"
 
 namespace orvane {
 namespace {
@@ -446,6 +448,8 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    // The title row, its caption buttons and the resize edges are ours.
+    glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
     GLFWwindow* handle = glfwCreateWindow(static_cast<int>(options.initial_width),
@@ -527,12 +531,11 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
         services.open_path = [](desktop_ui::AppState& state, std::string_view path) {
             desktop_ui::open_document_path(state, std::string(path));
         };
-        services.toggle_maximised = [handle] {
-            if (glfwGetWindowAttrib(handle, GLFW_MAXIMIZED)) {
-                glfwRestoreWindow(handle);
-            } else {
-                glfwMaximizeWindow(handle);
-            }
+        GlfwWindowControl window_control(handle);
+        services.window_control = &window_control;
+        services.start_window_move = [&window_control] { window_control.begin_move(); };
+        services.toggle_maximised = [&window_control] {
+            window_control.set_maximized(!window_control.is_maximized());
         };
         services.open_tool = [](desktop_ui::AppState& state, std::string_view tool) {
             desktop_ui::open_tool(state, tool);
@@ -587,6 +590,7 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
                 }
                 if (more) window.request_repaint(0.0);
             }
+            if (window_control.update()) window.request_repaint(0.0);
             window.begin_frame();
             {
                 ui_imgui::ImGuiFrameContext before(window, toolkit, {});
@@ -614,6 +618,8 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
                                          ImVec2 min,
                                          ImVec2 max) { dock.draw(state, frame, min, max); };
             ui_imgui::draw_interface(app->state, shell);
+            ui_imgui::chrome::draw_resize_edges(window_control,
+                                                {0, 0, io.DisplaySize.x, io.DisplaySize.y});
             // The start-up splash over the interface (unless suppressed), until it has faded.
             if (!splash.finished && ui_imgui::look::show_splash(splash, glfwGetTime())) {
                 window.request_repaint(1.0 / 60.0);
