@@ -18,14 +18,49 @@
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_storage.h"
 #include "logging/log.h"
+#include "mardel-ui-imgui/dock_panel_area.h"
+#include "mardel-ui-imgui/look_bridge.h"
 #include "orvane-app/application.h"
 #include "ui-imgui/input/imgui_input.h"
+#include "ui-imgui/look/theme.h"
 #include "ui-imgui/shell/draw_interface.h"
 #include "ui-imgui/shell/imgui_frame_context.h"
 #include "ui-imgui/shell/splash_overlay.h"
 
 namespace orvane {
 namespace {
+
+// The central area's docking: the dock area over the stored workspace, with
+// each panel's body drawn by the shell.
+class DockHost {
+  public:
+    void draw(desktop_ui::AppState& state, ui_imgui::ShellFrame& frame, ImVec2 min, ImVec2 max) {
+        Viewer viewer{state, frame};
+        mardel_ui_imgui::DockPanelAreaParams params;
+        params.area = {min.x, min.y, max.x, max.y};
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        params.screen = {0, 0, display.x, display.y};
+        params.window_focused = frame.window.focused();
+        params.widgets = &frame.tree;
+        mardel_ui_imgui::dock_panel_area(
+            state, params, mardel_ui_imgui::dock_theme(ui_imgui::look::current_theme()), viewer,
+            memory_);
+    }
+
+  private:
+    struct Viewer : mardel_ui_imgui::PanelViewer {
+        Viewer(desktop_ui::AppState& s, ui_imgui::ShellFrame& f) : state(s), frame(f) {}
+        void show_body(desktop_ui::PanelId panel) override {
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            const ImVec2 room = ImGui::GetContentRegionAvail();
+            ui_imgui::draw_dock_panel_body(state, frame, panel, at,
+                                           ImVec2(at.x + room.x, at.y + room.y));
+        }
+        desktop_ui::AppState& state;
+        ui_imgui::ShellFrame& frame;
+    };
+    mardel_ui_imgui::DockMemory memory_;
+};
 
 constexpr std::string_view kTarget = "orvane";
 // The toolkit's own memory (window positions, collapsed sections) is kept
@@ -403,6 +438,7 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
         view_services.textures = std::make_shared<ui_imgui::HostTextureManager>(window);
         ui_imgui::InputApplier applier;
         desktop_ui::WidgetTreeBuilder tree;
+        DockHost dock;
         double last_store = glfwGetTime();
         double last_time = glfwGetTime();
         int settle = kSettleFrames;
@@ -458,7 +494,11 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
             ui_imgui::ImGuiFrameContext ctx(window, toolkit, std::move(raw.dropped_files));
             orvane_app::run_frame_logic(*app, ctx);
             tree.begin_frame();
-            ui_imgui::ShellFrame shell{tree, pages, toolkit, window, &view_services};
+            ui_imgui::ShellFrame shell{tree, pages, toolkit, window};
+            shell.view = &view_services;
+            shell.central_area = [&dock](desktop_ui::AppState& state, ui_imgui::ShellFrame& frame,
+                                         ImVec2 min,
+                                         ImVec2 max) { dock.draw(state, frame, min, max); };
             ui_imgui::draw_interface(app->state, shell);
             app->state.widgets = tree.finish();
             ui_imgui::clear_focus_requests();

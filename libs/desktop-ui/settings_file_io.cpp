@@ -7,32 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
-#include "platform/random.h"
+#include "platform/atomic_write.h"
 #include "platform/unique_fd.h"
 
 namespace desktop_ui {
 
 namespace {
 
-// Part of the target's name kept in the temporary name, so the name stays
-// well under the file system's 255-byte limit.
-constexpr std::size_t kMaxNameStemBytes = 128;
-
 std::error_code last_error() { return {errno, std::generic_category()}; }
-
-tl::expected<void, std::error_code> write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return tl::unexpected(last_error());
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -43,43 +25,10 @@ std::string FileError::message() const {
 
 tl::expected<void, FileError> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
                                                 unsigned mode) {
-    const std::string name = target.filename().string().substr(0, kMaxNameStemBytes);
-    const auto folder = target.parent_path();
-    platform::UniqueFd fd;
-    std::filesystem::path temp;
-    for (int attempt = 0; attempt < kTemporaryNameAttempts && !fd.valid(); ++attempt) {
-        std::array<std::uint8_t, 8> random{};
-        if (auto ok = platform::random_bytes(random); !ok) return tl::unexpected(FileError{ok.error()});
-        std::string suffix;
-        for (auto b : random) suffix += fmt::format("{:02x}", b);
-        temp = folder / fmt::format(".{}.{}.tmp", name, suffix);
-        const int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-        if (raw >= 0) {
-            fd = platform::UniqueFd(raw);
-        } else if (errno != EEXIST) {
-            return tl::unexpected(FileError{last_error()});
-        }
-    }
-    if (!fd.valid()) return tl::unexpected(FileError{});
-
-    auto fail = [&](std::error_code code) {
-        fd.reset();
-        ::unlink(temp.c_str());
-        return tl::unexpected(FileError{code});
-    };
-    // The umask may have narrowed the mode; it never widens it, but be exact.
-    if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) return fail(last_error());
-    if (auto written = write_all(fd.get(), bytes); !written) return fail(written.error());
-    if (::fsync(fd.get()) != 0) return fail(last_error());
-    if (::close(fd.release()) != 0) return fail(last_error());
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(last_error());
-    // Make the rename itself durable; a folder that cannot be opened only
-    // loses that guarantee.
-    if (const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    auto written = platform::write_file_atomic(target, bytes, platform::AtomicWriteOptions{mode});
+    if (written) return {};
+    if (written.error().kind == platform::AtomicWriteError::Kind::AlreadyExists) return tl::unexpected(FileError{});
+    return tl::unexpected(FileError{written.error().code});
 }
 
 namespace {

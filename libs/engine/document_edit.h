@@ -142,6 +142,13 @@ struct DocumentEdit {
   std::string key;
   std::optional<std::string> value;
 
+  // Bookmark edits: the bookmark addressed by its child indexes from the top
+  // level down, and for AddBookmark and MoveBookmark the parent it goes under
+  // (empty: the top level) with `target` as the index there (the largest value
+  // for the end). The title travels in `name`, a destination page in `pages`.
+  std::vector<std::uint64_t> bookmark_path;
+  std::vector<std::uint64_t> bookmark_parent;
+
   // Names shown in labels: a page source, a field, an imported file.
   std::string name;
   // Object, link or moved-object lists, counted for labels.

@@ -192,17 +192,21 @@ struct Location {
 // ---------------------------------------------------------------------------
 // Tree primitives.
 
+// The first panel of the subtree, depth-first with a split's first child
+// before its second; none when it holds no panel. Only the walk down first
+// children nests, the step to a second child loops.
 template <class P>
 std::optional<P> first_panel(const DockNode<P>& node) {
-  if (const auto* s = node.split()) {
+  const DockNode<P>* at = &node;
+  while (const auto* s = at->split()) {
     if (auto p = first_panel(*s->first)) return p;
-    return first_panel(*s->second);
+    at = &*s->second;
   }
-  if (const auto* t = node.tabs()) {
+  if (const auto* t = at->tabs()) {
     if (t->panels.empty()) return std::nullopt;
     return t->panels.front();
   }
-  const auto& entries = node.stack()->entries;
+  const auto& entries = at->stack()->entries;
   if (entries.empty()) return std::nullopt;
   return entries.front().panel;
 }

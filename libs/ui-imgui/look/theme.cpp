@@ -110,11 +110,15 @@ ButtonAnim chrome_button_anim(ImGuiID id, bool hovered, bool held) {
     const ImGuiID hover_id = ImHashStr("chrome-hover", 0, id);
     const ImGuiID down_id = ImHashStr("chrome-down", 0, id);
     const float dt = ImGui::GetIO().DeltaTime;
-    float* hover = storage->GetFloatRef(hover_id, 0.0f);
-    float* down = storage->GetFloatRef(down_id, 0.0f);
-    *hover = step_progress(*hover, hovered || held, dt, g_animations ? kHoverSeconds : 0.0f);
-    *down = step_progress(*down, held, dt, g_animations ? kDownSeconds : 0.0f);
-    return {ease_out(*hover), ease_out(*down)};
+    // By value: a reference into the storage is invalidated when the next
+    // look-up inserts a key.
+    const float hover = step_progress(storage->GetFloat(hover_id, 0.0f), hovered || held, dt,
+                                      g_animations ? kHoverSeconds : 0.0f);
+    const float down = step_progress(storage->GetFloat(down_id, 0.0f), held, dt,
+                                     g_animations ? kDownSeconds : 0.0f);
+    storage->SetFloat(hover_id, hover);
+    storage->SetFloat(down_id, down);
+    return {ease_out(hover), ease_out(down)};
 }
 
 void delayed_tooltip(const char* text) {

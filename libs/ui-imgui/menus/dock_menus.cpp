@@ -14,6 +14,9 @@ using desktop_ui::PanelId;
 namespace {
 
 constexpr float kListMaxHeight = 360.0F;
+// Inside an auto-sizing popup the available width starts near zero: the list
+// needs a width of its own or it collapses to a sliver.
+constexpr float kListMinWidth = 160.0F;
 
 std::string title_of(PanelId panel, const desktop_ui::Translator& tr) {
     return std::string(tr.tr(desktop_ui::panel_title_source(panel)));
@@ -24,7 +27,8 @@ template <class F>
 void list_area(const char* id, size_t rows, F&& body) {
     const float row_h = ImGui::GetFrameHeightWithSpacing();
     const float h = std::min(kListMaxHeight, row_h * static_cast<float>(rows) + 4);
-    ImGui::BeginChild(id, {0, std::max(h, row_h)}, false);
+    ImGui::BeginChild(
+        id, {std::max(ImGui::GetContentRegionAvail().x, kListMinWidth), std::max(h, row_h)}, false);
     body();
     ImGui::EndChild();
 }

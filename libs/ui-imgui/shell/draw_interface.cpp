@@ -329,7 +329,9 @@ void draw_interface(AppState& state, ShellFrame& frame) {
         inspector ? std::max(tools_right, area_max.x - std::min(kInspectorWidth, area_max.x * 0.3F))
                   : area_max.x;
     const bool reading = state.workspace.workspace_mode == desktop_ui::WorkspaceMode::Read;
-    if (reading) {
+    if (!reading && frame.central_area) {
+        frame.central_area(state, frame, area_min, area_max);
+    } else if (reading) {
         draw_dock_panel_body(state, frame, PanelId::canvas, area_min, area_max);
     } else {
         if (tools)

@@ -4,6 +4,8 @@
 // the status toast. What the user does changes the state directly or is
 // queued as a command; the engine is never reached from here.
 
+#include <functional>
+
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/dock_panel.h"
@@ -13,11 +15,18 @@
 
 namespace ui_imgui {
 
+struct ShellFrame;
+
+// Draws the docked panels into the central area (the dock area, which lives
+// in a library above this one); none: the panels in their default places.
+using CentralArea = std::function<void(desktop_ui::AppState&, ShellFrame&, ImVec2 min, ImVec2 max)>;
+
 struct ShellFrame {
     desktop_ui::WidgetTreeBuilder& tree;
     PageImages& pages;
     ToolkitSettings& settings;
     WindowPort& window;
+    CentralArea central_area = {};
     // The full document view's services; without them a tab shows its
     // first page only.
     DocumentViewServices* view = nullptr;

@@ -1,0 +1,360 @@
+#include "ui-imgui/panels/side_panel_view.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "desktop-ui/app/app_state.h"
+#include "desktop-ui/panels/rail_model.h"
+#include "desktop-ui/panels/search_panel_model.h"
+#include "desktop-ui/translate.h"
+#include "desktop-ui/unicode_text.h"
+#include "desktop-ui/view/app_view.h"
+#include "desktop-ui/view/view_selection.h"
+#include "render/text_strings.h"
+#include "ui-imgui/look/icons.h"
+#include "ui-imgui/look/look_context.h"
+#include "ui-imgui/look/text_draw.h"
+#include "ui-imgui/look/theme.h"
+#include "ui-imgui/look/widgets.h"
+#include "ui-imgui/panels/panel_rows.h"
+
+namespace ui_imgui::panels {
+
+namespace {
+
+using desktop_ui::SidePanel;
+using desktop_ui::tr;
+
+std::string text_of(std::string_view english) {
+    return std::string(tr(english));
+}
+
+desktop_ui::PanelContent content_of(const kv::render::DocumentStructure& s) {
+    desktop_ui::PanelContent c;
+    c.top_level_comments = static_cast<std::uint64_t>(std::count_if(
+        s.comments.begin(), s.comments.end(), [](const auto& e) { return !e.in_reply_to; }));
+    c.bookmarks = s.outline.size();
+    c.pages = s.pages.size();
+    c.fields = s.fields.size();
+    c.layers = s.layers.size();
+    c.attachments = s.attachments.size();
+    return c;
+}
+
+void header(SidePanel kind, const desktop_ui::PanelContent& content, std::size_t selected_pages,
+            InspectorSlots& slots, const look::ThemePalette& pal) {
+    styled_label(text_of(desktop_ui::panel_title(kind)), look::kSemibold, 15.5f, pal.text);
+    if (auto count = desktop_ui::panel_count(kind, content)) {
+        ImGui::SameLine();
+        styled_label(std::to_string(*count), look::kMedium, 13, pal.text_muted);
+    }
+    if (kind == SidePanel::Pages) {
+        if (auto note = desktop_ui::pages_selected_note(selected_pages)) {
+            ImGui::SameLine();
+            styled_label(*note, look::kMedium, 12, pal.accent_text);
+        }
+    }
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(
+        std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - 26));
+    ImGui::PushID("header-close");
+    const std::string close = text_of("Close");
+    if (look::icon_button("x", 26, false, close.c_str())) slots.close = true;
+    ImGui::PopID();
+    ImGui::Dummy(ImVec2(0, 6));
+}
+
+void layers_body(const kv::render::DocumentStructure& s, InspectorSlots& slots,
+                 const look::ThemePalette& pal) {
+    if (s.layers.empty()) {
+        empty_panel_message("layers", "This document has no layers.");
+        return;
+    }
+    const bool rtl = look::interface_rtl();
+    for (std::size_t i = 0; i < s.layers.size(); ++i) {
+        const auto& layer = s.layers[i];
+        ImGui::PushID(static_cast<int>(i));
+        const RowHit row =
+            clickable_row("layer", 32, layer.name, "CheckBox", -1,
+                          layer.on ? desktop_ui::Toggled::True : desktop_ui::Toggled::False);
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        row_background(dl, row, pal, 6);
+        const float ix = rtl ? row.rect.Max.x - 22 : row.rect.Min.x + 4;
+        look::icon_image(dl, ImVec2(ix, row.rect.Min.y + 7), ImVec2(ix + 18, row.rect.Min.y + 25),
+                         layer.on ? "eye" : "eye-off", 16, pal.icon, rtl);
+        look::elide_to_width(dl, rtl ? row.rect.Max.x - 32 : row.rect.Min.x + 32,
+                             row.rect.GetCenter().y, layer.name, {look::kProportional, 13},
+                             look::to_toolkit_colour(layer.on ? pal.text : pal.text_muted),
+                             row.rect.GetWidth() - 40);
+        if (row.hovered)
+            ImGui::SetTooltip("%s", text_of(layer.on ? "Hide layer" : "Show layer").c_str());
+        if (row.clicked) slots.layer_toggle = std::pair{i, !layer.on};
+        ImGui::PopID();
+    }
+}
+
+void attachments_body(const kv::render::DocumentStructure& s, InspectorSlots& slots,
+                      const look::ThemePalette& pal) {
+    if (s.attachments.empty()) {
+        empty_panel_message("paperclip", "This document has no attachments.");
+        return;
+    }
+    std::vector<std::string> labels;
+    labels.reserve(s.pages.size());
+    for (const auto& page : s.pages) labels.push_back(page.label);
+    for (std::size_t i = 0; i < s.attachments.size(); ++i) {
+        const auto& a = s.attachments[i];
+        ImGui::PushID(static_cast<int>(i));
+        ImGui::BeginGroup();
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        look::icon_image(ImGui::GetWindowDrawList(), ImVec2(at.x + 4, at.y + 6),
+                         ImVec2(at.x + 20, at.y + 22), "paperclip", 16, pal.icon, false);
+        ImGui::Dummy(ImVec2(20, 16));
+        ImGui::SameLine();
+        ImGui::BeginGroup();
+        styled_label(a.name, look::kMedium, 13, pal.text);
+        std::optional<std::uint64_t> page;
+        if (const auto* on_page = std::get_if<kv::render::AnnotationFileSource>(&a.source))
+            page = on_page->page;
+        // The structure record keeps no "unknown" size: an empty file reads as 0 bytes.
+        styled_label(desktop_ui::attachment_details(a.size, page, labels, a.description),
+                     look::kProportional, 12, pal.text_muted);
+        ImGui::EndGroup();
+        ImGui::SameLine();
+        ImGui::SetCursorPosX(
+            std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - 60));
+        if (desktop_ui::attachment_opens_in_tab(a.name)) {
+            const std::string open = text_of("Open in a new tab");
+            if (look::icon_button("file-input", 28, false, open.c_str()))
+                slots.attachment_request = desktop_ui::AttachmentRequest{
+                    i, desktop_ui::AttachmentRequest::Kind::OpenInTab};
+            ImGui::SameLine();
+        } else {
+            ImGui::Dummy(ImVec2(28, 28));
+            ImGui::SameLine();
+        }
+        const std::string save = text_of("Save attachment…");
+        if (look::icon_button("file-down", 28, false, save.c_str()))
+            slots.attachment_request =
+                desktop_ui::AttachmentRequest{i, desktop_ui::AttachmentRequest::Kind::Save};
+        ImGui::EndGroup();
+        ImGui::PopID();
+    }
+}
+
+void pages_body(desktop_ui::DocView& view, const kv::render::DocumentStructure& s,
+                InspectorSlots& slots, const look::ThemePalette& pal) {
+    // Escape over the panel, while no field has the keys, clears the page
+    // selection.
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!io.WantTextInput && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) &&
+        !io.KeyCtrl && !io.KeyShift && !io.KeyAlt && !io.KeySuper && !view.selected_pages.empty() &&
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+        view.selected_pages.clear();
+        view.page_select_anchor = view.current_page < view.page_count
+                                      ? std::optional<std::uint64_t>(view.current_page)
+                                      : std::nullopt;
+    }
+    // Page rows by label; the thumbnail cells come with the page organiser.
+    for (std::size_t i = 0; i < s.pages.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const std::string label =
+            s.pages[i].label.empty() ? std::to_string(i + 1) : s.pages[i].label;
+        const std::string text =
+            desktop_ui::fill_placeholders(tr("Page {label}"), {{"label", label}});
+        const RowHit row = clickable_row("page", 28, text);
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        row_background(dl, row, pal, 6);
+        if (view.current_page == i) {
+            dl->AddRectFilled(row.rect.Min, row.rect.Max, look::to_toolkit_colour(pal.selection_bg),
+                              6);
+        }
+        look::elide_to_width(dl, row.rect.Min.x + 10, row.rect.GetCenter().y, text,
+                             {look::kProportional, 13}, look::to_toolkit_colour(pal.text),
+                             row.rect.GetWidth() - 20);
+        if (row.clicked) slots.navigate = InspectorNavigate{i, std::nullopt};
+        ImGui::PopID();
+    }
+}
+
+std::uint64_t searched_pages(const desktop_ui::DocView& view) {
+    std::uint64_t n = 0;
+    for (const auto& [page, text] : view.page_texts) n += text ? 1 : 0;
+    return n + view.text_failed_pages.size();
+}
+
+void search_body(desktop_ui::DocView& view, InspectorSlots& slots, const look::ThemePalette& pal) {
+    (void)slots;
+    if (!view.find_open) return;
+    view.find_in_search_panel = true;
+    styled_label(text_of("What word or phrase would you like to search for?"), look::kProportional,
+                 13, pal.text_secondary, true);
+    if (view.find_focus_request) {
+        ImGui::SetKeyboardFocusHere();
+        view.find_focus_request = false;
+    }
+    ImGui::PushItemWidth(-1);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 6));
+    const std::string hint = text_of("Search");
+    ImGui::InputTextWithHint("##search-panel-input", hint.c_str(), &view.find_query);
+    look::record_widget(ImGui::GetItemID(),
+                        {"TextInput", hint, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), false,
+                         true, std::nullopt, std::nullopt, view.find_query});
+    ImGui::PopStyleVar();
+    ImGui::PopItemWidth();
+    bool changed = false;
+    changed |= look::themed_checkbox(text_of("Whole words only"), view.find_whole_words);
+    changed |= look::themed_checkbox(text_of("Case-sensitive"), view.find_case_sensitive);
+    changed |= look::themed_checkbox(text_of("Match diacritics"), view.find_match_diacritics);
+    if (changed) view.find_searched.clear();
+    ImGui::Dummy(ImVec2(0, 6));
+    if (view.find_query != view.find_searched) desktop_ui::view::find_in_view(view);
+
+    const std::string progress = desktop_ui::search_progress_text(
+        view.find_hits.size(), searched_pages(view), view.page_count);
+    styled_label(progress, look::kSemibold, 12.5f, pal.text);
+    look::record_widget(
+        ImGui::GetID("search-progress"),
+        {"Label", progress, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), false, false});
+
+    const auto rows = desktop_ui::search_result_rows(
+        view.find_hits, view.find_current, [&](std::uint64_t page) -> const kv::render::PageText* {
+            auto it = view.page_texts.find(page);
+            return it != view.page_texts.end() ? it->second.get() : nullptr;
+        });
+    std::optional<std::size_t> chosen;
+    for (const auto& row : rows) {
+        if (const auto* heading = std::get_if<desktop_ui::SearchPageHeading>(&row)) {
+            ImGui::Dummy(ImVec2(0, 4));
+            styled_label(heading->text, look::kSemibold, 12.5f, pal.text_secondary);
+            continue;
+        }
+        const auto& hit = std::get<desktop_ui::SearchHitRow>(row);
+        ImGui::PushID(static_cast<int>(hit.hit));
+        const std::string full = hit.before + hit.match + hit.after;
+        const RowHit r = clickable_row("hit", 26, full);
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        if (hit.current)
+            dl->AddRectFilled(r.rect.Min, r.rect.Max, look::to_toolkit_colour(pal.selection_bg), 6);
+        row_background(dl, r, pal, 6);
+        const look::TextStyle ctx{look::kProportional, 12.5f};
+        const look::TextStyle strong{look::kSemibold, 14};
+        float x = r.rect.Min.x + 6;
+        const float cy = r.rect.GetCenter().y;
+        const float limit = r.rect.Max.x - 6;
+        const auto piece = [&](const std::string& text, look::TextStyle style, look::Rgba colour,
+                               bool highlight) {
+            if (x >= limit) return;
+            const ImRect drawn = look::elide_to_width(dl, x, cy, text, style,
+                                                      look::to_toolkit_colour(colour), limit - x);
+            if (highlight)
+                dl->AddRectFilled(ImVec2(drawn.Min.x - 1, drawn.Min.y),
+                                  ImVec2(drawn.Max.x + 1, drawn.Max.y),
+                                  look::to_toolkit_colour(look::scale(pal.accent_soft, 0.8f)), 2);
+            x = drawn.Max.x;
+        };
+        piece(hit.before, ctx, pal.text_secondary, false);
+        piece(hit.match, strong, pal.text, true);
+        piece(hit.after, ctx, pal.text_secondary, false);
+        if (r.hovered) ImGui::SetTooltip("%s", text_of("Go to this result").c_str());
+        if (r.clicked) chosen = hit.hit;
+        ImGui::PopID();
+    }
+    if (chosen) desktop_ui::view::select_find_hit(view, *chosen);
+}
+
+// The Bookmarks panel's search row: label, field and a clear button.
+void bookmark_search_row(std::string& text) {
+    const std::string label = text_of("Search");
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(label.c_str());
+    ImGui::SameLine();
+    const float width = ImGui::GetContentRegionAvail().x - 26 - ImGui::GetStyle().ItemSpacing.x;
+    ImGui::PushItemWidth(std::max(width, 1.0f));
+    ImGui::InputText("##bookmark_search", &text);
+    look::record_widget(ImGui::GetItemID(),
+                        {"TextInput", label, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                         false, true, std::nullopt, std::nullopt, text});
+    ImGui::PopItemWidth();
+    ImGui::SameLine();
+    ImGui::PushID("bookmark-search-clear");
+    const std::string clear = text_of("Clear");
+    if (look::icon_button("x", 26, false, clear.c_str())) text.clear();
+    ImGui::PopID();
+}
+
+}  // namespace
+
+InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemory& memory,
+                                     const BodyHook& other_bodies) {
+    InspectorFollowUp out;
+    desktop_ui::DocView* view = desktop_ui::active_view(state);
+    desktop_ui::AppDocument* doc = desktop_ui::active_document(state);
+    const auto kind = state.workspace.side_panel;
+    if (!view || !doc || !kind) return out;
+    const look::ThemePalette pal = look::current_theme();
+    InspectorSlots slots;
+    const auto& structure = doc->doc.inspection;
+    const desktop_ui::PanelContent content = content_of(structure);
+
+    header(*kind, content, view->selected_pages.size(), slots, pal);
+    std::string& search = memory.bookmark_search[doc->id];
+    if (*kind == SidePanel::Bookmarks && !structure.outline.empty()) {
+        bookmark_search_row(search);
+        ImGui::Dummy(ImVec2(0, 6));
+    }
+    const std::string folded = kv::render::fold_for_search(desktop_ui::trim_white_space(search));
+    ImGui::BeginChild("inspector-body", ImVec2(0, 0), false);
+    switch (*kind) {
+        case SidePanel::Layers:
+            layers_body(structure, slots, pal);
+            break;
+        case SidePanel::Attachments:
+            attachments_body(structure, slots, pal);
+            break;
+        case SidePanel::Pages:
+            pages_body(*view, structure, slots, pal);
+            break;
+        case SidePanel::Search:
+            search_body(*view, slots, pal);
+            break;
+        default:
+            if (!other_bodies || !other_bodies(*kind, *doc, slots, folded)) {
+                styled_label(text_of("This panel is not available yet."), look::kProportional, 13,
+                             pal.text_secondary, true);
+            }
+            break;
+    }
+    ImGui::EndChild();
+
+    // The requests, in their order, once everything is drawn.
+    if (slots.close) desktop_ui::close_side_panel(state.workspace);
+    out.edit = std::move(slots.edit);
+    out.command = std::move(slots.command);
+    out.attachment_request = slots.attachment_request;
+    if (slots.layer_toggle) {
+        auto& layers = doc->doc.inspection.layers;
+        const auto [index, on] = *slots.layer_toggle;
+        if (index < layers.size() && layers[index].on != on) {
+            layers[index].on = on;
+            out.layers_changed = true;
+            view->page_images.clear();
+            view->tiles.clear();
+        }
+    }
+    if (slots.navigate) {
+        if (slots.navigate->destination) {
+            desktop_ui::view::go_to_page_with_view(*view, slots.navigate->page,
+                                                   *slots.navigate->destination,
+                                                   desktop_ui::view::view_pages(*doc));
+        } else {
+            desktop_ui::view::go_to_page(*view, slots.navigate->page);
+        }
+    }
+    return out;
+}
+
+}  // namespace ui_imgui::panels

@@ -1,0 +1,429 @@
+// The home page, the rail, the find bar and the side panel host drawn in a
+// toolkit context without a window, driven by pointer input and checked
+// through the widget tree and the application state.
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "desktop-ui/app/app_state.h"
+#include "desktop-ui/control/widget_tree.h"
+#include "desktop-ui/panels/toolbar_quick_tools.h"
+#include "ui-imgui/look/look_context.h"
+#include "ui-imgui/look/theme.h"
+#include "ui-imgui/panels/file_buttons_view.h"
+#include "ui-imgui/panels/find_bar_view.h"
+#include "ui-imgui/panels/home_page_view.h"
+#include "ui-imgui/panels/message_bar_view.h"
+#include "ui-imgui/panels/organiser_toolbar_view.h"
+#include "ui-imgui/panels/panels_frame.h"
+#include "ui-imgui/panels/quick_tools_view.h"
+#include "ui-imgui/panels/rail_view.h"
+#include "ui-imgui/panels/side_panel_view.h"
+
+namespace ui_imgui::panels {
+namespace {
+
+namespace fs = std::filesystem;
+using desktop_ui::AppState;
+using desktop_ui::SidePanel;
+
+class PanelsHeadless : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ctx_ = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1000, 1400);
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        look::set_widget_tree(&tree_);
+        look::set_animations_enabled(false);
+        look::apply_theme(false);
+    }
+    void TearDown() override {
+        ImGui::DestroyContext(ctx_);
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    template <typename Body>
+    void frame(Body&& body) {
+        tree_.begin_frame();
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("panels", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        body();
+        ImGui::End();
+        ImGui::Render();
+        snapshot_ = tree_.finish();
+    }
+
+    const desktop_ui::WidgetNode* node(std::string_view label, std::string_view role = {}) const {
+        for (const auto& [id, n] : snapshot_.nodes)
+            if (n.label && *n.label == label && (role.empty() || n.role == role)) return &n;
+        return nullptr;
+    }
+
+    template <typename Body>
+    void click(std::string_view label, Body&& body) {
+        const auto* n = node(label);
+        ASSERT_NE(n, nullptr) << label;
+        ASSERT_TRUE(n->bounds);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos =
+            ImVec2((n->bounds->x0 + n->bounds->x1) * 0.5f, (n->bounds->y0 + n->bounds->y1) * 0.5f);
+        frame(body);
+        io.MouseDown[0] = true;
+        frame(body);
+        io.MouseDown[0] = false;
+        frame(body);
+        io.MousePos = ImVec2(-100, -100);
+        frame(body);
+    }
+
+    fs::path temp_dir() {
+        dir_ = fs::temp_directory_path() / ("kv-panels-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        return dir_;
+    }
+
+    static void add_document(AppState& state, desktop_ui::DocId id, std::string path,
+                             std::uint64_t pages) {
+        desktop_ui::AppDocument doc;
+        doc.id = id;
+        doc.doc.path = std::move(path);
+        doc.doc.inspection.pages.resize(pages);
+        state.documents.push_back(std::move(doc));
+        desktop_ui::DocView view;
+        view.doc_id = id;
+        view.page_count = pages;
+        view.page_heights.assign(pages, 792);
+        state.tabs.push_back(std::move(view));
+    }
+
+    ImGuiContext* ctx_ = nullptr;
+    desktop_ui::WidgetTreeBuilder tree_;
+    desktop_ui::WidgetSnapshot snapshot_;
+    fs::path dir_;
+};
+
+TEST_F(PanelsHeadless, HomePageRecentFilesOpenSwitchRemoveAndClear) {
+    AppState state;
+    desktop_ui::FolderScanState folders;
+    HomeFollowUp out;
+    const auto body = [&] { out = home_page(state, folders, 0.0); };
+    frame(body);
+    EXPECT_NE(node("Welcome to Kelvora PDF"), nullptr);
+    EXPECT_EQ(node("Clear Recent Files"), nullptr);  // nothing to clear
+
+    state.settings.recent = {{"a.pdf", "/docs/a.pdf", 3, 2048}, {"b.pdf", "/docs/b.pdf", 1, 1}};
+    add_document(state, 1, "/docs/b.pdf", 1);
+    frame(body);
+    ASSERT_NE(node("a.pdf"), nullptr);
+    ASSERT_NE(node("Clear Recent Files"), nullptr);
+
+    click("b.pdf", body);  // already open: its tab comes to the front
+    EXPECT_EQ(state.active_tab, 0u);
+    // Not open anywhere: the click's frame asks for the file to be opened.
+    state.active_tab.reset();
+    bool asked = false;
+    const auto watch = [&] {
+        out = home_page(state, folders, 0.0);
+        asked |= out.open_path == std::optional<std::string>("/docs/a.pdf");
+    };
+    click("a.pdf", watch);
+    EXPECT_TRUE(asked);
+
+    click("Remove b.pdf from Recent", body);
+    ASSERT_EQ(state.settings.recent.size(), 1u);
+    EXPECT_EQ(state.settings.recent[0].path, "/docs/a.pdf");
+
+    bool cleared = false;
+    click("Clear Recent Files", [&] {
+        out = home_page(state, folders, 0.0);
+        cleared |= out.command == std::optional<std::string>("file.clear_recent");
+    });
+    EXPECT_TRUE(cleared);
+}
+
+TEST_F(PanelsHeadless, HomePageListsAPinnedFolderAndOpensAToolFromACard) {
+    const fs::path dir = temp_dir();
+    for (int i = 0; i < 9; ++i) {
+        const fs::path file = dir / ("scan" + std::to_string(i) + ".pdf");
+        std::ofstream(file) << "x";
+        const timeval same[2] = {{1000000, 0}, {1000000, 0}};  // equal times: listed by name
+        ::utimes(file.c_str(), same);
+    }
+    AppState state;
+    state.settings.pinned_folders = {dir.string()};
+    desktop_ui::FolderScanState folders;
+    folders.run_inline = true;
+    const auto body = [&] { home_page(state, folders, 1.0); };
+    frame(body);
+    frame(body);
+    EXPECT_NE(node("scan0.pdf"), nullptr);
+    EXPECT_EQ(node("scan8.pdf"), nullptr);  // 8 rows while collapsed
+    ASSERT_NE(node("Show 1 more"), nullptr);
+    click("Show 1 more", body);
+    EXPECT_NE(node("Show less"), nullptr);
+    EXPECT_NE(node("scan8.pdf"), nullptr);
+
+    click("Organize pages", body);
+    EXPECT_EQ(state.left_panel.tool, "organize");
+    EXPECT_TRUE(state.left_panel_open);
+
+    click("Unpin", body);
+    EXPECT_TRUE(state.settings.pinned_folders.empty());
+}
+
+TEST_F(PanelsHeadless, RailSwitchesPanelsAndTheToolbarTurnsPages) {
+    AppState state;
+    add_document(state, 1, "/a.pdf", 10);
+    state.active_tab = 0;
+    RailInputs inputs;
+    inputs.content.bookmarks = 2;
+    const auto body = [&] { side_panel_rail(state.workspace, state.tabs[0], inputs); };
+    frame(body);
+    ASSERT_NE(node("Bookmarks"), nullptr);
+    EXPECT_EQ(node("Accessibility Checker"), nullptr);
+    click("Bookmarks", body);
+    EXPECT_EQ(state.workspace.side_panel, SidePanel::Bookmarks);
+    EXPECT_EQ(node("Bookmarks")->selected, true);
+    click("Bookmarks", body);
+    EXPECT_EQ(state.workspace.side_panel, std::nullopt);
+    EXPECT_TRUE(state.workspace.side_panel_dismissed);
+
+    click("Next page", body);
+    EXPECT_EQ(state.tabs[0].current_page, 1u);
+    EXPECT_EQ(state.tabs[0].page_number_text, "2");
+    ASSERT_NE(node("100%"), nullptr);
+    click("Toggle fit page / fit width", body);
+    EXPECT_EQ(state.tabs[0].fit_mode, desktop_ui::FitMode::Page);
+    EXPECT_NE(node("10", "Label"), nullptr);  // the page count
+}
+
+TEST_F(PanelsHeadless, FindBarButtonsRaiseRequests) {
+    desktop_ui::DocView view;
+    view.page_count = 3;
+    desktop_ui::open_find(view, false);
+    view.find_query = "cat";
+    view.find_searched = "cat";
+    view.find_hits = {{0, 0, 3}, {2, 4, 7}};
+    view.find_current = 1;
+    desktop_ui::FindBarRequests seen;
+    const auto body = [&] {
+        const auto r = find_bar(view, 3, 3);
+        if (r.navigate != desktop_ui::FindNavigate::None) seen.navigate = r.navigate;
+        seen.close |= r.close;
+    };
+    frame(body);
+    EXPECT_NE(node("2 of 2"), nullptr);
+    click("Next (Ctrl+G)", body);
+    EXPECT_EQ(seen.navigate, desktop_ui::FindNavigate::Next);
+    EXPECT_TRUE(desktop_ui::apply_find_bar_requests(view, seen));
+    EXPECT_EQ(view.find_current, 0u);  // wrapped
+    click("Close (Esc)", body);
+    EXPECT_TRUE(seen.close);
+}
+
+TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
+    AppState state;
+    add_document(state, 1, "/a.pdf", 3);
+    state.active_tab = 0;
+    auto& layers = state.documents[0].doc.inspection.layers;
+    layers.push_back({"Plan", {}, true});
+    layers.push_back({"Notes", {}, false});
+    desktop_ui::select_side_panel(state.workspace, SidePanel::Layers);
+    InspectorFollowUp out;
+    SidePanelMemory memory;
+    const auto body = [&] { out = side_panel_content(state, memory); };
+    frame(body);
+    ASSERT_NE(node("Plan", "CheckBox"), nullptr);
+    EXPECT_EQ(node("Notes", "CheckBox")->toggled, desktop_ui::Toggled::False);
+    bool changed = false;
+    click("Notes", [&] {
+        out = side_panel_content(state, memory);
+        changed |= out.layers_changed;
+    });
+    EXPECT_TRUE(layers[1].on);
+    EXPECT_TRUE(changed);
+
+    // Search: one page text with two hits of "cat".
+    auto text = std::make_shared<kv::render::PageText>();
+    for (char c : std::string("catcat")) text->chars.push_back({std::string(1, c), {}, {}, {}});
+    text->line_ids.assign(6, 0);
+    text->space_before.assign(6, 0);
+    auto& view = state.tabs[0];
+    view.page_texts[1] = text;
+    desktop_ui::open_find(view, true);
+    view.find_query = "cat";
+    desktop_ui::select_side_panel(state.workspace, SidePanel::Search);
+    frame(body);
+    frame(body);
+    ASSERT_EQ(view.find_hits.size(), 2u);
+    EXPECT_NE(node("Page 2"), nullptr);
+    EXPECT_NE(node("2 instances (searching… 1 of 3 pages)"), nullptr);
+    click("\u2026cat cat\u2026", body);  // the first hit: nothing before it, "cat" after
+    EXPECT_EQ(view.current_page, 1u);
+
+    // Bookmarks come from the hook with the folded search text.
+    state.documents[0].doc.inspection.outline.push_back({"Intro", std::nullopt, false, {}});
+    desktop_ui::select_side_panel(state.workspace, SidePanel::Bookmarks);
+    memory.bookmark_search[1] = "  İNTRO ";
+    std::string seen_query;
+    const auto with_hook = [&] {
+        side_panel_content(state, memory,
+                           [&](SidePanel kind, desktop_ui::AppDocument&, InspectorSlots&,
+                               std::string_view folded) {
+                               seen_query = folded;
+                               return kind == SidePanel::Bookmarks;
+                           });
+    };
+    frame(with_hook);
+    EXPECT_EQ(seen_query, "intro");
+    ASSERT_NE(node("Search", "TextInput"), nullptr);
+    click("Clear", with_hook);
+    EXPECT_EQ(memory.bookmark_search[1], "");
+
+    click("Close", body);
+    EXPECT_EQ(state.workspace.side_panel, std::nullopt);
+    EXPECT_TRUE(state.workspace.side_panel_dismissed);
+}
+
+TEST_F(PanelsHeadless, NoticeBarButtonsBecomeRequests) {
+    desktop_ui::DocumentBarFacts facts;
+    facts.non_button_fields = 2;
+    facts.form_fields = 2;
+    desktop_ui::DocView view;
+    desktop_ui::DocumentBarRequests seen;
+    const auto body = [&] {
+        const auto r = document_bar(desktop_ui::choose_document_bar(facts), view.highlight_fields);
+        if (r.toggle_highlight) seen.toggle_highlight = r.toggle_highlight;
+        seen.dismiss_notice |= r.dismiss_notice;
+    };
+    frame(body);
+    EXPECT_NE(node("This document contains 2 interactive form fields."), nullptr);
+    click("Highlight fields", body);
+    ASSERT_EQ(seen.toggle_highlight, true);
+    EXPECT_EQ(desktop_ui::apply_document_bar_requests(view, seen),
+              desktop_ui::DocumentBarFollowUp::StoreHighlight);
+    frame(body);
+    EXPECT_NE(node("Hide field highlights"), nullptr);
+    click("Dismiss", body);
+    EXPECT_TRUE(seen.dismiss_notice);
+}
+
+TEST_F(PanelsHeadless, OrganiserToolbarPlacesEditsAndRespectsItsRules) {
+    desktop_ui::DocView view;
+    const std::vector<std::uint64_t> all = {0, 1, 2};
+    const std::vector<desktop_ui::view::ViewPage> pages(3);
+    desktop_ui::OrganiserSelection selection{all, 0, 2, 3};
+    OrganiserOutcome out;
+    const auto body = [&] { out = page_organiser_toolbar(view, selection, pages, true); };
+    frame(body);
+    ASSERT_NE(node("Delete pages (Delete)"), nullptr);
+    EXPECT_TRUE(node("Delete pages (Delete)")->disabled);  // every page selected
+    EXPECT_TRUE(node("Move later")->disabled);
+    click("Rotate clockwise", body);
+    ASSERT_TRUE(view.pending_edit);
+    EXPECT_EQ(view.pending_edit->degrees, 90);
+    bool split = false;
+    click("Split into files…", [&] {
+        body();
+        split |= out.dialog == desktop_ui::PageDialogRequest::Split;
+    });
+    EXPECT_TRUE(split);
+}
+
+TEST_F(PanelsHeadless, QuickToolsRunGroupCommandsAndOpenMenus) {
+    AppState state;
+    std::optional<std::string> command;
+    const auto body = [&] {
+        if (auto c = quick_tools_bar(state)) command = c;
+    };
+    frame(body);
+    ASSERT_NE(node("Highlight"), nullptr);
+    click("Hand (H)", body);
+    EXPECT_EQ(state.quick_tool, desktop_ui::kToolHand);
+    click("Highlight", body);
+    EXPECT_EQ(command, "comment.highlight");
+    // The dispatcher made highlight the active tool: a second click opens the menu.
+    state.quick_tool = desktop_ui::kToolComment;
+    state.quick_tool_detail = 2;
+    command.reset();
+    click("Highlight", body);
+    EXPECT_EQ(command, std::nullopt);
+    ASSERT_NE(node("Squiggly underline", "MenuItem"), nullptr);
+    click("Squiggly underline", body);
+    EXPECT_EQ(command, "comment.squiggly");
+}
+
+TEST_F(PanelsHeadless, FileButtonsAreDisabledOnTheHomePage) {
+    FileButtonChoice choice;
+    bool active = false;
+    const auto body = [&] {
+        const auto c = file_buttons(active);
+        if (c.command) choice.command = c.command;
+        choice.open_properties |= c.open_properties;
+    };
+    frame(body);
+    const auto* save = node("Save (Ctrl+S)");
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->disabled);
+    click("Save (Ctrl+S)", body);
+    EXPECT_EQ(choice.command, std::nullopt);
+    active = true;
+    click("Save (Ctrl+S)", body);
+    EXPECT_EQ(choice.command, "file.save");
+    click("Document properties (Ctrl+D)", body);
+    EXPECT_TRUE(choice.open_properties);
+
+    std::vector<std::string> names = {"a", "b", "a"};
+    const auto boxes = [&] { name_list_checkbox("Field a", "a", names); };
+    frame(boxes);
+    click("Field a", boxes);  // ticking removes both entries
+    EXPECT_EQ(names, std::vector<std::string>{"b"});
+}
+
+TEST_F(PanelsHeadless, FramePiecesQueueWhatTheApplicationCarriesOut) {
+    AppState state;
+    state.settings.recent = {{"a.pdf", "/docs/a.pdf", 1, 10}};
+    std::optional<double> repaint;
+    const auto home = [&] {
+        draw_home_area(state, ImVec2(0, 0), ImVec2(1000, 1400),
+                       [&](double after) { repaint = after; });
+    };
+    frame(home);
+    EXPECT_EQ(repaint, desktop_ui::kFolderScanInterval);  // nothing pinned, no scan running
+    click("Clear Recent Files", home);
+    ASSERT_FALSE(state.queued_commands.empty());
+    EXPECT_EQ(state.queued_commands.back().command, "file.clear_recent");
+    click("Open file", home);
+    EXPECT_EQ(state.queued_commands.back().command, "file.open");
+
+    add_document(state, 1, "/docs/a.pdf", 2);
+    state.active_tab = 0;
+    desktop_ui::select_side_panel(state.workspace, SidePanel::Pages);
+    const auto inspector = [&] { draw_inspector_area(state, ImVec2(600, 0), ImVec2(1000, 1400)); };
+    frame(inspector);
+    click("Page 2", inspector);
+    EXPECT_EQ(state.tabs[0].current_page, 1u);
+
+    const auto rail = [&] { draw_rail_area(state, ImVec2(952, 0), ImVec2(1000, 1400), true); };
+    frame(rail);
+    click("Page thumbnails", rail);  // the open panel's button closes it
+    EXPECT_EQ(state.workspace.side_panel, std::nullopt);
+    ASSERT_NE(node("2", "Label"), nullptr);  // the page count at the rail's foot
+}
+
+}  // namespace
+}  // namespace ui_imgui::panels
