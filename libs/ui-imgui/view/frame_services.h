@@ -29,4 +29,9 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
                        desktop_ui::WidgetTreeBuilder& tree, WindowPort& window, std::size_t tab,
                        ImVec2 min, ImVec2 max);
 
+// Puts a waiting linked-file or address confirmation to the user; a
+// confirmed linked PDF is opened (its tab brought forward when open), a
+// confirmed address goes to the browser. Nothing opens before the answer.
+void draw_link_prompts(desktop_ui::AppState& state, DocumentViewServices& services);
+
 }  // namespace ui_imgui
