@@ -5,8 +5,8 @@
 #include <limits>
 #include <string_view>
 
+#include "desktop-ui/canvas/select_text.h"
 #include "render/selection_rects.h"
-#include "render/text_query.h"
 #include "render/text_search.h"
 
 namespace desktop_ui::view {
@@ -39,16 +39,6 @@ std::optional<std::size_t> first_hit_from_current(const DocView& view) {
         if (view.find_hits[i].page >= view.current_page) return i;
     }
     return 0;
-}
-
-// Character range of a character or glyph selection, ordered, clamped to the text.
-std::optional<std::pair<std::size_t, std::size_t>> ordered_range(const TextSelection& selection,
-                                                                 std::size_t count) {
-    if (count == 0) return std::nullopt;
-    const std::uint64_t lo = std::min(selection.first, selection.last);
-    const std::uint64_t hi = std::max(selection.first, selection.last);
-    if (lo >= count) return std::nullopt;
-    return std::pair<std::size_t, std::size_t>{lo, std::min<std::uint64_t>(hi, count - 1) + 1};
 }
 
 }  // namespace
@@ -173,29 +163,14 @@ void refresh_find_hits_for_page(DocView& view, std::uint64_t page, const SharedP
 
 std::optional<std::string> selection_text(const TextSelection& selection,
                                           const kv::render::PageText& text) {
-    std::string out;
-    if (selection.kind == TextSelection::Kind::Block) {
-        const auto& b = selection.block;
-        const auto chars = kv::render::chars_in_rect(text, b[0], b[1], b[2], b[3]);
-        out = kv::render::collect_text_lines(text, chars);
-    } else if (auto range = ordered_range(selection, text.chars.size())) {
-        out = kv::render::char_range_text(text, range->first, range->second);
-    }
+    std::string out = page_tools::selection_text(selection, text);
     if (out.empty()) return std::nullopt;
     return out;
 }
 
 std::vector<kv::render::TextBox> selection_rects(const TextSelection& selection,
                                                  const kv::render::PageText& text) {
-    if (selection.kind == TextSelection::Kind::Block) {
-        const auto& b = selection.block;
-        return kv::render::char_list_rects(text,
-                                           kv::render::chars_in_rect(text, b[0], b[1], b[2], b[3]));
-    }
-    if (auto range = ordered_range(selection, text.chars.size())) {
-        return kv::render::char_range_rects(text, range->first, range->second);
-    }
-    return {};
+    return page_tools::selection_rects(selection, text);
 }
 
 std::optional<std::string> selected_text(const DocView& view) {

@@ -32,14 +32,16 @@ void scroll_to_find_hit(DocView& view, std::uint64_t page);
 // the current hit kept when it still exists. Used by the render intake.
 void refresh_find_hits_for_page(DocView& view, std::uint64_t page, const SharedPageText& text);
 
-// The text of `text_selection`; none when empty or its page text is not cached.
+// The text of `text_selection` as copied (in logical order, whatever the
+// selection kind); none when empty or its page text is not cached.
 std::optional<std::string> selected_text(const DocView& view);
 
 // The shapes of `text_selection` in the page's PDF user space.
 std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_highlight_rects(
     const DocView& view, const std::vector<ViewPage>& pages);
 
-// What a selection covers on a page text.
+// What a selection covers on a page text (the page tools' reading of the
+// selection kinds); the text none when empty.
 std::optional<std::string> selection_text(const TextSelection& selection,
                                           const kv::render::PageText& text);
 std::vector<kv::render::TextBox> selection_rects(const TextSelection& selection,

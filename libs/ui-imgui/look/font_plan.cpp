@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include FT_FREETYPE_H
+#include <unicode/uscript.h>
 
 #include "fonts/face.h"
 #include "logging/log.h"
@@ -60,8 +61,8 @@ FontSet base_font_definitions(const FontSources& sources, bool prefer_simplified
     if (set.faces.count("JetBrainsMono")) mono.insert(mono.begin(), "JetBrainsMono");
 
     auto add = [&](const CatalogueFace& face, bool unique) {
-        if (!face.bytes) return;
-        set.faces.try_emplace(face.name, FaceData{face.bytes, 0, false});
+        if (!face.program) return;
+        set.faces.try_emplace(face.name, FaceData{face.program, 0, false, face.scripts});
         append(prop, face.name, unique);
         append(mono, face.name, unique);
     };
@@ -94,10 +95,18 @@ FontSet base_font_definitions(const FontSources& sources, bool prefer_simplified
 
 FontSet interface_font_definitions(const FontSources& sources, int variant) {
     FontSet set = base_font_definitions(sources, variant == 1);
-    for (const auto& [name, face] : {std::pair{"system-devanagari-fallback", &sources.devanagari},
-                                     std::pair{"system-telugu-fallback", &sources.telugu}}) {
+    struct Fallback {
+        const char* name;
+        const std::optional<FaceData>* face;
+        const char* script;  // the script it was found for
+    };
+    for (const auto& [name, face, script] :
+         {Fallback{"system-devanagari-fallback", &sources.devanagari, "Deva"},
+          Fallback{"system-telugu-fallback", &sources.telugu, "Telu"}}) {
         if (!*face) continue;
-        set.faces[name] = **face;
+        FaceData data = **face;
+        data.scripts = {script};
+        set.faces[name] = std::move(data);
         for (auto& [family, list] : set.families) list.emplace_back(name);
     }
     bool has_simplified = false;
@@ -108,7 +117,11 @@ FontSet interface_font_definitions(const FontSources& sources, int variant) {
                          : variant == 2 ? sources.chinese_traditional
                                         : sources.general;
     if (!chosen) return set;
-    set.faces["system-fallback"] = *chosen;
+    // The Chinese faces come with the Chinese languages; the general one serves any
+    // character.
+    FaceData fallback = *chosen;
+    if (variant != 0) fallback.scripts = {variant == 1 ? "Hans" : "Hant"};
+    set.faces["system-fallback"] = std::move(fallback);
     for (auto& [family, list] : set.families) {
         if (variant == 0) {
             list.emplace_back("system-fallback");
@@ -155,26 +168,126 @@ std::map<std::string, std::string> add_document_fonts(
     return map;
 }
 
+namespace {
+
+// Scripts many faces hold besides their own: only a character map tells.
+bool shared_script(std::string_view code) {
+    return code == "Zyyy" || code == "Zinh" || code == "Zzzz" || code == "Latn" || code == "Grek" ||
+           code == "Cyrl";
+}
+
+// The character scripts a face tagged `tag` is there for.
+bool tag_covers(std::string_view tag, std::string_view script) {
+    if (tag == "Jpan") return script == "Hani" || script == "Hira" || script == "Kana";
+    if (tag == "Hans" || tag == "Hant") return script == "Hani" || script == "Bopo";
+    if (tag == "Kore") return script == "Hang" || script == "Hani";
+    return tag == script;
+}
+
+// The specific scripts of a character (its script extensions, shared ones left out).
+std::vector<std::string_view> specific_scripts(char32_t c) {
+    UScriptCode codes[16];
+    UErrorCode error = U_ZERO_ERROR;
+    const int n = uscript_getScriptExtensions(static_cast<UChar32>(c), codes, 16, &error);
+    std::vector<std::string_view> out;
+    for (int i = 0; U_SUCCESS(error) && i < n; ++i) {
+        const char* name = uscript_getShortName(codes[i]);
+        if (name && !shared_script(name)) out.emplace_back(name);
+    }
+    return out;
+}
+
+// Tags of the catalogue faces a language is written with beyond the own faces.
+std::vector<std::string_view> language_tags(std::string_view code) {
+    if (code == "ja" || code.rfind("zh", 0) == 0) return {"Jpan", "Hans", "Hant"};
+    if (code == "ko") return {"Kore"};
+    if (code == "ar" || code == "fa" || code == "ur") return {"Arab"};
+    if (code == "he") return {"Hebr"};
+    if (code == "th") return {"Thai"};
+    if (code == "te") return {"Telu"};
+    if (code == "hi" || code == "mr") return {"Deva"};
+    return {};
+}
+
+}  // namespace
+
+FaceCoverage face_may_hold(const FaceData& face, char32_t c) {
+    if (face.scripts.empty()) return FaceCoverage::Unknown;
+    const auto scripts = specific_scripts(c);
+    if (scripts.empty()) return FaceCoverage::Unknown;
+    for (auto script : scripts)
+        for (const auto& tag : face.scripts)
+            if (tag_covers(tag, script)) return FaceCoverage::Yes;
+    return FaceCoverage::No;
+}
+
+bool face_holds(const FaceData& face, char32_t c) {
+    const auto bytes = face.program.bytes();
+    if (!bytes || bytes->empty()) return false;
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) return false;
+    bool held = false;
+    FT_Face ft = nullptr;
+    if (FT_New_Memory_Face(lib, bytes->data(), static_cast<FT_Long>(bytes->size()), face.index,
+                           &ft) == 0) {
+        held = ft->charmap && FT_Get_Char_Index(ft, static_cast<FT_ULong>(c)) != 0;
+        FT_Done_Face(ft);
+    }
+    FT_Done_FreeType(lib);
+    return held;
+}
+
+std::set<std::string> faces_in_use(const FontSet& set, std::string_view language_code,
+                                   const std::set<char32_t>& lacking) {
+    std::set<std::string> used;
+    const auto tags = language_tags(language_code);
+    for (const auto& [name, face] : set.faces) {
+        const bool language_face =
+            std::any_of(face.scripts.begin(), face.scripts.end(), [&](const std::string& s) {
+                return std::find(tags.begin(), tags.end(), s) != tags.end();
+            });
+        if (face.scripts.empty() || language_face) used.insert(name);
+    }
+    for (char32_t c : lacking) {
+        if (!specific_scripts(c).empty()) {
+            for (const auto& [name, face] : set.faces)
+                if (face_may_hold(face, c) == FaceCoverage::Yes) used.insert(name);
+            continue;
+        }
+        // A shared character: the first face of each family's order holding it.
+        for (const auto& [family, list] : set.families) {
+            for (const auto& name : list) {
+                const auto face = set.faces.find(name);
+                if (face == set.faces.end()) continue;
+                if (face_may_hold(face->second, c) == FaceCoverage::No) continue;
+                if (face_holds(face->second, c)) {
+                    used.insert(name);
+                    break;
+                }
+            }
+        }
+    }
+    return used;
+}
+
 std::optional<FaceData> load_system_font_face(const std::string& path, char32_t test_char,
                                               std::uint64_t size_limit) {
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(path, ec);
     if (ec || !std::filesystem::is_regular_file(status)) return std::nullopt;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > size_limit) return std::nullopt;
-    FontBytes bytes = read_file(path);
-    if (!bytes) return std::nullopt;
+    if (ec || size == 0 || size > size_limit) return std::nullopt;
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) return std::nullopt;
+    // FreeType reads only the tables it needs here; the program itself is read
+    // when the face is first used.
     std::optional<FaceData> found;
     for (int index = 0; index < 16 && !found; ++index) {
         FT_Face face = nullptr;
-        if (FT_New_Memory_Face(lib, bytes->data(), static_cast<FT_Long>(bytes->size()), index,
-                               &face) != 0)
-            continue;
+        if (FT_New_Face(lib, path.c_str(), index, &face) != 0) continue;
         if (face->charmap && FT_Get_Char_Index(face, test_char) != 0) {
             logging::info(kLogTarget, "interface font fallback: {} (face {})", path, index);
-            found = FaceData{bytes, index, false};
+            found = FaceData{fonts::FontProgram::from_file(path, size_limit), index, false, {}};
         }
         FT_Done_Face(face);
     }
@@ -244,7 +357,7 @@ const FontSources& interface_font_sources() {
         s.own["JetBrainsMono"] = read_file(dir / "JetBrainsMono-Regular.ttf");
         auto take = [&](const std::vector<fonts::FontFace>& list) {
             for (const auto& f : list)
-                s.catalogue.push_back({f.family + " " + f.style, f.scripts, f.data.bytes()});
+                s.catalogue.push_back({f.family + " " + f.style, f.scripts, f.data});
         };
         take(fonts::builtin_faces());
         take(fonts::installed_faces());

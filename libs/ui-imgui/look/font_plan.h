@@ -9,18 +9,25 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "fonts/face.h"
 
 namespace ui_imgui::look {
 
 using FontBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 struct FaceData {
-    FontBytes bytes;
+    // The face's program, read the first time the atlas or the shaper uses the face.
+    fonts::FontProgram program;
     int index = 0;               // face inside a collection
     bool light_hinting = false;  // the monospace face is drawn with lighter hinting
+    // ISO 15924 codes of the scripts a catalogue face is there for; empty for faces
+    // that serve any character (own, system and document faces).
+    std::vector<std::string> scripts;
 };
 
 inline constexpr std::string_view kProportional = "proportional";
@@ -37,11 +44,11 @@ struct FontSet {
 int chinese_variant(std::string_view language_code);
 
 // A catalogue face for the interface: its registered name ("family style"), its
-// scripts and bytes.
+// scripts and program.
 struct CatalogueFace {
     std::string name;
     std::vector<std::string> scripts;
-    FontBytes bytes;
+    fonts::FontProgram program;
 };
 
 // Where the faces come from; tests pass their own.
@@ -62,6 +69,24 @@ const FontSources& interface_font_sources();
 FontSet base_font_definitions(const FontSources& sources, bool prefer_simplified);
 FontSet interface_font_definitions(const FontSources& sources, int variant);
 
+// Which faces a set needs, without reading programs that are not needed: the
+// faces serving any character, the catalogue faces of the language's own scripts
+// (Japanese and Chinese, Arabic, Hebrew, Thai, Telugu, Devanagari), and the
+// catalogue faces that hold a character the atlas was found lacking.
+
+enum class FaceCoverage { No, Yes, Unknown };
+// Whether a face can hold `c`, by the scripts it is there for: Unknown for faces
+// serving any character, and for characters shared by many scripts (punctuation,
+// symbols, digits, Latin, Greek, Cyrillic), which only its character map tells.
+FaceCoverage face_may_hold(const FaceData& face, char32_t c);
+// Whether the face's program maps `c` (reads the program).
+bool face_holds(const FaceData& face, char32_t c);
+// The names of the faces of `set` the atlas loads for `language_code` when it
+// lacked the characters `lacking`. A shared character takes the first face in
+// each family's order that holds it, as the atlas's merging does.
+std::set<std::string> faces_in_use(const FontSet& set, std::string_view language_code,
+                                   const std::set<char32_t>& lacking);
+
 // A system face covering `test_char` (fontconfig's best match among installed fonts
 // that hold it), at most `size_limit` bytes; none when nothing qualifies.
 std::optional<FaceData> find_system_face(char32_t test_char, std::string_view lang,
@@ -73,8 +98,9 @@ struct SystemFaceQuery {
 };
 // Several look-ups with one loading of the font configuration.
 std::vector<std::optional<FaceData>> find_system_faces(const std::vector<SystemFaceQuery>& queries);
-// Reads a font file and picks the first face index 0..15 whose character map holds
-// `test_char`; none when the file is missing, not regular, too large or unsuitable.
+// Picks the first face index 0..15 of a font file whose character map holds
+// `test_char` (the program itself is read on first use); none when the file is
+// missing, not regular, empty, too large or unsuitable.
 std::optional<FaceData> load_system_font_face(const std::string& path, char32_t test_char,
                                               std::uint64_t size_limit);
 

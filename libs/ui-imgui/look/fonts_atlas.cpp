@@ -22,7 +22,10 @@ InterfaceFonts::~InterfaceFonts() {
 void InterfaceFonts::update(std::string_view language_code, float zoom) {
     const int variant = chinese_variant(language_code);
     const bool cjk_language = language_code == "ja" || variant != 0;
-    if (!installed_ || variant != variant_ || zoom != zoom_) dirty_ = true;
+    // The language decides which catalogue faces are loaded.
+    if (!installed_ || variant != variant_ || zoom != zoom_ || language_code != language_)
+        dirty_ = true;
+    language_ = std::string(language_code);
     if (installed_ && variant != variant_) document_.clear();
     // Chinese and Japanese need their common Han characters whatever the variant.
     if (cjk_language && extra_.empty()) {
@@ -45,7 +48,10 @@ void InterfaceFonts::note_text(std::string_view text) {
         if (c < 0x20 || c > 0xFFFF) continue;  // the atlas holds 16-bit characters only
         const auto wc = static_cast<ImWchar>(c);
         if (font && font->FindGlyphNoFallback(wc)) continue;
-        if (extra_.insert(wc).second) dirty_ = true;
+        if (extra_.insert(wc).second) {
+            noted_.insert(static_cast<char32_t>(wc));
+            dirty_ = true;
+        }
     }
 }
 
@@ -62,11 +68,16 @@ bool InterfaceFonts::rebuild(ImFontAtlas& atlas, TextureFactory* textures) {
     }
     ranges_.push_back(0);
     base_size_ = std::round(13.0f * zoom_);
+    // Only the faces the language and the lacking characters need are read.
+    // (The language's own characters come with the language's faces.)
+    const auto in_use = faces_in_use(set_, language_, noted_);
     for (const auto& [family, list] : set_.families) {
         ImFont* font = nullptr;
         for (const auto& name : list) {
             auto face = set_.faces.find(name);
-            if (face == set_.faces.end() || !face->second.bytes) continue;
+            if (face == set_.faces.end() || !in_use.count(name)) continue;
+            const auto bytes = face->second.program.bytes();
+            if (!bytes || bytes->empty()) continue;
             ImFontConfig config;
             config.FontDataOwnedByAtlas = false;  // the bytes stay with the font set
             config.FontNo = face->second.index;
@@ -75,10 +86,9 @@ bool InterfaceFonts::rebuild(ImFontAtlas& atlas, TextureFactory* textures) {
             config.OversampleV = 1;
             config.PixelSnapH = face->second.light_hinting;
             snprintf(config.Name, sizeof config.Name, "%s", name.c_str());
-            auto* data = const_cast<std::uint8_t*>(face->second.bytes->data());
-            ImFont* added =
-                atlas.AddFontFromMemoryTTF(data, static_cast<int>(face->second.bytes->size()),
-                                           base_size_, &config, ranges_.data());
+            auto* data = const_cast<std::uint8_t*>(bytes->data());
+            ImFont* added = atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes->size()),
+                                                       base_size_, &config, ranges_.data());
             if (!font) font = added;
         }
         if (font) fonts_.emplace_back(family, font);

@@ -1,7 +1,9 @@
 #pragma once
 // The toolkit's font atlas built from the interface font set. One toolkit font per
 // family (proportional, monospace, medium, semibold), each the family's faces merged
-// in list order so every character comes from the first face that has it. The atlas
+// in list order so every character comes from the first face that has it. Catalogue
+// faces are read and merged only when the language is written with their scripts or
+// drawn text needed characters they hold (see faces_in_use). The atlas
 // is rebuilt between frames when the Chinese variant of the language or the zoom
 // changes, or when drawn text needed characters the atlas lacks (the toolkit has
 // 16-bit characters: only the Basic Multilingual Plane is drawn from the atlas).
@@ -53,12 +55,14 @@ class InterfaceFonts {
   private:
     const FontSources* sources_;
     FontSet set_;
+    std::string language_;
     int variant_ = 0;
     float zoom_ = 1;
     float base_size_ = 13;
     bool installed_ = false;
     bool dirty_ = true;
     std::set<ImWchar> extra_;
+    std::set<char32_t> noted_;  // the characters drawn text was found lacking
     std::vector<EditableDocumentFont> document_;
     std::vector<ImWchar> ranges_;
     std::vector<std::pair<std::string, ImFont*>> fonts_;

@@ -16,11 +16,13 @@ namespace ui_imgui::look {
 
 struct GlyphText::Face {
     FaceData data;
+    bool tried = false;  // the program was read and opened (or found unusable)
     FT_Face ft = nullptr;
     hb_blob_t* blob = nullptr;
     hb_face_t* hb_face = nullptr;
     hb_font_t* hb_font = nullptr;
     int ft_size = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
 };
 
 GlyphText::GlyphText(std::vector<FaceData> faces)
@@ -28,28 +30,50 @@ GlyphText::GlyphText(std::vector<FaceData> faces)
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) return;
     ft_ = lib;
+    // Programs are read when a character first needs the face.
     for (auto& data : faces) {
-        if (!data.bytes || data.bytes->empty()) continue;
+        if (!data.program) continue;
         auto face = std::make_unique<Face>();
-        face->data = data;
-        const auto* bytes = data.bytes->data();
-        const auto size = data.bytes->size();
-        if (FT_New_Memory_Face(lib, bytes, static_cast<FT_Long>(size), data.index, &face->ft) != 0)
-            continue;
-        face->blob =
-            hb_blob_create(reinterpret_cast<const char*>(bytes), static_cast<unsigned>(size),
-                           HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-        face->hb_face = hb_face_create(face->blob, static_cast<unsigned>(data.index));
-        face->hb_font = hb_font_create(face->hb_face);
+        face->data = std::move(data);
         faces_.push_back(std::move(face));
     }
     // Pixel (0,0) stays opaque white for solid fills.
     std::memset(page_.data(), 255, 4);
 }
 
+GlyphText::Face* GlyphText::open(size_t i) {
+    Face& face = *faces_[i];
+    if (!face.tried) {
+        face.tried = true;
+        face.bytes = face.data.program.bytes();
+        if (face.bytes && !face.bytes->empty()) {
+            const auto* bytes = face.bytes->data();
+            const auto size = face.bytes->size();
+            if (FT_New_Memory_Face(static_cast<FT_Library>(ft_), bytes, static_cast<FT_Long>(size),
+                                   face.data.index, &face.ft) == 0) {
+                face.blob = hb_blob_create(reinterpret_cast<const char*>(bytes),
+                                           static_cast<unsigned>(size), HB_MEMORY_MODE_READONLY,
+                                           nullptr, nullptr);
+                face.hb_face = hb_face_create(face.blob, static_cast<unsigned>(face.data.index));
+                face.hb_font = hb_font_create(face.hb_face);
+            } else {
+                face.ft = nullptr;
+            }
+        }
+    }
+    return face.ft ? &face : nullptr;
+}
+
+int GlyphText::first_face() {
+    for (size_t i = 0; i < faces_.size(); ++i)
+        if (open(i)) return static_cast<int>(i);
+    return -1;
+}
+
 GlyphText::~GlyphText() {
     if (texture_owner_ && texture_) texture_owner_->destroy(texture_);
     for (auto& f : faces_) {
+        if (!f->ft) continue;
         hb_font_destroy(f->hb_font);
         hb_face_destroy(f->hb_face);
         hb_blob_destroy(f->blob);
@@ -84,7 +108,8 @@ bool joins_previous(UChar32 c) {
 
 ShapedText GlyphText::shape(std::string_view text, bool rtl, float pixel_size) {
     ShapedText out;
-    if (faces_.empty() || text.empty()) return out;
+    const int fallback = first_face();
+    if (fallback < 0 || text.empty()) return out;
     // Segments of one face each, in logical order.
     struct Segment {
         int face;
@@ -92,12 +117,17 @@ ShapedText GlyphText::shape(std::string_view text, bool rtl, float pixel_size) {
     };
     std::vector<Segment> segments;
     for (const auto& cp : decode(text)) {
-        int face = 0;
+        int face = fallback;
         if (!segments.empty() && joins_previous(cp.c)) {
             face = segments.back().face;
         } else {
             for (size_t i = 0; i < faces_.size(); ++i) {
-                if (FT_Get_Char_Index(faces_[i]->ft, static_cast<FT_ULong>(cp.c)) != 0) {
+                // Faces that cannot hold the character by their scripts stay unread.
+                if (face_may_hold(faces_[i]->data, static_cast<char32_t>(cp.c)) == FaceCoverage::No)
+                    continue;
+                const Face* candidate = open(i);
+                if (candidate &&
+                    FT_Get_Char_Index(candidate->ft, static_cast<FT_ULong>(cp.c)) != 0) {
                     face = static_cast<int>(i);
                     break;
                 }
@@ -196,7 +226,7 @@ const GlyphText::Slot* GlyphText::slot(int face_index, std::uint32_t glyph, int 
 
 void GlyphText::draw(ImDrawList* list, ImVec2 pos, std::string_view text, bool rtl,
                      float size_points, ImU32 colour) {
-    if (faces_.empty()) return;
+    if (first_face() < 0) return;
     if (!texture_) {
         if (TextureFactory* textures = look_context().textures) {
             texture_ = textures->create_rgba(kGlyphPageSize, kGlyphPageSize, page_.data());
@@ -221,10 +251,11 @@ void GlyphText::draw(ImDrawList* list, ImVec2 pos, std::string_view text, bool r
 }
 
 float GlyphText::baseline(float size_points) {
-    if (faces_.empty()) return 0;
+    const int front = first_face();
+    if (front < 0) return 0;
     const float ppp = pixels_per_point > 0 ? pixels_per_point : 1.0f;
     const int px = std::max(1, static_cast<int>(std::lround(size_points * ppp)));
-    Face& first = *faces_.front();
+    Face& first = *faces_[static_cast<size_t>(front)];
     if (first.ft_size != px) {
         FT_Set_Pixel_Sizes(first.ft, 0, static_cast<FT_UInt>(px));
         first.ft_size = px;

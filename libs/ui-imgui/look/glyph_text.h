@@ -34,7 +34,8 @@ struct ShapedText {
 
 class GlyphText {
   public:
-    // Faces in fallback order (a character takes the first face that has it).
+    // Faces in fallback order (a character takes the first face that has it). A
+    // face's program is read only when a character may need it.
     explicit GlyphText(std::vector<FaceData> faces);
     ~GlyphText();
     GlyphText(const GlyphText&) = delete;
@@ -59,6 +60,10 @@ class GlyphText {
         int w, h, left, top;
     };
     const Slot* slot(int face, std::uint32_t glyph, int pixel_size);
+    // The face, its program read and opened on first use; null when unusable.
+    Face* open(size_t i);
+    // The first usable face (the fallback and the baseline's face); -1 when none.
+    int first_face();
 
     std::vector<std::unique_ptr<Face>> faces_;
     void* ft_ = nullptr;

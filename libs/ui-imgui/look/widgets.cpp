@@ -500,6 +500,10 @@ bool text_field(const char* id, std::string& text, const TextFieldOptions& optio
     // field is not being edited, text that needs shaping is drawn by us instead: shaped,
     // in display order, Arabic-Indic digits kept in their typed order.
     const ImGuiID field_id = ImGui::GetID(id);
+    // The toolkit draws the field being edited from the atlas: characters of scripts
+    // the language does not load (Arabic typed in an English interface) are noted so
+    // the next atlas holds them.
+    if (auto* fonts = look_context().fonts) fonts->note_text(text);
     const bool overlay = !options.password && GImGui->ActiveId != field_id && needs_shaping(text);
     if (overlay) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
     if (options.multiline) {

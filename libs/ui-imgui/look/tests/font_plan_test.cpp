@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 namespace ui_imgui::look {
 namespace {
@@ -38,8 +39,9 @@ TEST(FontPlan, OwnFacesFirstThenScriptFallbacks) {
     EXPECT_EQ(set.families.at("monospace").front(), "JetBrainsMono");
     EXPECT_EQ(set.families.at("medium").front(), "Inter-Medium");
     EXPECT_EQ(set.families.at("semibold")[1], "Inter");
-    EXPECT_EQ(set.faces.at("Noto Sans Thai Regular").bytes->front(), 4);  // the first one is kept
-    EXPECT_EQ(set.faces.count("Noto Serif Regular"), 0u);                 // no interface script
+    EXPECT_EQ(set.faces.at("Noto Sans Thai Regular").program.bytes()->front(),
+              4);                                          // the first one is kept
+    EXPECT_EQ(set.faces.count("Noto Serif Regular"), 0u);  // no interface script
     EXPECT_TRUE(set.faces.at("JetBrainsMono").light_hinting);
 }
 
@@ -54,7 +56,25 @@ TEST(FontPlan, SystemFallbacksByVariant) {
         EXPECT_NE(std::find(list.begin(), list.end(), "system-telugu-fallback"), list.end())
             << family;
     }
-    EXPECT_EQ(general.faces.at("system-fallback").bytes->front(), 9);
+    EXPECT_EQ(general.faces.at("system-fallback").program.bytes()->front(), 9);
+
+    // Which faces the atlas loads, before any character was found lacking: the
+    // own faces and the general fallback always, script faces with their language.
+    using Set = std::set<std::string>;
+    const Set always{"Inter", "Inter-Medium", "Inter-SemiBold", "JetBrainsMono", "system-fallback"};
+    EXPECT_EQ(faces_in_use(general, "en", {}), always);
+    EXPECT_EQ(faces_in_use(general, "de", {}), always);
+    Set telugu = always;
+    telugu.insert("system-telugu-fallback");
+    EXPECT_EQ(faces_in_use(general, "te", {}), telugu);
+    Set arabic = always;
+    arabic.insert("Noto Sans Arabic Regular");
+    EXPECT_EQ(faces_in_use(general, "ar", {}), arabic);
+    // An English interface that drew an Arabic letter.
+    EXPECT_EQ(faces_in_use(general, "en", {0x0628}), arabic);
+    Set japanese = always;
+    japanese.insert("BIZ UDPGothic Regular");
+    EXPECT_EQ(faces_in_use(general, "ja", {}), japanese);
 
     // Simplified Chinese without a catalogue face for it: the system face goes before
     // the first Japanese face.
@@ -71,7 +91,7 @@ TEST(FontPlan, SystemFallbacksByVariant) {
     s.catalogue.push_back({"Han Sans Regular", {"Hans"}, bytes(11)});
     FontSet zh2 = interface_font_definitions(s, 1);
     EXPECT_EQ(zh2.families.at("proportional").back(), "system-fallback");
-    EXPECT_EQ(zh2.faces.at("system-fallback").bytes->front(), 9);
+    EXPECT_EQ(zh2.faces.at("system-fallback").program.bytes()->front(), 9);
 
     EXPECT_EQ(chinese_variant("zh-hans"), 1);
     EXPECT_EQ(chinese_variant("zh-hant"), 2);

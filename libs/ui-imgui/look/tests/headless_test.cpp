@@ -62,7 +62,7 @@ class Headless : public ::testing::Test {
         for (const auto& [name, bytes] : test_sources().own)
             if (!bytes) GTEST_SKIP() << name << " is missing: run scripts/setup.sh";
         for (const auto& face : test_sources().catalogue)
-            if (!face.bytes) GTEST_SKIP() << face.name << " is missing";
+            if (!face.program.bytes()) GTEST_SKIP() << face.name << " is missing";
         ctx_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
@@ -344,7 +344,7 @@ TEST_F(Headless, ArabicAndTeluguAreShapedLikeHarfBuzzAndDrawnGlyphByGlyph) {
         {"\xE0\xB0\x95\xE0\xB1\x8D\xE0\xB0\xB7", false, 1},  // a Telugu conjunct
     };
     for (const auto& c : cases) {
-        const auto& font = test_sources().catalogue[c.face].bytes;
+        const auto& font = test_sources().catalogue[c.face].program.bytes();
         const auto expected = reference(font, c.text, c.rtl, 26);
         const ShapedText shaped = glyphs_->shape(c.text, c.rtl, 26);
         ASSERT_EQ(shaped.glyphs.size(), expected.size()) << c.text;
@@ -511,7 +511,7 @@ TEST_F(Headless, ShapedLabelsMatchAHarfBuzzReferenceRendering) {
         const auto drawn =
             rasterise_quads(*draw_list_, reinterpret_cast<ImTextureID>(page_id), *page, kW, kH);
         const auto expected =
-            reference_rendering(test_sources().catalogue[c.face].bytes, c.text, c.rtl, 32,
+            reference_rendering(test_sources().catalogue[c.face].program.bytes(), c.text, c.rtl, 32,
                                 ImVec2(10, 10), glyphs_->baseline(32), kW, kH);
         size_t inked = 0, differing = 0;
         for (size_t i = 0; i < drawn.size(); ++i) {
@@ -523,10 +523,91 @@ TEST_F(Headless, ShapedLabelsMatchAHarfBuzzReferenceRendering) {
     }
 }
 
+// Ink bounds (coverage over 64) of a coverage image: x0, y0, x1, y1; x0 > x1 when blank.
+std::array<int, 4> ink_bounds(const std::vector<std::uint8_t>& cov, int w, int h) {
+    std::array<int, 4> b{w, h, -1, -1};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (cov[static_cast<size_t>(y) * w + x] > 64) {
+                b[0] = std::min(b[0], x), b[1] = std::min(b[1], y);
+                b[2] = std::max(b[2], x), b[3] = std::max(b[3], y);
+            }
+    return b;
+}
+
+// Labels as the interface shows them: the look's label widget lays the text out,
+// the glyph text shapes and draws it; drawn through the software path it matches
+// HarfBuzz's own shaping of the text rendered by FreeType, wherever the label put it.
+TEST_F(Headless, ArabicAndTeluguLabelsMatchAHarfBuzzReferenceRendering) {
+    struct Case {
+        const char* text;
+        bool rtl;
+        size_t face;
+    } cases[] = {
+        {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", true, 0},
+        {"\xE0\xB0\xA4\xE0\xB1\x86\xE0\xB0\xB2\xE0\xB1\x81\xE0\xB0\x97\xE0\xB1\x81", false, 1},
+    };
+    constexpr int kW = 800, kH = 120;
+    for (const auto& c : cases) {
+        frame([&] { rtl_label(c.text, c.rtl, {kProportional, 32}, ColourRole::Text, 0); });
+        const auto* label = node(c.text, "Label");
+        ASSERT_NE(label, nullptr) << c.text;
+        glyphs_->flush(textures_);
+        const std::vector<std::uint8_t>* page = nullptr;
+        TextureId page_id = 0;
+        for (const auto& [id, pic] : textures_.live)
+            if (pic.width == kGlyphPageSize) page = &pic.rgba, page_id = id;
+        ASSERT_NE(page, nullptr);
+        const auto drawn =
+            rasterise_quads(*draw_list_, reinterpret_cast<ImTextureID>(page_id), *page, kW, kH);
+        const auto at = ink_bounds(drawn, kW, kH);
+        ASSERT_LE(at[0], at[2]) << c.text << ": nothing drawn";
+        // The ink lies in the label's rectangle (a mark may reach a little beyond).
+        EXPECT_GE(at[0] + 2, label->bounds->x0) << c.text;
+        EXPECT_LE(at[2] - 2, label->bounds->x1) << c.text;
+        // The reference rendered apart, then moved onto the drawn ink: the best of
+        // the quarter-pixel placements around it (the label may sit between pixels).
+        const auto& font = test_sources().catalogue[c.face].program.bytes();
+        const auto apart = reference_rendering(font, c.text, c.rtl, 32, ImVec2(20, 0), 60, kW, kH);
+        const auto bounds = ink_bounds(apart, kW, kH);
+        ASSERT_LE(bounds[0], bounds[2]);
+        size_t inked = 0, differing = SIZE_MAX;
+        for (int qx = -4; qx <= 4; ++qx) {
+            for (int qy = -4; qy <= 4; ++qy) {
+                const ImVec2 origin(20.0f + static_cast<float>(at[0] - bounds[0]) + qx * 0.25f,
+                                    static_cast<float>(at[1] - bounds[1]) + qy * 0.25f);
+                const auto expected =
+                    reference_rendering(font, c.text, c.rtl, 32, origin, 60, kW, kH);
+                size_t ink = 0, off = 0;
+                for (size_t i = 0; i < drawn.size(); ++i) {
+                    ink += expected[i] > 64;
+                    off +=
+                        std::abs(static_cast<int>(drawn[i]) - static_cast<int>(expected[i])) > 64;
+                }
+                if (off < differing) differing = off, inked = ink;
+            }
+        }
+        EXPECT_GT(inked, 200u) << c.text;
+        EXPECT_LT(differing, inked / 50 + 1) << c.text;  // at most 2 % of the inked pixels
+    }
+}
+
 TEST_F(Headless, AtlasHoldsTheScriptsAndGrowsForMissingCharacters) {
     ImFont* prop = fonts_->family(kProportional);
     ASSERT_NE(prop, nullptr);
+    // An English interface loads the Arabic and Telugu catalogue faces only once
+    // drawn text needs them.
+    EXPECT_EQ(prop->FindGlyphNoFallback(0x0627), nullptr);
+    EXPECT_FALSE(fonts_->needs_rebuild());
+    frame([&] {
+        draw_text(ImGui::GetWindowDrawList(), ImVec2(0, 0), "\xD8\xA7 \xE0\xB0\x95", {},
+                  IM_COL32_BLACK);
+    });
+    ASSERT_TRUE(fonts_->needs_rebuild());
+    ASSERT_TRUE(fonts_->rebuild(*ImGui::GetIO().Fonts, &textures_));
+    prop = fonts_->family(kProportional);
     EXPECT_NE(prop->FindGlyphNoFallback(0x0627), nullptr);  // Arabic from the catalogue face
+    EXPECT_NE(prop->FindGlyphNoFallback(0x0634), nullptr);  // with the rest of its block
     EXPECT_NE(prop->FindGlyphNoFallback(0x0C15), nullptr);  // Telugu
     EXPECT_NE(fonts_->family(kSemibold)->FindGlyphNoFallback(0x0627), nullptr);
     EXPECT_FALSE(fonts_->needs_rebuild());
