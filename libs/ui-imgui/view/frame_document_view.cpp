@@ -17,7 +17,6 @@
 #include "desktop-ui/view/view_zoom.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
-#include "ui-imgui/panels/find_bar_view.h"
 #include "ui-imgui/view/frame_overlays.h"
 #include "ui-imgui/view/page_paint.h"
 
@@ -269,6 +268,7 @@ DocumentViewOutcome document_view(desktop_ui::AppState& state, std::size_t tab,
     DocumentViewOutcome out;
     out.tool = in.tools.active_tool;
     const ImGuiIO& io = ImGui::GetIO();
+    const look::ThemePalette theme = look::current_theme();
 
     // Tab, document, no pages, print previews.
     const dv::FrameStart start = dv::begin_document_frame(state, tab);
@@ -383,10 +383,10 @@ DocumentViewOutcome document_view(desktop_ui::AppState& state, std::size_t tab,
         }
     }
     if (report.hover_tip) draw_hover_tip(report.hover_tip->text, report.hover_tip->point);
-    // The floating find bar with its searching and wrap-around stepping.
-    panels::find_bar_overlay(view, region_min, region_max,
-                             view.page_texts.size() + view.text_failed_pages.size(),
-                             view.page_count);
+    if (view.find_open && !view.find_in_search_panel && hooks.find_bar_contents) {
+        draw_find_bar_area(region_min, region_max, theme.dark,
+                           [&] { hooks.find_bar_contents(view, view.page_count); });
+    }
 
     // Actions reported by the canvas and the overlays.
     const std::optional<kv::engine::EditKind> pending_at_start =

@@ -7,7 +7,7 @@
 // application state hold it all.
 //
 // Parts built by other areas plug in through FrameHooks: the page canvas,
-// the organise grid and its strips and the quick bar.
+// the organise grid and its strips, the find bar's row and the quick bar.
 // Without a canvas the pages' cached images are painted; without a grid a
 // plain grid of page cells is shown.
 
@@ -87,12 +87,14 @@ using OrganiseGridHook = std::function<GridReport(
     const GridFrame& frame)>;
 using OrganiseStripsHook =
     std::function<void(desktop_ui::view::DocView& view, bool keyboard_free, bool can_reorganise)>;
+using FindBarHook = std::function<void(desktop_ui::view::DocView& view, std::uint64_t page_count)>;
 using QuickBarHook = std::function<void(ImVec2 area_min, ImVec2 area_max)>;
 
 struct FrameHooks {
     PageCanvasHook page_canvas;
     OrganiseGridHook organise_grid;
     OrganiseStripsHook organise_strips;
+    FindBarHook find_bar_contents;
     QuickBarHook quick_bar_contents;
 };
 

@@ -76,6 +76,27 @@ void draw_hover_tip(const std::string& text, ImVec2 point) {
     ImGui::PopStyleVar();
 }
 
+void draw_find_bar_area(ImVec2 region_min, ImVec2 region_max, bool dark,
+                        const std::function<void()>& contents) {
+    (void)region_min;
+    const look::ThemePalette theme = look::current_theme();
+    ImGui::SetNextWindowPos({region_max.x - 18, region_min.y + 12}, ImGuiCond_Always, {1, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {10, 6});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 10);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, look::to_toolkit_vec4(theme.panel_bg));
+    ImGui::PushStyleColor(ImGuiCol_Border, look::to_toolkit_vec4(theme.border));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings |
+                                   ImGuiWindowFlags_AlwaysAutoResize;
+    ImGui::Begin(kFindBarId, nullptr, flags);
+    (void)dark;  // the popup shadow follows the theme through the look's shadow pass
+    if (contents) contents();
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(3);
+}
+
 std::optional<dv::SelectionAction> draw_selection_bar(
     const dv::SelectionBarPlacement& at, const std::vector<dv::SelectionBarButton>& buttons,
     desktop_ui::DocId doc) {

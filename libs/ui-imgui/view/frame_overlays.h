@@ -29,6 +29,12 @@ inline constexpr float kHoverTipWrap = 320;
 inline constexpr const char* kHoverTipId = "canvas-hover";
 void draw_hover_tip(const std::string& text, ImVec2 point);
 
+// The find bar's area pinned 18 points from the right and 12 below the top
+// of the view's region; `contents` lays out its row.
+inline constexpr const char* kFindBarId = "find-bar";
+void draw_find_bar_area(ImVec2 region_min, ImVec2 region_max, bool dark,
+                        const std::function<void()>& contents);
+
 // The action bar at its placement; the clicked action, if any.
 std::optional<desktop_ui::view::SelectionAction> draw_selection_bar(
     const desktop_ui::view::SelectionBarPlacement& at,

@@ -204,11 +204,13 @@ TEST_F(FrameTest, InformationBarButtonsAct) {
 TEST_F(FrameTest, OrganiseModeDrawsTheGridOnlyAndDeletesWithTheKey) {
     view().organize = true;
     view().find_open = true;
+    bool find_drawn = false;
+    hooks.find_bar_contents = [&](dv::DocView&, std::uint64_t) { find_drawn = true; };
     view().current_page = 3;
     auto out = frame();
     EXPECT_EQ(out.body, dv::FrameBody::Organise);
     EXPECT_TRUE(view().pages_on_screen.empty());
-    EXPECT_FALSE(ImGui::FindWindowByName("find-bar")) << "no overlays in organise mode";
+    EXPECT_FALSE(find_drawn) << "no overlays in organise mode";
 
     ImGuiIO& io = ImGui::GetIO();
     io.KeysDown[ImGuiKey_Delete] = true;
@@ -229,9 +231,7 @@ TEST_F(FrameTest, OrganiseModeDrawsTheGridOnlyAndDeletesWithTheKey) {
 
     view().organize = false;
     frame();
-    ImGuiWindow* bar = ImGui::FindWindowByName("find-bar");
-    ASSERT_TRUE(bar) << "the page area brings the find bar back";
-    EXPECT_EQ(bar->LastFrameActive, ImGui::GetFrameCount());
+    EXPECT_TRUE(find_drawn) << "the page area brings the find bar back";
 }
 
 TEST_F(FrameTest, CtrlCCopiesTheSelectedTextWhenAllowed) {
