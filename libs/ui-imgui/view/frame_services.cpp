@@ -9,6 +9,7 @@
 #include "desktop-ui/view/frame_status.h"
 #include "platform/open_url.h"
 #include "ui-imgui/look/widgets.h"
+#include "ui-imgui/panels/find_bar_view.h"
 
 namespace ui_imgui {
 
@@ -26,6 +27,9 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
         if (pumped.repaint_now) window.request_repaint(0);
         if (pumped.repaint_after) window.request_repaint(*pumped.repaint_after);
     }
+    // The panels' find bar row unless the window hosts another.
+    if (!services.hooks.find_bar_contents)
+        services.hooks.find_bar_contents = panels::find_bar_contents;
     DocumentViewInputs in = document_view_inputs(state, tab);
     in.window_focused = window.focused();
     in.pixels_per_logical = ppp;
