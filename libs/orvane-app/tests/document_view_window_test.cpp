@@ -1,6 +1,7 @@
 // The document view in the real program under a virtual display: a
 // six-page document shows its pages one under another in the scroll area,
-// the middle mouse button pans them, and the pages are drawn.
+// the middle mouse button pans them, the pages are drawn, and the find bar
+// goes to the page that holds a word.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -42,22 +43,29 @@ bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit) {
     return ready();
 }
 
-// Six pages, each with a black bar across its top half.
+// Six pages, each with a black bar across its top half and a line of text;
+// only the fourth page's text holds the word "Kelvin".
 std::string six_pages() {
     std::string kids, objects;
     for (int i = 0; i < 6; ++i) {
         kids += std::to_string(3 + i) + " 0 R ";
-        objects += std::to_string(3 + i) +
-                   " 0 obj << /Type /Page /Parent 2 0 R /Contents 9 0 R >> endobj\n";
+        objects += std::to_string(3 + i) + " 0 obj << /Type /Page /Parent 2 0 R /Contents " +
+                   std::to_string(9 + i) +
+                   " 0 R /Resources << /Font << /F1 15 0 R >> >> >> endobj\n";
+    }
+    for (int i = 0; i < 6; ++i) {
+        const std::string text = "0 0 0 rg 50 500 512 200 re f BT /F1 24 Tf 72 420 Td (Page " +
+                                 std::to_string(i + 1) + (i == 3 ? " Kelvin" : " plain") +
+                                 ") Tj ET";
+        objects += std::to_string(9 + i) + " 0 obj << /Length " + std::to_string(text.size()) +
+                   " >> stream\n" + text + "\nendstream endobj\n";
     }
     return kv::testsupport::build_pdf(
                "%PDF-1.7\n"
                "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
                "2 0 obj << /Type /Pages /Kids [" +
                kids + "] /Count 6 /MediaBox [0 0 612 792] >> endobj\n" + objects +
-               "9 0 obj << /Length {{length}} >> stream\n"
-               "0 0 0 rg 50 500 512 200 re f\n"
-               "endstream endobj\n"
+               "15 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
                "{{xref}}\n"
                "trailer << /Size {{size}} /Root 1 0 R >>\n"
                "{{startxref}}")
@@ -156,6 +164,14 @@ TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
         },
         std::chrono::seconds(30)))
         << dark;
+
+    // Finding a word goes to the page that holds it.
+    ui("ui.command id=edit.find");
+    ui("ui.type text=Kelvin");
+    EXPECT_TRUE(
+        wait_for([&] { return ui("ui.state")["active"]["page"] == 4; }, std::chrono::seconds(30)))
+        << ui("ui.state")["active"].dump();
+    EXPECT_EQ(pages_on_screen(ui("ui.state")).front(), 4);
 
     const auto quit = ui("ui.quit");
     EXPECT_EQ(quit["quitting"], true) << quit.dump();
