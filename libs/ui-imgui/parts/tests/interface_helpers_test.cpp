@@ -1,10 +1,10 @@
-#include "mardel-ui-imgui/interface_helpers.h"
+#include "ui-imgui/parts/interface_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include "testsupport/imgui_harness.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::parts {
 namespace {
 
 float five_per_char(std::string_view t) {
@@ -72,4 +72,4 @@ TEST(InterfaceHelpers, InspectorBodyRectIsKeptForTheWindow) {
 }
 
 }  // namespace
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::parts

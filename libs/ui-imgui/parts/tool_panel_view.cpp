@@ -1,4 +1,4 @@
-#include "mardel-ui-imgui/tool_panel_view.h"
+#include "ui-imgui/parts/tool_panel_view.h"
 
 #include <imgui_internal.h>
 
@@ -6,8 +6,9 @@
 
 #include "desktop-ui/translate.h"
 #include "ui-imgui/look/icons.h"
+#include "ui-imgui/look/look_context.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::parts {
 namespace {
 
 using desktop_ui::ToolSection;
@@ -19,10 +20,19 @@ constexpr float kTitleSize = 15.5f;
 // The look's icon-only button, recorded in the widget tree with its hover text.
 bool header_button(const char* icon, std::string_view hover) {
     const std::string text(tr(hover));
-    return ui_imgui::look::icon_button(icon, kHeaderButton, false, text.c_str());
+    return look::icon_button(icon, kHeaderButton, false, text.c_str());
 }
 
 }  // namespace
+
+ToolPanelTheme tool_panel_theme(const look::ThemePalette& p) {
+    ToolPanelTheme t;
+    t.text = look::to_toolkit_colour(p.text);
+    t.muted_text = look::to_toolkit_colour(p.text_muted);
+    t.accent_tint = look::to_toolkit_colour(p.accent_soft);
+    t.icons = chrome::look_icons_or(nullptr);
+    return t;
+}
 
 ToolHeaderClicks tool_panel_header(const ToolPanelTheme& theme, std::string_view english_title,
                                    bool show_back) {
@@ -123,4 +133,4 @@ void tool_panel_content(desktop_ui::AppState& state, const ToolPanelTheme& theme
     if (command && bodies.run_command) bodies.run_command(*command);
 }
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::parts

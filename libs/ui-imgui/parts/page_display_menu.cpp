@@ -1,8 +1,8 @@
-#include "mardel-ui-imgui/page_display_menu.h"
+#include "ui-imgui/parts/page_display_menu.h"
 
 #include "desktop-ui/translate.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::parts {
 
 std::optional<std::string> page_display_menu(const desktop_ui::DocView& view, ImU32 label_colour) {
     using desktop_ui::tr;
@@ -32,4 +32,4 @@ std::optional<std::string> page_display_menu(const desktop_ui::DocView& view, Im
     return chosen;
 }
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::parts

@@ -1,10 +1,10 @@
-#include "mardel-ui-imgui/bookmark_tree_view.h"
+#include "ui-imgui/outline/bookmark_tree_view.h"
 
 #include <gtest/gtest.h>
 
 #include "testsupport/imgui_harness.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::outline {
 namespace {
 
 using namespace desktop_ui;
@@ -115,4 +115,4 @@ TEST_F(BookmarkRows, DoubleClickAsksForARenameOnlyWhenEditable) {
 }
 
 }  // namespace
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::outline

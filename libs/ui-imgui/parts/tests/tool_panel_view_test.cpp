@@ -1,10 +1,10 @@
-#include "mardel-ui-imgui/tool_panel_view.h"
+#include "ui-imgui/parts/tool_panel_view.h"
 
 #include <gtest/gtest.h>
 
 #include "testsupport/imgui_harness.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::parts {
 namespace {
 
 TEST(ToolPanelView, SectionsRunAndTheChosenCommandIsHandedOn) {
@@ -49,4 +49,4 @@ TEST(ToolPanelView, CloseButtonClosesTheToolsPanel) {
 }
 
 }  // namespace
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::parts

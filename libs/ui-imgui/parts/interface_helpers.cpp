@@ -1,4 +1,4 @@
-#include "mardel-ui-imgui/interface_helpers.h"
+#include "ui-imgui/parts/interface_helpers.h"
 
 #include <imgui_internal.h>
 
@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "desktop-ui/translate.h"
-#include "mardel-ui-imgui/dock_frame.h"
-#include "mardel-ui-imgui/look_bridge.h"
-#include "ui-imgui/chrome/window_frame.h"
+#include "ui-imgui/chrome/chrome_look.h"
 #include "ui-imgui/look/icons.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::parts {
 namespace {
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
@@ -77,8 +75,8 @@ void empty_panel_placeholder(const IconDrawer& icons, ImU32 muted, std::string_v
     if (icons) {
         icons(ImGui::GetWindowDrawList(), icon_min, icon_max, icon, muted);
     } else {
-        ui_imgui::look::icon_image(ImGui::GetWindowDrawList(), icon_min, icon_max, icon, 36,
-                                   premultiplied(muted), false);
+        look::icon_image(ImGui::GetWindowDrawList(), icon_min, icon_max, icon, 36,
+                         chrome::premultiplied(muted), false);
     }
     ImGui::Dummy(ImVec2(0, 36 + 8));
     const std::string message(desktop_ui::tr(english_message));
@@ -166,7 +164,7 @@ void card_hover_shadow(ImDrawList* dl, ImU32 shadow, const mardel_ui::DockBox& c
                        float pressed) {
     const float a = (1 - pressed) * hover;
     if (!(a > 0.04f)) return;
-    const ImU32 colour = scale_colour(shadow, 0.85f * a);
+    const ImU32 colour = chrome::scale_colour(shadow, 0.85f * a);
     const int blur = std::clamp(static_cast<int>(14 * a), 0, 255);
     const ImVec2 min(card.left, card.top + 3);
     const ImVec2 max(card.right, card.bottom + 3);
@@ -180,9 +178,9 @@ void card_hover_shadow(ImDrawList* dl, ImU32 shadow, const mardel_ui::DockBox& c
     for (int i = rings; i >= 1; --i) {
         const float spread =
             static_cast<float>(blur) * static_cast<float>(i) / static_cast<float>(rings) / 2;
-        dl->AddRectFilled(ImVec2(min.x - spread, min.y - spread),
-                          ImVec2(max.x + spread, max.y + spread),
-                          scale_colour(colour, 1.0f / static_cast<float>(rings)), 10 + spread);
+        dl->AddRectFilled(
+            ImVec2(min.x - spread, min.y - spread), ImVec2(max.x + spread, max.y + spread),
+            chrome::scale_colour(colour, 1.0f / static_cast<float>(rings)), 10 + spread);
     }
 }
 
@@ -205,4 +203,4 @@ void home_page_host(const std::function<void()>& home_page, bool right_to_left) 
     }
 }
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::parts

@@ -12,7 +12,7 @@
 
 #include "mardel-ui/dock_geometry.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::parts {
 
 // Draws the side panels' content; in a right-to-left interface inside a child
 // area of its own, marked for right alignment (`right_aligned_layout`).
@@ -80,4 +80,4 @@ void card_hover_shadow(ImDrawList* dl, ImU32 shadow, const mardel_ui::DockBox& c
 // and 28 at the top and bottom.
 void home_page_host(const std::function<void()>& home_page, bool right_to_left);
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::parts

@@ -1,10 +1,10 @@
-#include "mardel-ui-imgui/page_display_menu.h"
+#include "ui-imgui/parts/page_display_menu.h"
 
 #include <gtest/gtest.h>
 
 #include "testsupport/imgui_harness.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::parts {
 namespace {
 
 TEST(PageDisplayMenu, ChoosingReturnsTheCommandEvenWhenSelected) {
@@ -50,4 +50,4 @@ TEST(PageDisplayMenu, ChoosingReturnsTheCommandEvenWhenSelected) {
 }
 
 }  // namespace
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::parts

@@ -1,4 +1,4 @@
-#include "mardel-ui-imgui/bookmark_tree_view.h"
+#include "ui-imgui/outline/bookmark_tree_view.h"
 
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
@@ -7,9 +7,10 @@
 #include <cmath>
 
 #include "desktop-ui/unicode_text.h"
+#include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::outline {
 namespace {
 
 using namespace desktop_ui;
@@ -80,6 +81,18 @@ void rename_row(BookmarkRename& rename, ImGuiID row_id, float indent, const Book
 
 }  // namespace
 
+BookmarkTreeStyle bookmark_tree_style(const look::ThemePalette& p, bool right_to_left) {
+    BookmarkTreeStyle s;
+    s.text = look::to_toolkit_colour(p.text);
+    s.secondary_text = look::to_toolkit_colour(p.text_secondary);
+    s.muted_text = look::to_toolkit_colour(p.text_muted);
+    s.hover_fill = look::to_toolkit_colour(p.hover_bg);
+    s.pressed_fill = look::to_toolkit_colour(p.pressed_bg);
+    s.icons = chrome::look_icons_or(nullptr);
+    s.right_to_left = right_to_left;
+    return s;
+}
+
 void bookmark_tree_node(const BookmarkTreeStyle& style, std::span<const std::string> page_labels,
                         const BookmarkNode& node, BookmarkPath& path, std::size_t siblings,
                         BookmarkTreeContext& ctx) {
@@ -148,11 +161,11 @@ void bookmark_tree_node(const BookmarkTreeStyle& style, std::span<const std::str
                 row, row_id, &hovered, &held,
                 ImGuiButtonFlags_PressedOnClickRelease | ImGuiButtonFlags_PressedOnDoubleClick);
         const bool double_clicked = hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
-        const auto anim = ui_imgui::look::chrome_button_anim(row_id, hovered, held);
+        const auto anim = look::chrome_button_anim(row_id, hovered, held);
         ImDrawList* dl = ImGui::GetWindowDrawList();
-        const ImU32 fill =
-            mix_colour(mix_colour(IM_COL32(0, 0, 0, 0), style.hover_fill, anim.hover),
-                       style.pressed_fill, anim.down);
+        const ImU32 fill = chrome::mix_colour(
+            chrome::mix_colour(IM_COL32(0, 0, 0, 0), style.hover_fill, anim.hover),
+            style.pressed_fill, anim.down);
         if ((fill >> IM_COL32_A_SHIFT) & 0xFF)
             dl->AddRectFilled(row.Min, row.Max, fill, kRowRadius);
         if (has_children) {
@@ -209,4 +222,4 @@ void bookmark_tree_node(const BookmarkTreeStyle& style, std::span<const std::str
     }
 }
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::outline

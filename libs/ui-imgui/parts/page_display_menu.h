@@ -10,10 +10,10 @@
 
 #include "desktop-ui/view/doc_view.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::parts {
 
 // Draws into the open menu; the chosen command id, or none. A choice closes
 // the menu that holds the section.
 std::optional<std::string> page_display_menu(const desktop_ui::DocView& view, ImU32 label_colour);
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::parts

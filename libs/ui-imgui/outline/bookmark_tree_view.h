@@ -9,9 +9,12 @@
 #include <string>
 
 #include "desktop-ui/panels/bookmark_tree.h"
-#include "mardel-ui-imgui/dock_frame.h"
+#include "ui-imgui/chrome/chrome_look.h"
+#include "ui-imgui/look/palette.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::outline {
+
+using chrome::IconPainter;
 
 struct BookmarkTreeStyle {
     ImU32 text = IM_COL32(0x22, 0x22, 0x26, 255);
@@ -25,10 +28,13 @@ struct BookmarkTreeStyle {
     bool right_to_left = false;
 };
 
+// The tree's colours from the theme palette.
+BookmarkTreeStyle bookmark_tree_style(const look::ThemePalette& palette, bool right_to_left);
+
 // One bookmark's row and, when it is open, its children's rows, into the
 // current window. `page_labels` holds one label per page (may be empty).
 void bookmark_tree_node(const BookmarkTreeStyle& style, std::span<const std::string> page_labels,
                         const desktop_ui::BookmarkNode& node, desktop_ui::BookmarkPath& path,
                         std::size_t siblings, desktop_ui::BookmarkTreeContext& context);
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::outline

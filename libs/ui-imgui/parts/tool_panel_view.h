@@ -12,17 +12,21 @@
 #include <string_view>
 
 #include "desktop-ui/panels/tool_panel.h"
-#include "mardel-ui-imgui/dock_frame.h"
+#include "ui-imgui/chrome/chrome_look.h"
+#include "ui-imgui/look/palette.h"
 
-namespace mardel_ui_imgui {
+namespace ui_imgui::parts {
 
 struct ToolPanelTheme {
     ImU32 text = IM_COL32(0x22, 0x22, 0x26, 255);
     ImU32 muted_text = IM_COL32(0x6B, 0x6B, 0x73, 255);
     ImU32 accent_tint = IM_COL32(0xE3, 0xEC, 0xFD, 255);
     ImFont* title_font = nullptr;  // the "semibold" family at 15.5 points; none: current
-    IconPainter icons;
+    chrome::IconPainter icons;
 };
+
+// The panel's colours from the theme palette.
+ToolPanelTheme tool_panel_theme(const look::ThemePalette& palette);
 
 struct ToolHeaderClicks {
     bool back = false;
@@ -51,4 +55,4 @@ struct ToolPanelBodies {
 void tool_panel_content(desktop_ui::AppState& state, const ToolPanelTheme& theme,
                         const desktop_ui::ToolEntry& tool, const ToolPanelBodies& bodies);
 
-}  // namespace mardel_ui_imgui
+}  // namespace ui_imgui::parts
