@@ -11,9 +11,9 @@
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/view/frame_links.h"
+#include "desktop-ui/view/texture_manager.h"
 #include "ui-imgui/shell/window_port.h"
 #include "ui-imgui/view/frame_document_view.h"
-#include "desktop-ui/view/texture_manager.h"
 
 namespace ui_imgui {
 
