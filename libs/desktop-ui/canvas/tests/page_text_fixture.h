@@ -9,6 +9,7 @@
 
 #include "desktop-ui/app/app_state.h"
 #include "render/page_job.h"
+#include "testsupport/arabic_page.h"
 #include "testsupport/files.h"
 
 namespace desktop_ui::page_tools::testing {
@@ -32,6 +33,15 @@ inline kv::render::SharedPageText real_page_text(const std::string& relative,
     const auto path = testdata(relative);
     if (!std::filesystem::exists(path)) return nullptr;
     return extract_text(kv::testsupport::read_file_bytes(path), page);
+}
+
+// The extracted text of kv::testsupport::arabic_page; null when the font
+// cannot draw the letters.
+inline kv::render::SharedPageText arabic_page_text(const std::string& program,
+                                                   const std::u32string& visual) {
+    const std::string pdf = kv::testsupport::arabic_page(program, visual);
+    if (pdf.empty()) return nullptr;
+    return extract_text(std::make_shared<const std::vector<std::uint8_t>>(pdf.begin(), pdf.end()));
 }
 
 // Makes the document the application's document `id` (the one place that
