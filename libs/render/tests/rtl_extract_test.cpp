@@ -12,6 +12,7 @@
 #include "render/page_job.h"
 #include "render/text_query.h"
 #include "testsupport/arabic_page.h"
+#include "testsupport/page_text.h"
 
 namespace kv::render {
 namespace {
@@ -20,14 +21,7 @@ using testsupport::amiri_program;
 using testsupport::arabic_page;
 using testsupport::kRawGlyph;
 
-SharedPageText extract(const std::string& pdf) {
-  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(pdf.begin(), pdf.end());
-  RenderDocument doc = open_render_document(bytes, {});
-  RenderRequest request;
-  request.page = 0;
-  request.text = true;
-  return render_page(doc, request).page_text;
-}
+SharedPageText extract(const std::string& pdf) { return testsupport::extract_page_text(pdf); }
 
 TEST(RtlExtraction, ArabicLineDrawnInVisualOrderReadsInLogicalOrder) {
   const std::string program = amiri_program();
