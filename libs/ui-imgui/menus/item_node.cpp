@@ -21,4 +21,24 @@ void add_item_node(desktop_ui::WidgetTreeBuilder* tree, const std::string& role,
     tree->add(ImGui::GetItemID(), node);
 }
 
+void add_menu_entry_node(desktop_ui::WidgetTreeBuilder* tree, const std::string& label,
+                         bool enabled, desktop_ui::menus::CheckState check,
+                         const char* description) {
+    if (tree == nullptr) return;
+    desktop_ui::WidgetNode node;
+    node.role = "MenuItem";
+    node.label = label;
+    node.disabled = !enabled;
+    node.supports_click = enabled;
+    if (description != nullptr) node.description = description;
+    if (check != desktop_ui::menus::CheckState::None) {
+        node.toggled = check == desktop_ui::menus::CheckState::Checked ? desktop_ui::Toggled::True
+                                                                       : desktop_ui::Toggled::False;
+    }
+    const ImVec2 a = ImGui::GetItemRectMin();
+    const ImVec2 b = ImGui::GetItemRectMax();
+    node.bounds = desktop_ui::WidgetBounds{a.x, a.y, b.x, b.y};
+    tree->add(ImGui::GetItemID(), node);
+}
+
 }  // namespace ui_imgui

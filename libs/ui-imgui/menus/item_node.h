@@ -1,11 +1,12 @@
 #pragma once
-// How the mode bar and the tab strip announce the item they have just drawn
-// in the widget tree.
+// How the menus, the mode bar and the tab strip announce the item they have
+// just drawn in the widget tree.
 
 #include <optional>
 #include <string>
 
 #include "desktop-ui/control/widget_tree.h"
+#include "desktop-ui/menus/menu_model.h"
 
 namespace ui_imgui {
 
@@ -14,5 +15,11 @@ namespace ui_imgui {
 void add_item_node(desktop_ui::WidgetTreeBuilder* tree, const std::string& role,
                    const std::string& label, bool selected,
                    const std::optional<std::string>& description = std::nullopt);
+
+// Adds the last drawn menu entry to the tree, when there is one: a menu item
+// clickable while enabled, toggled when it has a check state.
+void add_menu_entry_node(desktop_ui::WidgetTreeBuilder* tree, const std::string& label,
+                         bool enabled, desktop_ui::menus::CheckState check,
+                         const char* description = nullptr);
 
 }  // namespace ui_imgui
