@@ -15,25 +15,4 @@ DockTheme dock_theme(const ThemePalette& p) {
             to_toolkit_colour(p.accent)};
 }
 
-BookmarkTreeStyle bookmark_tree_style(const ThemePalette& p, bool right_to_left) {
-    BookmarkTreeStyle s;
-    s.text = to_toolkit_colour(p.text);
-    s.secondary_text = to_toolkit_colour(p.text_secondary);
-    s.muted_text = to_toolkit_colour(p.text_muted);
-    s.hover_fill = to_toolkit_colour(p.hover_bg);
-    s.pressed_fill = to_toolkit_colour(p.pressed_bg);
-    s.icons = look_icons_or(nullptr);
-    s.right_to_left = right_to_left;
-    return s;
-}
-
-ToolPanelTheme tool_panel_theme(const ThemePalette& p) {
-    ToolPanelTheme t;
-    t.text = to_toolkit_colour(p.text);
-    t.muted_text = to_toolkit_colour(p.text_muted);
-    t.accent_tint = to_toolkit_colour(p.accent_soft);
-    t.icons = look_icons_or(nullptr);
-    return t;
-}
-
 }  // namespace mardel_ui_imgui

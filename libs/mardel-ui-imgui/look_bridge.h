@@ -9,17 +9,12 @@
 #include <string>
 
 #include "desktop-ui/control/widget_tree.h"
-#include "mardel-ui-imgui/bookmark_tree_view.h"
 #include "mardel-ui-imgui/dock_panel_area.h"
-#include "mardel-ui-imgui/tool_panel_view.h"
 #include "ui-imgui/chrome/chrome_look.h"
 #include "ui-imgui/look/palette.h"
 
 namespace mardel_ui_imgui {
 
 DockTheme dock_theme(const ui_imgui::look::ThemePalette& palette);
-BookmarkTreeStyle bookmark_tree_style(const ui_imgui::look::ThemePalette& palette,
-                                      bool right_to_left);
-ToolPanelTheme tool_panel_theme(const ui_imgui::look::ThemePalette& palette);
 
 }  // namespace mardel_ui_imgui

@@ -3,6 +3,7 @@
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/status.h"
 #include "desktop-ui/app/ui_options.h"
+#include "desktop-ui/commands/command_hooks.h"
 #include "desktop-ui/frame/raw_input.h"
 #include "desktop-ui/frame/update_frame.h"
 #include "desktop-ui/locale.h"
@@ -127,6 +128,9 @@ tl::expected<std::unique_ptr<Application>, std::string> create_application(
                                       "instead."),
                        {{"folder", refusal->data_folder.string()}, {"error", refusal->error}}));
     }
+
+    // The command layer: dispatcher, close sequence, committing pending edits.
+    desktop_ui::install_command_hooks(state);
 
     // 13. The command line's documents open before the first frame, so that
     // options such as --page apply to them.

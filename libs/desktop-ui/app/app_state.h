@@ -23,6 +23,7 @@
 #include "desktop-ui/app/channels.h"
 #include "desktop-ui/app/doc_id.h"
 #include "desktop-ui/app/ui_enums.h"
+#include "desktop-ui/commands/commands_state.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/control_channel.h"
 #include "desktop-ui/recovery_store.h"
@@ -376,6 +377,9 @@ struct AppState {
     // Keyboard.
     bool full_screen = false;
     std::optional<std::uint8_t> held_tool;
+
+    // The command layer: page clipboard, close sequence, deferred tab actions.
+    CommandsState commands;
 };
 
 // The document with the id, or null.

@@ -1,5 +1,6 @@
 #include "desktop-ui/panels/bookmarks_actions.h"
 
+#include "desktop-ui/app/app_state.h"
 #include "desktop-ui/unicode_text.h"
 
 namespace desktop_ui {
@@ -113,6 +114,55 @@ std::string rename_start_text(std::span<const kv::render::OutlineItem> outline,
                               const OutlinePath& path) {
     const auto* item = outline_item_at(outline, path);
     return item ? item->title : std::string();
+}
+
+void handle_bookmark_action(AppState& state, std::optional<BookmarkRename>& rename,
+                            const BookmarkAction& action) {
+    DocView* view = active_view(state);
+    AppDocument* doc = active_document(state);
+    if (!view || !doc) return;
+    const auto& outline = doc->doc.inspection.outline;
+    const OutlinePath& path = action.path;
+    std::optional<DocumentEdit> edit;
+    using K = BookmarkAction::Kind;
+    switch (action.kind) {
+        case K::New: {
+            auto created = new_bookmark_outcome(outline, view->current_page);
+            edit = std::move(created.edit);
+            rename = BookmarkRename{std::move(created.rename_path), std::move(created.rename_text)};
+            select_side_panel(state.workspace, SidePanel::Bookmarks);
+            break;
+        }
+        case K::Rename:
+            rename = BookmarkRename{path, rename_start_text(outline, path)};
+            break;
+        case K::CommitRename:
+            edit = rename_bookmark_edit(outline, path, action.title);
+            break;
+        case K::SetToCurrentPage:
+            edit = bookmark_to_page_edit(path, view->current_page);
+            break;
+        case K::Delete:
+            edit = delete_bookmark_edit(path);
+            break;
+        case K::MoveUp:
+            edit = move_bookmark_up_edit(path);
+            break;
+        case K::MoveDown:
+            edit = move_bookmark_down_edit(path);
+            break;
+        case K::Indent:
+            edit = indent_bookmark_edit(path);
+            break;
+        case K::Outdent:
+            edit = outdent_bookmark_edit(path);
+            break;
+        case K::NewFromStructure:
+            select_side_panel(state.workspace, SidePanel::Bookmarks);
+            edit = bookmarks_from_structure_edit();
+            break;
+    }
+    if (edit) view->pending_edit = std::move(*edit);
 }
 
 }  // namespace desktop_ui

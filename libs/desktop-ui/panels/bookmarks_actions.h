@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop-ui/panels/bookmark_tree.h"
 #include "engine/document_edit.h"
 #include "render/inspect_structure.h"
 
@@ -59,5 +60,14 @@ NewBookmarkOutcome new_bookmark_outcome(std::span<const kv::render::OutlineItem>
 // an empty text when the path names no bookmark any more.
 std::string rename_start_text(std::span<const kv::render::OutlineItem> outline,
                               const OutlinePath& path);
+
+struct AppState;
+
+// Carries out the one bookmark request of a frame for the active document:
+// the edit goes to the view's pending edit (one undoable step), a rename
+// starts in `rename`, "New bookmark" and "New bookmarks from structure" show
+// the Bookmarks panel. Without an active document tab nothing happens.
+void handle_bookmark_action(AppState& state, std::optional<BookmarkRename>& rename,
+                            const BookmarkAction& action);
 
 }  // namespace desktop_ui

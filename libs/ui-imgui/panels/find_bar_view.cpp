@@ -114,27 +114,11 @@ desktop_ui::FindBarRequests find_bar(desktop_ui::DocView& view, std::uint64_t se
     return requests;
 }
 
-void find_bar_overlay(desktop_ui::DocView& view, ImVec2 area_min, ImVec2 area_max,
-                      std::uint64_t searched_pages, std::uint64_t page_count) {
-    (void)area_min;
-    if (!view.find_open || view.find_in_search_panel) return;
-    const look::ThemePalette pal = look::current_theme();
-    ImGui::SetNextWindowPos(ImVec2(area_max.x - 18, area_min.y + 12), ImGuiCond_Always,
-                            ImVec2(1, 0));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, look::to_toolkit_vec4(pal.card_bg));
-    ImGui::PushStyleColor(ImGuiCol_Border, look::to_toolkit_vec4(pal.border));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 10);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10, 6));
-    desktop_ui::FindBarRequests requests;
-    if (ImGui::Begin("find-bar", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing)) {
-        requests = find_bar(view, searched_pages, page_count);
-    }
-    ImGui::End();
-    ImGui::PopStyleVar(3);
-    ImGui::PopStyleColor(2);
+void find_bar_contents(desktop_ui::DocView& view, std::uint64_t page_count) {
+    // Pages searched: their text is cached, or its extraction failed.
+    std::uint64_t searched = view.text_failed_pages.size();
+    for (const auto& [page, text] : view.page_texts) searched += text ? 1 : 0;
+    const auto requests = find_bar(view, searched, page_count);
     desktop_ui::apply_find_bar_requests(view, requests);
 }
 

@@ -16,10 +16,8 @@ namespace ui_imgui::panels {
 desktop_ui::FindBarRequests find_bar(desktop_ui::DocView& view, std::uint64_t searched_pages,
                                      std::uint64_t page_count);
 
-// Places the bar in its overlay at the top-right corner of the page area
-// (18 points in, 12 down), framed, when the view's find state is open and
-// not shown in the Search panel; then applies the requests.
-void find_bar_overlay(desktop_ui::DocView& view, ImVec2 area_min, ImVec2 area_max,
-                      std::uint64_t searched_pages, std::uint64_t page_count);
+// The bar's contents as the document view's find-bar area hosts them: the
+// row drawn, then the requests applied to the view (close, search, step).
+void find_bar_contents(desktop_ui::DocView& view, std::uint64_t page_count);
 
 }  // namespace ui_imgui::panels

@@ -7,6 +7,7 @@
 
 #include "desktop-ui/translate.h"
 #include "ui-imgui/look/icons.h"
+#include "ui-imgui/panels/panel_rows.h"
 
 namespace ui_imgui::panels {
 
@@ -66,7 +67,7 @@ OrganiserOutcome page_organiser_toolbar(desktop_ui::DocView& view,
             {"Portrait pages", PageSelectRule::Portrait},
         }};
         for (const auto& [label, rule] : kRules) {
-            if (ImGui::MenuItem(std::string(desktop_ui::tr(label)).c_str())) out.select = rule;
+            if (recorded_menu_item(std::string(desktop_ui::tr(label)))) out.select = rule;
         }
         ImGui::EndPopup();
     }

@@ -91,6 +91,14 @@ void styled_label(std::string_view text, std::string_view family, float size, lo
     look::record_widget(id, {"Label", std::string(text), bb.Min, bb.Max, false, false});
 }
 
+bool recorded_menu_item(const std::string& label, bool selected) {
+    const bool chosen = ImGui::MenuItem(label.c_str(), nullptr, selected);
+    look::record_widget(ImGui::GetItemID(),
+                        {"MenuItem", label, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), false,
+                         true, std::nullopt, selected});
+    return chosen;
+}
+
 void empty_panel_message(std::string_view icon, std::string_view english_message) {
     const look::ThemePalette pal = look::current_theme();
     ImGui::Dummy(ImVec2(0, 40));

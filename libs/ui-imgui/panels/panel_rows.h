@@ -44,6 +44,10 @@ void card_end(look::Rgba fill, look::Rgba outline, float radius, float margin);
 void styled_label(std::string_view text, std::string_view family, float size, look::Rgba colour,
                   bool wrap = false);
 
+// A menu entry (translated label) recorded in the widget tree; true when
+// chosen.
+bool recorded_menu_item(const std::string& label, bool selected = false);
+
 // The empty state of a side panel: space, a large icon and one line of text.
 void empty_panel_message(std::string_view icon, std::string_view english_message);
 

@@ -40,13 +40,16 @@ void draw_home_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max,
     if (out.pick_folder) state.queued_commands.push_back({"file.pin_folder", std::nullopt});
 }
 
-void draw_rail_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max, bool inspector_visible) {
+void draw_rail_area(
+    desktop_ui::AppState& state, ImVec2 min, ImVec2 max, bool inspector_visible,
+    std::function<std::optional<std::string>(const desktop_ui::DocView&)> page_display_menu) {
     desktop_ui::DocView* view = desktop_ui::active_view(state);
     desktop_ui::AppDocument* doc = desktop_ui::active_document(state);
     if (!view || !doc) return;
     const auto& s = doc->doc.inspection;
     RailInputs inputs;
     inputs.inspector_visible = inspector_visible;
+    inputs.page_display_menu = std::move(page_display_menu);
     for (const auto& c : s.comments) inputs.content.top_level_comments += c.in_reply_to ? 0 : 1;
     inputs.content.bookmarks = s.outline.size();
     inputs.content.pages = s.pages.size();

@@ -7,6 +7,8 @@
 #include <imgui.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "desktop-ui/panels/home_folders.h"
 #include "ui-imgui/panels/side_panel_view.h"
@@ -35,7 +37,9 @@ void draw_home_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max,
 // tab, with the document toolbar at its foot; a command the toolbar's menu
 // chose is queued. `inspector_visible`: the docking layout shows the
 // inspector. Nothing without an active document tab.
-void draw_rail_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max, bool inspector_visible);
+void draw_rail_area(
+    desktop_ui::AppState& state, ImVec2 min, ImVec2 max, bool inspector_visible,
+    std::function<std::optional<std::string>(const desktop_ui::DocView&)> page_display_menu = {});
 
 // The inspector: the side panel host in a frame filling the rectangle.
 void draw_inspector_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max,

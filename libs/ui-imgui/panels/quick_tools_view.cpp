@@ -113,27 +113,4 @@ std::optional<std::string> quick_tools_bar(desktop_ui::AppState& state) {
     return command;
 }
 
-std::optional<std::string> quick_tools_overlay(desktop_ui::AppState& state, ImVec2 canvas_min,
-                                               ImVec2 canvas_max) {
-    const look::ThemePalette pal = look::current_theme();
-    const float max_h = std::max(canvas_max.y - canvas_min.y - 40, 32.0f);
-    ImGui::SetNextWindowPos(ImVec2(canvas_min.x + 14, canvas_min.y + 14));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(FLT_MAX, max_h));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, look::to_toolkit_vec4(pal.card_bg));
-    ImGui::PushStyleColor(ImGuiCol_Border, look::to_toolkit_vec4(pal.border));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 12);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 6));
-    std::optional<std::string> command;
-    if (ImGui::Begin("quick-bar", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing)) {
-        command = quick_tools_bar(state);
-    }
-    ImGui::End();
-    ImGui::PopStyleVar(3);
-    ImGui::PopStyleColor(2);
-    return command;
-}
-
 }  // namespace ui_imgui::panels

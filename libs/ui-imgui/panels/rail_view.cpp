@@ -16,6 +16,7 @@
 #include "ui-imgui/look/text_draw.h"
 #include "ui-imgui/look/theme.h"
 #include "ui-imgui/look/widgets.h"
+#include "ui-imgui/panels/panel_rows.h"
 
 namespace ui_imgui::panels {
 
@@ -48,8 +49,9 @@ void centred(float width) {
 
 }  // namespace
 
-RailOutcome document_toolbar(desktop_ui::DocView& view, const std::vector<std::string>& page_labels,
+RailOutcome document_toolbar(desktop_ui::DocView& view, const RailInputs& inputs,
                              std::uint64_t page_count) {
+    const std::vector<std::string>& page_labels = inputs.page_labels;
     RailOutcome out;
     const look::ThemePalette pal = look::current_theme();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2));
@@ -138,13 +140,20 @@ RailOutcome document_toolbar(desktop_ui::DocView& view, const std::vector<std::s
         // The page display menu's entries come with the View menu; until then
         // it offers the two layouts directly.
         out.page_display_menu_open = true;
-        const bool two_up = view.layout == desktop_ui::PageLayoutKind::TwoUp;
-        if (ImGui::MenuItem(text_of("Single page").c_str(), nullptr, !two_up))
-            desktop_ui::view::set_page_layout(view, desktop_ui::PageLayoutKind::Single,
-                                              view.continuous);
-        if (ImGui::MenuItem(text_of("Two-page view").c_str(), nullptr, two_up))
-            desktop_ui::view::set_page_layout(view, desktop_ui::PageLayoutKind::TwoUp,
-                                              view.continuous);
+        if (inputs.page_display_menu) {
+            if (auto chosen = inputs.page_display_menu(view)) {
+                out.command = std::move(chosen);
+                ImGui::CloseCurrentPopup();
+            }
+        } else {
+            const bool two_up = view.layout == desktop_ui::PageLayoutKind::TwoUp;
+            if (recorded_menu_item(text_of("Single page"), !two_up))
+                desktop_ui::view::set_page_layout(view, desktop_ui::PageLayoutKind::Single,
+                                                  view.continuous);
+            if (recorded_menu_item(text_of("Two-page view"), two_up))
+                desktop_ui::view::set_page_layout(view, desktop_ui::PageLayoutKind::TwoUp,
+                                                  view.continuous);
+        }
         ImGui::EndPopup();
     }
     centred(32);
@@ -178,7 +187,7 @@ RailOutcome side_panel_rail(desktop_ui::WorkspaceModeState& workspace, desktop_u
         if (clicked) desktop_ui::rail_click(workspace, button.kind, inputs.inspector_visible);
     }
     ImGui::PopStyleVar();
-    return document_toolbar(view, inputs.page_labels, view.page_count);
+    return document_toolbar(view, inputs, view.page_count);
 }
 
 }  // namespace ui_imgui::panels

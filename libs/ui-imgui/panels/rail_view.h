@@ -2,6 +2,7 @@
 // The side-panel rail at the trailing window edge and the document toolbar
 // at its foot.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ struct RailInputs {
     // entry or floating window).
     bool inspector_visible = true;
     std::vector<std::string> page_labels;
+    // The page display menu's contents (the View menu's page display
+    // section): the command chosen, if any. Without it the popup offers the
+    // two layouts directly.
+    std::function<std::optional<std::string>(const desktop_ui::DocView&)> page_display_menu;
 };
 
 // What the toolbar's page display menu chose: a command for the owner.
@@ -32,7 +37,7 @@ RailOutcome side_panel_rail(desktop_ui::WorkspaceModeState& workspace, desktop_u
                             const RailInputs& inputs);
 
 // The document toolbar alone (the rail draws it below its buttons).
-RailOutcome document_toolbar(desktop_ui::DocView& view, const std::vector<std::string>& page_labels,
+RailOutcome document_toolbar(desktop_ui::DocView& view, const RailInputs& inputs,
                              std::uint64_t page_count);
 
 }  // namespace ui_imgui::panels

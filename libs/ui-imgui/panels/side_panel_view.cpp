@@ -7,6 +7,9 @@
 #include <cstdio>
 
 #include "desktop-ui/app/app_state.h"
+#include "desktop-ui/commands/command_table.h"
+#include "desktop-ui/menus/shortcut_label.h"
+#include "desktop-ui/panels/bookmarks_actions.h"
 #include "desktop-ui/panels/rail_model.h"
 #include "desktop-ui/panels/search_panel_model.h"
 #include "desktop-ui/translate.h"
@@ -44,8 +47,59 @@ desktop_ui::PanelContent content_of(const kv::render::DocumentStructure& s) {
     return c;
 }
 
+bool menu_item(std::string_view english) {
+    return recorded_menu_item(text_of(english));
+}
+
+// The header's trailing buttons, the outermost first: Close for every kind,
+// then for Bookmarks the options menu and "New bookmark".
+void header_buttons(SidePanel kind, bool editable, bool has_bookmarks, InspectorSlots& slots) {
+    std::vector<int> order = {0};
+    if (kind == SidePanel::Bookmarks && (editable || has_bookmarks)) order.push_back(1);
+    if (kind == SidePanel::Bookmarks && editable) order.push_back(2);
+    const float width = static_cast<float>(order.size()) * (26 + ImGui::GetStyle().ItemSpacing.x);
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(
+        std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - width));
+    // Drawn inwards-out so the first listed sits at the far end.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (it != order.rbegin()) ImGui::SameLine();
+        ImGui::PushID(*it);
+        if (*it == 0) {
+            const std::string close = text_of("Close");
+            if (look::icon_button("x", 26, false, close.c_str())) slots.close = true;
+        } else if (*it == 1) {
+            const std::string options = text_of("Bookmark options");
+            if (look::icon_button("ellipsis", 26, false, options.c_str()))
+                ImGui::OpenPopup("bookmark-options");
+            ImGui::SetNextWindowSizeConstraints(ImVec2(200, 0), ImVec2(FLT_MAX, FLT_MAX));
+            if (ImGui::BeginPopup("bookmark-options")) {
+                using K = desktop_ui::BookmarkAction::Kind;
+                if (editable && menu_item("New bookmarks from structure"))
+                    slots.bookmark_action = desktop_ui::BookmarkAction{K::NewFromStructure, {}, {}};
+                if (has_bookmarks) {
+                    if (menu_item("Expand all bookmarks")) slots.expand_request = -1;
+                    if (menu_item("Expand top-level bookmarks")) slots.expand_request = 1;
+                    if (menu_item("Collapse all bookmarks")) slots.expand_request = 0;
+                }
+                ImGui::EndPopup();
+            }
+        } else {
+            const desktop_ui::CommandSpec* spec = desktop_ui::find_command("bookmark.add");
+            const auto translator = desktop_ui::Translator::current();
+            const std::string hover = desktop_ui::menus::shortcut_hint(
+                translator, translator.tr("New bookmark ({key})"),
+                spec && spec->shortcut ? &*spec->shortcut : nullptr);
+            if (look::icon_button("bookmark-plus", 26, false, hover.c_str()))
+                slots.bookmark_action =
+                    desktop_ui::BookmarkAction{desktop_ui::BookmarkAction::Kind::New, {}, {}};
+        }
+        ImGui::PopID();
+    }
+}
+
 void header(SidePanel kind, const desktop_ui::PanelContent& content, std::size_t selected_pages,
-            InspectorSlots& slots, const look::ThemePalette& pal) {
+            bool editable, InspectorSlots& slots, const look::ThemePalette& pal) {
     styled_label(text_of(desktop_ui::panel_title(kind)), look::kSemibold, 15.5f, pal.text);
     if (auto count = desktop_ui::panel_count(kind, content)) {
         ImGui::SameLine();
@@ -57,13 +111,7 @@ void header(SidePanel kind, const desktop_ui::PanelContent& content, std::size_t
             styled_label(*note, look::kMedium, 12, pal.accent_text);
         }
     }
-    ImGui::SameLine();
-    ImGui::SetCursorPosX(
-        std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - 26));
-    ImGui::PushID("header-close");
-    const std::string close = text_of("Close");
-    if (look::icon_button("x", 26, false, close.c_str())) slots.close = true;
-    ImGui::PopID();
+    header_buttons(kind, editable, content.bookmarks > 0, slots);
     ImGui::Dummy(ImVec2(0, 6));
 }
 
@@ -300,13 +348,30 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemor
     const auto& structure = doc->doc.inspection;
     const desktop_ui::PanelContent content = content_of(structure);
 
-    header(*kind, content, view->selected_pages.size(), slots, pal);
+    // May be changed: loaded for editing and not marked read-only. (The
+    // permission test of encrypted documents comes with the security state.)
+    const bool editable = doc->doc.document.has_value() && !doc->doc.read_only_reason;
+    slots.editable = editable;
+    header(*kind, content, view->selected_pages.size(), editable, slots, pal);
     std::string& search = memory.bookmark_search[doc->id];
     if (*kind == SidePanel::Bookmarks && !structure.outline.empty()) {
         bookmark_search_row(search);
         ImGui::Dummy(ImVec2(0, 6));
     }
     const std::string folded = kv::render::fold_for_search(desktop_ui::trim_white_space(search));
+    slots.bookmark_rename = memory.bookmark_rename;
+    if (*kind == SidePanel::Bookmarks) {
+        slots.bookmark_search_active = !folded.empty();
+        // Without a query only the bookmark under rename is kept in view.
+        const std::span<const desktop_ui::BookmarkNode> searched =
+            slots.bookmark_search_active
+                ? std::span<const desktop_ui::BookmarkNode>(structure.outline)
+                : std::span<const desktop_ui::BookmarkNode>();
+        slots.bookmark_matches = desktop_ui::bookmark_matches(
+            searched, folded,
+            [](std::string_view title) { return kv::render::fold_for_search(title); },
+            slots.bookmark_rename);
+    }
     ImGui::BeginChild("inspector-body", ImVec2(0, 0), false);
     switch (*kind) {
         case SidePanel::Layers:
@@ -335,6 +400,9 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemor
     out.edit = std::move(slots.edit);
     out.command = std::move(slots.command);
     out.attachment_request = slots.attachment_request;
+    memory.bookmark_rename = slots.bookmark_rename;
+    if (slots.bookmark_action)
+        desktop_ui::handle_bookmark_action(state, memory.bookmark_rename, *slots.bookmark_action);
     if (slots.layer_toggle) {
         auto& layers = doc->doc.inspection.layers;
         const auto [index, on] = *slots.layer_toggle;

@@ -9,11 +9,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "desktop-ui/app/doc_id.h"
 #include "desktop-ui/panels/attachments_model.h"
+#include "desktop-ui/panels/bookmark_tree.h"
 #include "desktop-ui/view/view_navigation.h"
 #include "desktop-ui/workspace_mode.h"
 #include "engine/document_edit.h"
@@ -39,6 +41,17 @@ struct InspectorSlots {
     std::optional<InspectorNavigate> navigate;
     std::optional<std::pair<std::size_t, bool>> layer_toggle;
     std::optional<desktop_ui::AttachmentRequest> attachment_request;
+    // The bookmarks tree: its one request, the rename under way (copied in
+    // before drawing, kept after it) and the paths the search keeps.
+    std::optional<desktop_ui::BookmarkAction> bookmark_action;
+    std::optional<desktop_ui::BookmarkRename> bookmark_rename;
+    std::set<desktop_ui::BookmarkPath> bookmark_matches;
+    bool bookmark_search_active = false;
+    // The options menu's expand or collapse request for the rows (depth;
+    // -1 opens every level).
+    std::optional<std::int64_t> expand_request;
+    // The document may be changed (inputs for the bodies).
+    bool editable = false;
 };
 
 // Draws the body of a kind this host does not draw itself (the bookmark
@@ -51,6 +64,8 @@ using BodyHook = std::function<bool(desktop_ui::SidePanel, desktop_ui::AppDocume
 // (not saved).
 struct SidePanelMemory {
     std::map<desktop_ui::DocId, std::string> bookmark_search;
+    // The bookmark being renamed in place (one at a time).
+    std::optional<desktop_ui::BookmarkRename> bookmark_rename;
 };
 
 // What needs the document session or the file operations.

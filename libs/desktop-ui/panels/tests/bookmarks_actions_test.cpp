@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop-ui/app/app_state.h"
 #include "engine/operation_label.h"
 
 namespace desktop_ui {
@@ -90,6 +91,47 @@ TEST(BookmarkActions, NewRenameDestinationDelete) {
     EXPECT_EQ(rename_start_text(outline, {1, 1}), "Child B");
     EXPECT_EQ(rename_start_text(outline, {1, 5}), "");
     EXPECT_EQ(outline_item_at(outline, {}), nullptr);
+}
+
+TEST(BookmarkActions, HandlerPlacesTheEditAndStartsRenames) {
+    AppState state;
+    std::optional<BookmarkRename> rename;
+    handle_bookmark_action(state, rename,
+                           {BookmarkAction::Kind::New, {}, ""});  // the home page: dropped
+    EXPECT_FALSE(rename);
+
+    AppDocument doc;
+    doc.id = 1;
+    doc.doc.inspection.outline = sample_outline();
+    state.documents.push_back(std::move(doc));
+    DocView view;
+    view.doc_id = 1;
+    view.current_page = 6;
+    state.tabs.push_back(std::move(view));
+    state.active_tab = 0;
+    auto& v = state.tabs[0];
+
+    handle_bookmark_action(state, rename, {BookmarkAction::Kind::New, {}, ""});
+    ASSERT_TRUE(v.pending_edit);
+    EXPECT_EQ(v.pending_edit->kind, EditKind::AddBookmark);
+    EXPECT_EQ(v.pending_edit->pages, (std::vector<std::uint64_t>{6}));
+    ASSERT_TRUE(rename);
+    EXPECT_EQ(rename->path, (BookmarkPath{3}));
+    EXPECT_EQ(rename->text, "Untitled");
+    EXPECT_EQ(state.workspace.side_panel, SidePanel::Bookmarks);
+
+    v.pending_edit.reset();
+    handle_bookmark_action(state, rename, {BookmarkAction::Kind::Rename, {1, 0}, ""});
+    EXPECT_EQ(rename->text, "Child A");
+    EXPECT_FALSE(v.pending_edit);
+    handle_bookmark_action(state, rename, {BookmarkAction::Kind::CommitRename, {1, 0}, "Child A"});
+    EXPECT_FALSE(v.pending_edit);  // unchanged: no undo step
+    handle_bookmark_action(state, rename, {BookmarkAction::Kind::SetToCurrentPage, {2}, ""});
+    EXPECT_EQ(v.pending_edit->kind, EditKind::SetBookmarkDestination);
+    EXPECT_EQ(v.pending_edit->pages, (std::vector<std::uint64_t>{6}));
+    handle_bookmark_action(state, rename, {BookmarkAction::Kind::Outdent, {1, 0}, ""});
+    EXPECT_EQ(v.pending_edit->kind, EditKind::MoveBookmark);
+    EXPECT_EQ(v.pending_edit->target, 2u);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
+#include "desktop-ui/panels/search_panel_model.h"
+
 #include <gtest/gtest.h>
 
 #include "desktop-ui/panels/attachments_model.h"
-#include "desktop-ui/panels/search_panel_model.h"
 
 namespace desktop_ui {
 namespace {

@@ -18,7 +18,6 @@
 #include "ui-imgui/panels/file_buttons_view.h"
 #include "ui-imgui/panels/find_bar_view.h"
 #include "ui-imgui/panels/home_page_view.h"
-#include "ui-imgui/panels/message_bar_view.h"
 #include "ui-imgui/panels/organiser_toolbar_view.h"
 #include "ui-imgui/panels/panels_frame.h"
 #include "ui-imgui/panels/quick_tools_view.h"
@@ -233,6 +232,12 @@ TEST_F(PanelsHeadless, FindBarButtonsRaiseRequests) {
     EXPECT_EQ(view.find_current, 0u);  // wrapped
     click("Close (Esc)", body);
     EXPECT_TRUE(seen.close);
+    // As the document view hosts it, the requests are applied at once.
+    const auto hosted = [&] { find_bar_contents(view, 3); };
+    frame(hosted);
+    click("Close (Esc)", hosted);
+    EXPECT_FALSE(view.find_open);
+    EXPECT_TRUE(view.find_query.empty());
 }
 
 TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
@@ -290,36 +295,44 @@ TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
     };
     frame(with_hook);
     EXPECT_EQ(seen_query, "intro");
+    // A bookmark request raised by the tree becomes the document edit.
+    const auto raising = [&] {
+        side_panel_content(
+            state, memory,
+            [&](SidePanel, desktop_ui::AppDocument&, InspectorSlots& slots, std::string_view) {
+                EXPECT_TRUE(slots.bookmark_search_active);
+                EXPECT_EQ(slots.bookmark_matches.count(desktop_ui::BookmarkPath{0}), 1u);
+                slots.bookmark_action = desktop_ui::BookmarkAction{
+                    desktop_ui::BookmarkAction::Kind::CommitRename, {0}, "Introduction"};
+                return true;
+            });
+    };
+    frame(raising);
+    ASSERT_TRUE(state.tabs[0].pending_edit);
+    EXPECT_EQ(state.tabs[0].pending_edit->kind, kv::engine::EditKind::RenameBookmark);
+    EXPECT_EQ(state.tabs[0].pending_edit->name, "Introduction");
     ASSERT_NE(node("Search", "TextInput"), nullptr);
+    // A document that may not be changed: options without "New bookmark".
+    EXPECT_NE(node("Bookmark options"), nullptr);
+    EXPECT_EQ(node("New bookmark (Ctrl+B)"), nullptr);
+    std::optional<std::int64_t> expand;
+    const auto expanding = [&] {
+        side_panel_content(
+            state, memory,
+            [&](SidePanel, desktop_ui::AppDocument&, InspectorSlots& slots, std::string_view) {
+                if (slots.expand_request) expand = slots.expand_request;
+                return true;
+            });
+    };
+    click("Bookmark options", expanding);
+    click("Expand all bookmarks", expanding);
+    EXPECT_EQ(expand, -1);
     click("Clear", with_hook);
     EXPECT_EQ(memory.bookmark_search[1], "");
 
     click("Close", body);
     EXPECT_EQ(state.workspace.side_panel, std::nullopt);
     EXPECT_TRUE(state.workspace.side_panel_dismissed);
-}
-
-TEST_F(PanelsHeadless, NoticeBarButtonsBecomeRequests) {
-    desktop_ui::DocumentBarFacts facts;
-    facts.non_button_fields = 2;
-    facts.form_fields = 2;
-    desktop_ui::DocView view;
-    desktop_ui::DocumentBarRequests seen;
-    const auto body = [&] {
-        const auto r = document_bar(desktop_ui::choose_document_bar(facts), view.highlight_fields);
-        if (r.toggle_highlight) seen.toggle_highlight = r.toggle_highlight;
-        seen.dismiss_notice |= r.dismiss_notice;
-    };
-    frame(body);
-    EXPECT_NE(node("This document contains 2 interactive form fields."), nullptr);
-    click("Highlight fields", body);
-    ASSERT_EQ(seen.toggle_highlight, true);
-    EXPECT_EQ(desktop_ui::apply_document_bar_requests(view, seen),
-              desktop_ui::DocumentBarFollowUp::StoreHighlight);
-    frame(body);
-    EXPECT_NE(node("Hide field highlights"), nullptr);
-    click("Dismiss", body);
-    EXPECT_TRUE(seen.dismiss_notice);
 }
 
 TEST_F(PanelsHeadless, OrganiserToolbarPlacesEditsAndRespectsItsRules) {

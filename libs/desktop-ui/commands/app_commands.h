@@ -1,0 +1,75 @@
+#pragma once
+// The command layer over the application state: applying edits through one
+// labelled, undoable path, committing pending edits, undo and redo, revert,
+// the page clipboard, saving and closing, deferred tab actions, and running
+// commands by id.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "desktop-ui/commands/commands_state.h"
+#include "desktop-ui/commands/document_service.h"
+#include "desktop-ui/commands/file_picker.h"
+#include "desktop-ui/commands/save_close.h"
+#include "engine/document_edit.h"
+
+namespace desktop_ui {
+
+struct AppState;
+struct DocumentGuard;
+namespace view {
+struct DocView;
+}
+
+// Shows a message: the English text translated, then its placeholders filled.
+void command_status(AppState& state, std::string_view english,
+                    const std::vector<std::pair<std::string, std::string>>& values = {});
+
+// The view pages of the document as it is now.
+bool reload_view_pages(AppState& state, view::DocView& view);
+
+// Hands an edit to the active tab's document as one undoable step and brings
+// the tab's view up to date. False when no tab is active or the edit was
+// refused (the status line says why).
+bool apply_edit(AppState& state, DocumentService& documents, kv::engine::DocumentEdit edit);
+
+// Commits the tab's pending edit; false when the caller must stop because the
+// document refused it (the edit cannot be applied and is dropped; the status
+// line says why).
+bool commit_text_edit(AppState& state, DocumentService& documents, std::size_t tab);
+bool commit_active_tab_edits(AppState& state, DocumentService& documents);
+bool commit_document_edits(AppState& state, DocumentService& documents, DocId doc);
+
+void undo_redo(AppState& state, DocumentService& documents, bool undo);
+void revert_to_saved(AppState& state, DocumentService& documents);
+
+void copy_pages(AppState& state, DocumentService& documents, bool cut);
+void paste_pages(AppState& state, DocumentService& documents);
+
+// Starts a file picker whose answer the frame hands to `completion`; the
+// refusals are shown in the status line.
+PickerStart start_app_picker(
+    AppState& state, PickerDialog dialog, DocumentGuard guard,
+    std::function<void(AppState&, const std::vector<std::string>&)> completion);
+
+// The document host over the application state, for saving and closing.
+std::unique_ptr<DocumentHost> app_document_host(AppState& state, DocumentService& documents);
+
+// Leaves an action for the active tab, carried out after the frame.
+void request_tab_action(AppState& state, PendingTabAction action);
+// Runs the active tab's deferred action after its pending edit was committed.
+bool run_pending_tab_action(AppState& state, DocumentService& documents);
+
+// Runs a command by id under a guard; false when the id is unknown, the
+// command was refused (the status line says why) or it has no step here.
+bool run_command(AppState& state, DocumentService& documents, std::string_view id);
+bool dispatch_command(AppState& state, DocumentService& documents, std::string_view id);
+
+// Whether a command can run now, as menus and search show it.
+bool is_command_enabled(AppState& state, const CommandSpec& spec);
+
+}  // namespace desktop_ui
