@@ -140,6 +140,10 @@ class Headless : public ::testing::Test {
     desktop_ui::WidgetTreeBuilder tree_;
     desktop_ui::WidgetSnapshot snapshot_;
     ImDrawList* draw_list_ = nullptr;
+
+    // The glyph quads of the last frame as a coverage image `w` by `h`, sampled from the
+    // glyph page once it is flushed to its texture; empty when there is no glyph page.
+    std::vector<std::uint8_t> drawn_glyph_coverage(int w, int h);
 };
 
 TEST_F(Headless, BothThemesStyleTheToolkit) {
@@ -453,6 +457,16 @@ std::vector<std::uint8_t> rasterise_quads(const ImDrawList& list, ImTextureID pa
     return out;
 }
 
+std::vector<std::uint8_t> Headless::drawn_glyph_coverage(int w, int h) {
+    glyphs_->flush(textures_);
+    const std::vector<std::uint8_t>* page = nullptr;
+    TextureId page_id = 0;
+    for (const auto& [id, pic] : textures_.live)
+        if (pic.width == kGlyphPageSize) page = &pic.rgba, page_id = id;
+    if (page == nullptr) return {};
+    return rasterise_quads(*draw_list_, reinterpret_cast<ImTextureID>(page_id), *page, w, h);
+}
+
 // The same text shaped by HarfBuzz on its own and rendered glyph by glyph by FreeType.
 std::vector<std::uint8_t> reference_rendering(const FontBytes& font, std::string_view text,
                                               bool rtl, int px, ImVec2 origin, float baseline,
@@ -499,14 +513,8 @@ TEST_F(Headless, ShapedLabelsMatchAHarfBuzzReferenceRendering) {
             glyphs_->draw(ImGui::GetWindowDrawList(), ImVec2(10, 10), c.text, c.rtl, 32,
                           IM_COL32_WHITE);
         });
-        glyphs_->flush(textures_);
-        const std::vector<std::uint8_t>* page = nullptr;
-        TextureId page_id = 0;
-        for (const auto& [id, pic] : textures_.live)
-            if (pic.width == kGlyphPageSize) page = &pic.rgba, page_id = id;
-        ASSERT_NE(page, nullptr);
-        const auto drawn =
-            rasterise_quads(*draw_list_, reinterpret_cast<ImTextureID>(page_id), *page, kW, kH);
+        const auto drawn = drawn_glyph_coverage(kW, kH);
+        ASSERT_FALSE(drawn.empty());
         const auto expected =
             reference_rendering(test_sources().catalogue[c.face].program.bytes(), c.text, c.rtl, 32,
                                 ImVec2(10, 10), glyphs_->baseline(32), kW, kH);
@@ -549,14 +557,8 @@ TEST_F(Headless, ArabicAndTeluguLabelsMatchAHarfBuzzReferenceRendering) {
         frame([&] { rtl_label(c.text, c.rtl, {kProportional, 32}, ColourRole::Text, 0); });
         const auto* label = node(c.text, "Label");
         ASSERT_NE(label, nullptr) << c.text;
-        glyphs_->flush(textures_);
-        const std::vector<std::uint8_t>* page = nullptr;
-        TextureId page_id = 0;
-        for (const auto& [id, pic] : textures_.live)
-            if (pic.width == kGlyphPageSize) page = &pic.rgba, page_id = id;
-        ASSERT_NE(page, nullptr);
-        const auto drawn =
-            rasterise_quads(*draw_list_, reinterpret_cast<ImTextureID>(page_id), *page, kW, kH);
+        const auto drawn = drawn_glyph_coverage(kW, kH);
+        ASSERT_FALSE(drawn.empty());
         const auto at = ink_bounds(drawn, kW, kH);
         ASSERT_LE(at[0], at[2]) << c.text << ": nothing drawn";
         // The ink lies in the label's rectangle (a mark may reach a little beyond).
