@@ -1,6 +1,6 @@
 #pragma once
-// How the menus, the mode bar and the tab strip announce the item they have
-// just drawn in the widget tree.
+// How the menus, the mode bar, the tab strip, the palette and the search field
+// announce the item they have just drawn in the widget tree.
 
 #include <optional>
 #include <string>
@@ -9,6 +9,10 @@
 #include "desktop-ui/menus/menu_model.h"
 
 namespace ui_imgui {
+
+// Adds the last drawn item to the tree, when there is one, as `node` with the
+// item's id and bounds.
+void record_last_item(desktop_ui::WidgetTreeBuilder* tree, desktop_ui::WidgetNode node);
 
 // Adds the last drawn item to the tree, when there is one: a clickable node
 // with the item's id and bounds.
