@@ -26,6 +26,7 @@
 #include "render/text_query.h"
 #include "render/text_unicode.h"
 #include "testsupport/commands.h"
+#include "testsupport/files.h"
 #include "testsupport/page_text.h"
 #include "testsupport/pdf_builder.h"
 
@@ -34,11 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::command_output;
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::read_file;
 
 SharedPageText extract(const std::string& pdf) { return testsupport::extract_page_text(pdf); }
 
