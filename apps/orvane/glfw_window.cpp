@@ -10,22 +10,29 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "desktop-ui/app/open_documents.h"
+#include "desktop-ui/app/ui_options.h"
 #include "desktop-ui/control/control_shared.h"
 #include "desktop-ui/control/widget_tree.h"
+#include "desktop-ui/locale.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_storage.h"
+#include "desktop-ui/view/autosave.h"
+#include "desktop-ui/view/texture_manager.h"
 #include "logging/log.h"
 #include "mardel-ui-imgui/dock_panel_area.h"
 #include "mardel-ui-imgui/look_bridge.h"
 #include "orvane-app/application.h"
 #include "ui-imgui/input/imgui_input.h"
+#include "ui-imgui/look/look.h"
+#include "ui-imgui/look/splash.h"
 #include "ui-imgui/look/theme.h"
 #include "ui-imgui/shell/draw_interface.h"
 #include "ui-imgui/shell/imgui_frame_context.h"
-#include "ui-imgui/shell/splash_overlay.h"
 
 namespace orvane {
 namespace {
@@ -163,7 +170,7 @@ desktop_ui::KeyMods mods_after(int key, int action, int mods) {
     return out;
 }
 
-class Window final : public ui_imgui::WindowPort, public ui_imgui::TextureHost {
+class Window final : public ui_imgui::WindowPort {
   public:
     explicit Window(GLFWwindow* window) : window_(window) {
         glfwSetWindowUserPointer(window_, this);
@@ -304,20 +311,11 @@ class Window final : public ui_imgui::WindowPort, public ui_imgui::TextureHost {
         request_repaint(0.0);
     }
 
-    ImTextureID create_texture(const std::uint32_t* pixels, int width, int height) override {
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels);
-        return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+    void set_texture_manager(std::shared_ptr<desktop_ui::view::TextureManager> textures) {
+        textures_ = std::move(textures);
     }
-    void destroy_texture(ImTextureID texture) override {
-        const auto name = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(texture));
-        glDeleteTextures(1, &name);
+    std::shared_ptr<desktop_ui::view::TextureManager> texture_manager() const override {
+        return textures_;
     }
 
   private:
@@ -330,18 +328,88 @@ class Window final : public ui_imgui::WindowPort, public ui_imgui::TextureHost {
     double next_repaint_ = 0.0;
     std::vector<std::uint64_t> wanted_shots_;
     std::vector<desktop_ui::FrameContext::Screenshot> delivered_shots_;
+    std::shared_ptr<desktop_ui::view::TextureManager> textures_;
 };
 
-void build_fonts(ui_imgui::ToolkitSettings& settings) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    io.Fonts->AddFontDefault();
-    io.Fonts->Build();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
-    settings.fonts_built = settings.fonts_wanted.value_or(0);
-    settings.fonts_wanted.reset();
-}
+// OpenGL textures for the look (fonts, icons, glyphs; straight alpha) and
+// for the document views (page images). The views may drop an image on any
+// thread: its texture is freed on the interface thread, at the next frame.
+class GlTextures final : public ui_imgui::look::TextureFactory,
+                         public desktop_ui::view::TextureManager {
+  public:
+    GlTextures() {
+        GLint side = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+        max_side_ = side > 0 ? static_cast<std::uint32_t>(side) : 1024;
+    }
+
+    ui_imgui::look::TextureId create_rgba(int width, int height,
+                                          const std::uint8_t* pixels) override {
+        return upload(pixels, width, height, width);
+    }
+    void update_rgba(ui_imgui::look::TextureId id, int width, int height,
+                     const std::uint8_t* pixels) override {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(id));
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    void destroy(ui_imgui::look::TextureId id) override {
+        const auto name = static_cast<GLuint>(id);
+        glDeleteTextures(1, &name);
+    }
+
+    std::uint32_t max_texture_side() const override { return max_side_; }
+    std::optional<desktop_ui::view::TextureId> create_texture(std::string_view,
+                                                              const std::uint32_t* pixels,
+                                                              std::uint32_t width,
+                                                              std::uint32_t height,
+                                                              std::uint32_t row_pixels) override {
+        const auto id =
+            upload(reinterpret_cast<const std::uint8_t*>(pixels), static_cast<int>(width),
+                   static_cast<int>(height), static_cast<int>(row_pixels));
+        if (id == 0) return std::nullopt;
+        return id;
+    }
+    void free_texture(desktop_ui::view::TextureId id) override {
+        std::lock_guard lock(mutex_);
+        to_free_.push_back(static_cast<GLuint>(id));
+    }
+    // On the interface thread, with the context current.
+    void free_released() {
+        std::vector<GLuint> names;
+        {
+            std::lock_guard lock(mutex_);
+            names.swap(to_free_);
+        }
+        if (!names.empty()) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    }
+
+  private:
+    std::uintptr_t upload(const std::uint8_t* pixels, int width, int height, int row_pixels) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        if (texture == 0) return 0;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, row_pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        if (glGetError() != GL_NO_ERROR) {
+            glDeleteTextures(1, &texture);
+            return 0;
+        }
+        return texture;
+    }
+
+    std::uint32_t max_side_ = 1024;
+    std::mutex mutex_;
+    std::vector<GLuint> to_free_;
+};
 
 void store_everything(const orvane_app::Application& app, desktop_ui::SettingsStorage& storage) {
     orvane_app::store_settings(app, storage);
@@ -412,9 +480,15 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
         ImGui::LoadIniSettingsFromMemory(memory->data(), memory->size());
     }
 
+    // The backend's own objects now, so its first frame does not replace the
+    // fonts texture the look makes.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
     Window window(handle);
+    auto textures = std::make_shared<GlTextures>();
+    window.set_texture_manager(textures);
+    ui_imgui::look::RsvgRasteriser rasteriser;
+    auto look = std::make_unique<ui_imgui::look::Look>(*textures, rasteriser);
     ui_imgui::ToolkitSettings toolkit;
-    build_fonts(toolkit);
     orvane_app::CreationContext context;
     context.storage = &storage;
     context.request_frame = [] { glfwPostEmptyEvent(); };
@@ -426,6 +500,7 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
     context.recovery_dir = desktop_ui::recovery_dir();
     auto created = orvane_app::create_application(input, context);
     if (!created) {
+        look.reset();
         ImGui_ImplOpenGL3_Shutdown();
         ImGui::DestroyContext(imgui);
         glfwDestroyWindow(handle);
@@ -433,11 +508,35 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
     }
     std::unique_ptr<orvane_app::Application> app = std::move(*created);
     {
-        ui_imgui::PageImages pages(&window);
         ui_imgui::DocumentViewServices view_services;
-        view_services.textures = std::make_shared<ui_imgui::HostTextureManager>(window);
+        view_services.textures = textures;
         ui_imgui::InputApplier applier;
         desktop_ui::WidgetTreeBuilder tree;
+        ui_imgui::ChromeMemory chrome;
+        ui_imgui::ChromeServices services;
+        services.run_command = [](desktop_ui::AppState& state, std::string_view id) {
+            if (state.hooks.run_command) state.hooks.run_command(state, id);
+        };
+        services.open_path = [](desktop_ui::AppState& state, std::string_view path) {
+            desktop_ui::open_document_path(state, std::string(path));
+        };
+        services.toggle_maximised = [handle] {
+            if (glfwGetWindowAttrib(handle, GLFW_MAXIMIZED)) {
+                glfwRestoreWindow(handle);
+            } else {
+                glfwMaximizeWindow(handle);
+            }
+        };
+        services.open_tool = [](desktop_ui::AppState& state, std::string_view tool) {
+            desktop_ui::open_tool(state, tool);
+        };
+        ui_imgui::look::ThemeRecord theme;
+        ui_imgui::look::SplashState splash;
+        splash.title = app->splash.product;
+        splash.version = app->splash.version;
+        splash.badge = app->splash.channel;
+        splash.subtitle = app->splash.subtitle;
+        splash.finished = app->splash.finished;
         DockHost dock;
         double last_store = glfwGetTime();
         double last_time = glfwGetTime();
@@ -455,9 +554,7 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
                 glfwPollEvents();
             }
             window.repainted();
-            if (toolkit.fonts_wanted && *toolkit.fonts_wanted != toolkit.fonts_built)
-                build_fonts(toolkit);
-            toolkit.fonts_wanted.reset();
+            textures->free_released();
 
             desktop_ui::RawInput raw = window.take_input();
             if (!raw.events.empty() || !raw.dropped_files.empty()) settle = std::max(settle, 2);
@@ -489,29 +586,36 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
                 orvane_app::filter_raw_input(*app, before, raw);
             }
             applier.apply(io, raw);
+
+            // The look between frames: fonts for the language and zoom, the theme.
+            tree.begin_frame();
+            const auto& locale = desktop_ui::current_locale();
+            theme.choice = app->state.dark_mode ? desktop_ui::ThemeChoice::Dark
+                                                : desktop_ui::ThemeChoice::Light;
+            look->before_frame({locale.code, locale.right_to_left, toolkit.zoom,
+                                ui_imgui::look::PlatformTheme::Unknown, &tree},
+                               theme);
             ImGui_ImplOpenGL3_NewFrame();
             ImGui::NewFrame();
             ui_imgui::ImGuiFrameContext ctx(window, toolkit, std::move(raw.dropped_files));
             orvane_app::run_frame_logic(*app, ctx);
-            tree.begin_frame();
-            ui_imgui::ShellFrame shell{tree, pages, toolkit, window};
+            const auto keys = ui_imgui::menu_entry_keys(
+                ui_imgui::key_code("F10"), ui_imgui::chrome_keys_blocked(app->state, chrome));
+            ui_imgui::ShellFrame shell{tree, toolkit, window, chrome, services, keys};
             shell.view = &view_services;
             shell.central_area = [&dock](desktop_ui::AppState& state, ui_imgui::ShellFrame& frame,
                                          ImVec2 min,
                                          ImVec2 max) { dock.draw(state, frame, min, max); };
             ui_imgui::draw_interface(app->state, shell);
+            // The start-up splash over the interface (unless suppressed), until it has faded.
+            if (!splash.finished && ui_imgui::look::show_splash(splash, glfwGetTime())) {
+                window.request_repaint(1.0 / 60.0);
+            }
             app->state.widgets = tree.finish();
             ui_imgui::clear_focus_requests();
-            // The start-up splash over the interface (unless suppressed), until it has faded.
-            if (!app->splash.finished) {
-                if (auto opacity = orvane_app::splash_opacity(app->splash, glfwGetTime())) {
-                    ui_imgui::draw_splash_overlay({app->splash.product, app->splash.version,
-                                                   app->splash.channel, app->splash.subtitle},
-                                                  *opacity);
-                    window.request_repaint(1.0 / 60.0);
-                }
-            }
+            look->before_render();
             ImGui::Render();
+            look->after_frame();
             glViewport(0, 0, fb_width, fb_height);
             const auto& bg = orvane_app::kBackgroundColour;
             glClearColor(bg[0], bg[1], bg[2], bg[3]);
@@ -528,11 +632,12 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
                 last_store = glfwGetTime();
             }
         }
+        desktop_ui::view::finish_recovery_writes(app->state);
         store_everything(*app, storage);
-        // The views' textures go while the graphics context still exists.
-        app.reset();
-        view_services.textures->flush_frees();
     }
+    app.reset();
+    textures->free_released();
+    look.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext(imgui);
     glfwDestroyWindow(handle);

@@ -1,4 +1,10 @@
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <system_error>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -27,10 +33,35 @@ constexpr const char* kHint =
     "Start the app with a control file in a folder only you can write, such as `KelvoraPDF --control "
     "~/.mirvel-control.json`";
 
+// The desktop program's executable, whose process wrote the control file.
+constexpr std::string_view kAppProgramName = "KelvoraPDF";
+
 struct ControlFile {
   std::uint16_t port = 0;
   std::string token;
 };
+
+// A control file left behind by a crash names a port someone else may have
+// bound since: the token goes out only while the process that wrote the
+// file still runs, is ours and is the desktop program.
+std::optional<std::string> check_app_process(const std::string& file, pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  struct stat st {};
+  if (::stat(proc.c_str(), &st) != 0) {
+    return fmt::format("{}: the Kelvora PDF that wrote it (process {}) is no longer running. {}", file, pid, kHint);
+  }
+  if (st.st_uid != ::geteuid()) return fmt::format("{}: process {} belongs to another user. {}", file, pid, kHint);
+  std::error_code ec;
+  std::string exe = std::filesystem::read_symlink(proc + "/exe", ec).filename().string();
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (exe.size() > kDeleted.size() && exe.compare(exe.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0) {
+    exe.resize(exe.size() - kDeleted.size());
+  }
+  if (ec || exe != kAppProgramName) {
+    return fmt::format("{}: process {} is not Kelvora PDF (the control file is stale). {}", file, pid, kHint);
+  }
+  return std::nullopt;
+}
 
 tl::expected<ControlFile, std::string> read_control_file(const std::string& file) {
   struct stat st {};
@@ -39,6 +70,14 @@ tl::expected<ControlFile, std::string> read_control_file(const std::string& file
     return tl::unexpected(fmt::format("{}: is a symbolic link, which could point at another user's file. {}", file, kHint));
   }
   if (S_ISDIR(st.st_mode)) return tl::unexpected(fmt::format("{}: not a regular file. {}", file, kHint));
+  // The file hands out the token: one that another user wrote, or could
+  // have changed, may send it (and what is typed) to someone else's port.
+  if (st.st_uid != ::geteuid()) {
+    return tl::unexpected(fmt::format("{}: belongs to another user, so it can't be trusted. {}", file, kHint));
+  }
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    return tl::unexpected(fmt::format("{}: others may change it, so it can't be trusted. {}", file, kHint));
+  }
   auto text = read_file_prefix(file, kMaxControlFileBytes + 1);
   if (!text) return tl::unexpected(path_error_text(file, text.error()));
   if (!is_valid_utf8(*text)) return tl::unexpected(fmt::format("{}: stream did not contain valid UTF-8", file));
@@ -58,6 +97,14 @@ tl::expected<ControlFile, std::string> read_control_file(const std::string& file
   if (port_number >= 65536) return tl::unexpected(fmt::format("{}: {} is not a port number", file, port_number));
   const json* token = parsed.contains("token") ? &parsed["token"] : nullptr;
   if (token == nullptr || !token->is_string()) return tl::unexpected(fmt::format("{}: no token", file));
+  const json* pid = parsed.contains("pid") ? &parsed["pid"] : nullptr;
+  if (pid == nullptr || !pid->is_number_unsigned() || pid->get<std::uint64_t>() == 0 ||
+      pid->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) {
+    return tl::unexpected(fmt::format("{}: no pid", file));
+  }
+  if (auto refused = check_app_process(file, static_cast<pid_t>(pid->get<std::uint64_t>()))) {
+    return tl::unexpected(*refused);
+  }
   return ControlFile{static_cast<std::uint16_t>(port_number), token->get<std::string>()};
 }
 

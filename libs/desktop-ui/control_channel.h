@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -103,11 +104,36 @@ struct ListenerHandle {
   std::function<void()> request_frame;
 };
 
+// The control file this run wrote: removed when the channel ends, unless
+// another run has written the file since (it then names that run's process).
+class OwnedControlFile {
+ public:
+  OwnedControlFile() = default;
+  explicit OwnedControlFile(std::string path) : path_(std::move(path)) {}
+  OwnedControlFile(OwnedControlFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+  OwnedControlFile& operator=(OwnedControlFile&& other) noexcept {
+    if (this != &other) {
+      remove();
+      path_ = std::exchange(other.path_, {});
+    }
+    return *this;
+  }
+  OwnedControlFile(const OwnedControlFile&) = delete;
+  OwnedControlFile& operator=(const OwnedControlFile&) = delete;
+  ~OwnedControlFile() { remove(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  void remove();
+  std::string path_;
+};
+
 // The control channel's state on the interface thread. The frame hooks and
 // deferred replies add their members when they arrive.
 struct ControlState {
   RequestReceiver requests;
   uint64_t next_screenshot_id = 1;
+  OwnedControlFile file;
   // Shared with the frame hooks: widget tree, queued input, frame count.
   std::shared_ptr<ControlShared> shared = std::make_shared<ControlShared>();
   // Answers that wait for frames or for a screenshot, in creation order.

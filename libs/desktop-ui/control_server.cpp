@@ -1,6 +1,10 @@
 #include "desktop-ui/control_server.h"
 
+#include <sys/socket.h>
+
 #include <atomic>
+#include <list>
+#include <mutex>
 #include <memory>
 #include <thread>
 
@@ -18,21 +22,40 @@ namespace {
 
 constexpr std::string_view kTarget = "orvane::control";
 
-// Counts connections still waiting for "auth"; a slot is given back once.
+// The connections still waiting for "auth", oldest first. When a new one
+// would exceed the limit, the oldest is shut down: idle connections of
+// someone without the token must not lock the owner out.
+struct WaitingConnections {
+  std::mutex mutex;
+  std::list<std::pair<std::uint64_t, int>> waiting;  // id, socket
+  std::uint64_t next_id = 0;
+  std::chrono::steady_clock::time_point last_log{};
+  std::uint64_t unlogged = 0;
+};
+
+// A connection's place in the waiting list; given back once (on
+// authentication or when the connection ends, before its socket closes).
 class UnauthenticatedSlot {
  public:
-  explicit UnauthenticatedSlot(std::shared_ptr<std::atomic<size_t>> count) : count_(std::move(count)) {}
+  UnauthenticatedSlot(std::shared_ptr<WaitingConnections> waiting, std::uint64_t id)
+      : waiting_(std::move(waiting)), id_(id) {}
   UnauthenticatedSlot(const UnauthenticatedSlot&) = delete;
   UnauthenticatedSlot& operator=(const UnauthenticatedSlot&) = delete;
   ~UnauthenticatedSlot() { release(); }
   void release() {
-    if (count_) count_->fetch_sub(1);
-    count_.reset();
+    if (!waiting_) return;
+    std::lock_guard lock(waiting_->mutex);
+    waiting_->waiting.remove_if([&](const auto& entry) { return entry.first == id_; });
+    waiting_.reset();
   }
 
  private:
-  std::shared_ptr<std::atomic<size_t>> count_;
+  std::shared_ptr<WaitingConnections> waiting_;
+  std::uint64_t id_;
 };
+
+// The line about dropped connections is written at most this often.
+constexpr auto kDropLogInterval = std::chrono::seconds(10);
 
 bool is_blank(std::string_view s) {
   return s.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
@@ -89,7 +112,8 @@ struct Connection {
   ListenerHandle handle;
   std::string token;
   ControlServerLimits limits;
-  std::shared_ptr<std::atomic<size_t>> unauthenticated;
+  std::shared_ptr<WaitingConnections> waiting;
+  std::uint64_t id = 0;
 };
 
 bool respond(platform::Stream& stream, const nlohmann::json& response) {
@@ -97,7 +121,7 @@ bool respond(platform::Stream& stream, const nlohmann::json& response) {
 }
 
 void serve_control_connection(Connection c) {
-  UnauthenticatedSlot slot(c.unauthenticated);
+  UnauthenticatedSlot slot(c.waiting, c.id);
   auto& stream = c.stream;
   (void)stream.set_write_timeout(c.limits.write_timeout);
   stream.set_read_deadline(std::chrono::steady_clock::now() + c.limits.auth_deadline);
@@ -182,7 +206,7 @@ void serve_control_connection(Connection c) {
 
 void control_accept_loop(std::shared_ptr<platform::LoopbackListener> listener, ListenerHandle handle, std::string token,
                          ControlServerLimits limits) {
-  auto unauthenticated = std::make_shared<std::atomic<size_t>>(0);
+  auto waiting = std::make_shared<WaitingConnections>();
   for (;;) {
     auto accepted = listener->accept();
     if (!accepted) {
@@ -190,18 +214,32 @@ void control_accept_loop(std::shared_ptr<platform::LoopbackListener> listener, L
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
-    if (unauthenticated->fetch_add(1) >= limits.max_unauthenticated) {
-      unauthenticated->fetch_sub(1);
-      logging::warn(kTarget, "refused a control connection: {} are waiting to authenticate", limits.max_unauthenticated);
-      continue;  // the stream closes here
+    std::uint64_t id = 0;
+    {
+      std::lock_guard lock(waiting->mutex);
+      while (!waiting->waiting.empty() && waiting->waiting.size() >= limits.max_unauthenticated) {
+        // The oldest waiting connection makes room; its thread sees the
+        // stream end and goes.
+        ::shutdown(waiting->waiting.front().second, SHUT_RDWR);
+        waiting->waiting.pop_front();
+        const auto now = std::chrono::steady_clock::now();
+        ++waiting->unlogged;
+        if (now - waiting->last_log >= kDropLogInterval) {
+          logging::warn(kTarget, "dropped {} control connection(s) that had not authenticated ({} may wait at once)",
+                        waiting->unlogged, limits.max_unauthenticated);
+          waiting->last_log = now;
+          waiting->unlogged = 0;
+        }
+      }
+      id = ++waiting->next_id;
+      waiting->waiting.emplace_back(id, accepted->fd());
     }
-    auto conn = std::make_shared<Connection>(
-        Connection{std::move(*accepted), handle, token, limits, unauthenticated});
+    auto conn = std::make_shared<Connection>(Connection{std::move(*accepted), handle, token, limits, waiting, id});
     auto started = platform::start_named_thread("orvane-control-conn", [conn] { serve_control_connection(std::move(*conn)); });
     if (!started) {
-      // The connection closes with the record; its slot is given back here.
+      // The connection closes with the record; its place is given back first.
+      UnauthenticatedSlot(waiting, id).release();
       conn.reset();
-      unauthenticated->fetch_sub(1);
     }
   }
 }

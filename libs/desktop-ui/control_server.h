@@ -43,9 +43,11 @@ struct ControlServerLimits {
   size_t max_nesting = 256;
   // Connections that have not authenticated yet, at the same time: each holds
   // a thread, and only a client that knows the token has any business here.
+  // A new connection beyond this drops the oldest waiting one.
   size_t max_unauthenticated = 8;
-  // Time from accept until "auth" must have succeeded.
-  std::chrono::milliseconds auth_deadline{10'000};
+  // Time from accept until "auth" must have succeeded; a client that knows
+  // the token sends it at once.
+  std::chrono::milliseconds auth_deadline{3'000};
   // How long a connection waits for the interface to answer one request.
   std::chrono::milliseconds answer_timeout{30'000};
   // A client that stops reading cannot hold a connection thread forever.

@@ -2,12 +2,30 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "desktop-ui/control_file.h"
 #include "logging/log.h"
 
 namespace desktop_ui {
+
+void OwnedControlFile::remove() {
+  if (path_.empty()) return;
+  // Only a file that still names this process is ours to remove.
+  std::ifstream in(path_, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const auto parsed = nlohmann::json::parse(text, nullptr, false);
+  if (parsed.is_object() && parsed.contains("pid") && parsed["pid"].is_number_unsigned() &&
+      parsed["pid"].get<std::uint64_t>() == static_cast<std::uint64_t>(::getpid())) {
+    (void)::unlink(path_.c_str());
+  }
+  path_.clear();
+}
 
 tl::expected<StartedControl, std::string> start_control(const std::string& control_file,
                                                         std::function<void()> request_frame,
@@ -22,6 +40,7 @@ tl::expected<StartedControl, std::string> start_control(const std::string& contr
   } else {
     logging::info("orvane", "UI control channel on 127.0.0.1:{} (connection details in {})", listener->port,
                   control_file);
+    state.file = OwnedControlFile(control_file);
     return StartedControl{std::move(state), listener->port};
   }
   auto message = fmt::format(

@@ -50,18 +50,6 @@ void store_settings(const Application& app, desktop_ui::SettingsStorage& storage
                        desktop_ui::settings_to_json(app.state.settings, save_context(app.state)));
 }
 
-std::optional<float> splash_opacity(SplashState& splash, double now) {
-    if (splash.finished) return std::nullopt;
-    if (!splash.started_at) splash.started_at = now;
-    const double age = now - *splash.started_at;
-    if (age <= kSplashHoldSeconds) return 1.0F;
-    if (age >= kSplashHoldSeconds + kSplashFadeSeconds) {
-        splash.finished = true;
-        return std::nullopt;
-    }
-    return static_cast<float>(1.0 - (age - kSplashHoldSeconds) / kSplashFadeSeconds);
-}
-
 bool splash_wanted(const desktop_ui::EnvLookup& env) {
     const auto value = env("KV_NO_SPLASH");
     return !value || value->empty() || *value == "0";

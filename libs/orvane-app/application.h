@@ -31,14 +31,6 @@ struct SplashState {
     bool finished = false;
 };
 
-// The splash stays fully visible this long after its first frame, then fades.
-inline constexpr double kSplashHoldSeconds = 1.4;
-inline constexpr double kSplashFadeSeconds = 0.35;
-
-// The splash's opacity at `now` (monotonic seconds): its clock starts on the
-// first call; none once it has faded, and from then on it is finished.
-std::optional<float> splash_opacity(SplashState& splash, double now);
-
 struct Application {
     desktop_ui::AppState state;
     SplashState splash;

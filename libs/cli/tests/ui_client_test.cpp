@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -58,6 +64,40 @@ class ScriptedApp {
   std::thread thread_;
 };
 
+// A process that looks like the desktop program to the client: a copy of
+// sleep named KelvoraPDF, owned by us and running while the test needs it.
+class FakeAppProcess {
+ public:
+  explicit FakeAppProcess(const Scratch& scratch) {
+    const auto exe = scratch.dir() / "KelvoraPDF";
+    std::error_code ec;
+    if (!std::filesystem::exists(exe)) {
+      std::filesystem::copy_file(std::filesystem::exists("/usr/bin/sleep") ? "/usr/bin/sleep" : "/bin/sleep", exe, ec);
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::execl(exe.c_str(), "KelvoraPDF", "60", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // The client reads the program from /proc; wait until the exec is done.
+    for (int i = 0; i < 500; ++i) {
+      std::error_code link_ec;
+      if (std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", link_ec).filename() == "KelvoraPDF") {
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  ~FakeAppProcess() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
 std::string auth_then(const json& request, const std::string& second) {
   if (request["method"] == "auth") return R"({"id":1,"jsonrpc":"2.0","result":{"ok":true}})";
   return second;
@@ -71,7 +111,8 @@ struct Exchange {
 Exchange exchange(const Scratch& scratch, const std::string& second_reply, std::vector<std::string> args) {
   ScriptedApp app([second_reply](const json& r) { return auth_then(r, second_reply); });
   const std::string control = scratch.path("c.json");
-  write_text(control, json({{"pid", 1}, {"port", app.port()}, {"token", "t0k"}}).dump());
+  FakeAppProcess process(scratch);
+  write_text(control, json({{"pid", process.pid()}, {"port", app.port()}, {"token", "t0k"}}).dump());
   args.insert(args.begin(), {"ui", "--control", control});
   Exchange e;
   e.run = run_program(args);
@@ -135,6 +176,7 @@ TEST(UiClient, ScreenshotWrittenToOut) {
 TEST(UiClient, ControlFileChecks) {
   Scratch scratch;
   const std::string c = scratch.path("c.json");
+  FakeAppProcess process(scratch);
   struct Case {
     std::string content;
     std::string message;
@@ -151,7 +193,7 @@ TEST(UiClient, ControlFileChecks) {
     write_text(c, k.content);
     EXPECT_EQ(run_program({"ui", "--control", c, "state"}).err, "mirvel-cli: " + k.message + "\n") << k.content;
   }
-  write_text(c, R"({"port":5000,"token":""})");
+  write_text(c, json({{"pid", process.pid()}, {"port", 5000}, {"token", ""}}).dump());
   EXPECT_EQ(run_program({"ui", "--control", c}).err,
             "mirvel-cli: ui: missing method (state, inspect, click, drag, type, key, command, commands, set, open, "
             "screenshot)\n");
@@ -169,6 +211,31 @@ TEST(UiClient, ControlFileChecks) {
                 "mirvel-cli: " + scratch.dir().string() + ": not a regular file. ", 0),
             0u);
 
+  // The file must be ours alone, and name a running desktop program of ours.
+  write_text(c, json({{"pid", process.pid()}, {"port", 5000}, {"token", "t"}}).dump());
+  std::filesystem::permissions(c, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(run_program({"ui", "--control", c, "state"}).err.rfind(
+                "mirvel-cli: " + c + ": others may change it, so it can't be trusted. ", 0),
+            0u);
+  std::filesystem::permissions(c, std::filesystem::perms::group_write, std::filesystem::perm_options::remove);
+  write_text(c, R"({"port":5000,"token":"t"})");
+  EXPECT_EQ(run_program({"ui", "--control", c, "state"}).err, "mirvel-cli: " + c + ": no pid\n");
+  write_text(c, json({{"pid", ::getpid()}, {"port", 5000}, {"token", "t"}}).dump());
+  EXPECT_EQ(run_program({"ui", "--control", c, "state"}).err.rfind(
+                "mirvel-cli: " + c + ": process " + std::to_string(::getpid()) +
+                    " is not Kelvora PDF (the control file is stale). ",
+                0),
+            0u);
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  write_text(c, json({{"pid", gone}, {"port", 5000}, {"token", "t"}}).dump());
+  EXPECT_EQ(run_program({"ui", "--control", c, "state"}).err.rfind(
+                "mirvel-cli: " + c + ": the Kelvora PDF that wrote it (process " + std::to_string(gone) +
+                    ") is no longer running. ",
+                0),
+            0u);
+
   // Nobody listens on a port we bound and released.
   std::uint16_t port = 0;
   {
@@ -176,7 +243,7 @@ TEST(UiClient, ControlFileChecks) {
     ASSERT_TRUE(listener);
     port = *listener->local_port();
   }
-  write_text(c, json({{"port", port}, {"token", "t"}}).dump());
+  write_text(c, json({{"pid", process.pid()}, {"port", port}, {"token", "t"}}).dump());
   EXPECT_EQ(run_program({"ui", "--control", c, "state"}).err.rfind(
                 "mirvel-cli: can't reach the app on port " + std::to_string(port) + ": ", 0),
             0u);

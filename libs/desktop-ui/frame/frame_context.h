@@ -5,12 +5,14 @@
 // The drawing side implements it over the toolkit; tests use a fake.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "desktop-ui/frame/input_events.h"
+#include "desktop-ui/view/texture_manager.h"
 #include "desktop-ui/workspace_setting_values.h"
 
 namespace desktop_ui {
@@ -74,6 +76,10 @@ class FrameContext {
         std::vector<std::uint32_t> pixels;
     };
     virtual std::vector<Screenshot> take_screenshots() { return {}; }
+
+    // Where the document views upload their page images; none in tests
+    // without a renderer (the views then keep no images).
+    virtual std::shared_ptr<view::TextureManager> texture_manager() const { return nullptr; }
 };
 
 }  // namespace desktop_ui

@@ -13,6 +13,7 @@
 #include "desktop-ui/commands/command_table.h"
 #include "desktop-ui/control/control_frame.h"
 #include "desktop-ui/locale.h"
+#include "desktop-ui/view/app_view.h"
 #include "desktop-ui/view/autosave.h"
 
 namespace desktop_ui {
@@ -486,6 +487,12 @@ void update_frame(AppState& state, FrameContext& ctx) {
     background_job_results(state);
     // 19.
     window_keys_and_commands(state, ctx);
+    // The document views: the active tab plans and takes in its page images.
+    if (auto textures = ctx.texture_manager()) {
+        const auto pumped = view::render_pump(state, ctx.pixels_per_point(), view::IntakeContext{textures});
+        if (pumped.repaint_now) ctx.request_repaint(0.0);
+        if (pumped.repaint_after) ctx.request_repaint(*pumped.repaint_after);
+    }
     // 20.
     export_progress_step(state, ctx);
     // 21.

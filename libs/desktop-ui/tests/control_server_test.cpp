@@ -216,16 +216,15 @@ TEST(ControlServer, UnauthenticatedConnectionsAreBoundedInNumberAndTime) {
   limits.auth_deadline = std::chrono::milliseconds(400);
   Channel ch(limits);
   Client a(ch.info.port);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   Client b(ch.info.port);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  Client refused(ch.info.port);
-  EXPECT_EQ(refused.receive(), "<closed>");
-  // the silent ones are closed once their time is up
+  // Idle connections never lock the owner out: the oldest makes room.
+  Client owner(ch.info.port);
   EXPECT_EQ(a.receive(), "<closed>");
+  owner.authenticate(ch.info.token);
+  // the silent one is closed once its time is up
   EXPECT_EQ(b.receive(), "<closed>");
-  // their slots are free again
-  Client d(ch.info.port);
-  d.authenticate(ch.info.token);
 }
 
 TEST(ControlServer, ClosedInterfaceAnswersAtOnce) {

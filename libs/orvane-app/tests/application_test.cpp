@@ -89,16 +89,6 @@ TEST(Creator, SplashAndCreateImagesAndRecoveryPrompt) {
     EXPECT_FALSE((*app)->splash.finished);
 }
 
-TEST(Splash, HoldsThenFadesThenStaysFinished) {
-    SplashState splash;
-    EXPECT_EQ(splash_opacity(splash, 10.0), 1.0F);
-    EXPECT_EQ(splash_opacity(splash, 11.4), 1.0F);
-    EXPECT_NEAR(*splash_opacity(splash, 11.575), 0.5F, 1e-3);
-    EXPECT_FALSE(splash_opacity(splash, 11.75));
-    EXPECT_TRUE(splash.finished);
-    EXPECT_FALSE(splash_opacity(splash, 10.0));
-}
-
 TEST(Creator, ControlFileInAMissingFolderFailsTheStart) {
     CreatorInput input;
     input.control_file = "/nonexistent-folder-kv/control.json";

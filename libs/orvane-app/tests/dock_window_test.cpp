@@ -73,7 +73,8 @@ TEST(DockWindow, SplitterAndTabDragsChangeTheWorkspace) {
     const std::string start =
         "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " + shell_quote(program.string()) +
         " --control " + shell_quote(control.string()) + " " + shell_quote(pdf.string()) + " >" +
-        shell_quote(out.string()) + " 2>&1; echo $? >" + shell_quote(rc.string()) + ") &";
+        shell_quote(out.string()) + " 2>&1; echo $? >" + shell_quote(rc.string()) +
+        ") >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(start.c_str()), 0);
     ASSERT_TRUE(wait_for([&] { return fs::exists(control) && fs::file_size(control) > 0; },
                          std::chrono::seconds(60)))
@@ -105,7 +106,12 @@ TEST(DockWindow, SplitterAndTabDragsChangeTheWorkspace) {
         << root().dump();
 
     // Dragging the tools tab to the document's right edge puts the tools on the right.
-    const auto tab = dock_widget(ui("ui.inspect role=Tab label=Tools"));
+    // The dock's own tab: the mode bar above has tabs too ("All tools").
+    nlohmann::json tab;
+    const auto tabs = ui("ui.inspect role=Tab query=Tools");
+    for (const auto& w : tabs["widgets"]) {
+        if (w["label"] == "Tools") tab = w;
+    }
     ASSERT_TRUE(tab.is_object());
     const double tx = (tab["rect"][0].get<double>() + tab["rect"][2].get<double>()) / 2;
     const double ty = (tab["rect"][1].get<double>() + tab["rect"][3].get<double>()) / 2;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -68,11 +69,23 @@ TEST(Window, OpensRealPdfsIsDrivenThroughItsControlChannelAndQuits) {
              ? std::string(" LD_PRELOAD=") + kSoftwareDriver +
                    " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
              : std::string());
-    const std::string start =
-        "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " + shell_quote(program.string()) +
-        " --control " + shell_quote(control.string()) + " " + shell_quote(pdf.string()) + " >" +
-        shell_quote(out.string()) + " 2>&1; echo $? >" + shell_quote(rc.string()) + ") &";
+    const std::string start = "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                              shell_quote(program.string()) + " --control " +
+                              shell_quote(control.string()) + " " + shell_quote(pdf.string()) +
+                              " >" + shell_quote(out.string()) + " 2>&1; echo $? >" +
+                              shell_quote(rc.string()) + ") >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(start.c_str()), 0);
+    // A failed check must not leave the program running: end it by the
+    // process id its control file names.
+    struct StopProgram {
+        fs::path control, rc;
+        ~StopProgram() {
+            if (fs::exists(rc)) return;
+            const auto parsed = nlohmann::json::parse(read_file(control), nullptr, false);
+            if (parsed.is_object() && parsed.contains("pid"))
+                ::kill(parsed["pid"].get<pid_t>(), SIGTERM);
+        }
+    } stop{control, rc};
 
     ASSERT_TRUE(wait_for([&] { return fs::exists(control) && fs::file_size(control) > 0; },
                          std::chrono::seconds(60)))
@@ -128,6 +141,8 @@ TEST(Window, OpensRealPdfsIsDrivenThroughItsControlChannelAndQuits) {
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "ERROR"}) {
         EXPECT_EQ(log.find(report), std::string::npos) << log;
     }
+    // The control file went with the program.
+    EXPECT_FALSE(fs::exists(control));
     // The settings were stored at exit.
     EXPECT_NE(read_file(dir / "config/KelvoraPDF/storage.json").find("\"orvane\""),
               std::string::npos);

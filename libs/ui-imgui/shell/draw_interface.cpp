@@ -10,6 +10,10 @@
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/status.h"
 #include "desktop-ui/translate.h"
+#include "desktop-ui/view/app_view.h"
+#include "desktop-ui/view/render_demands.h"
+#include "ui-imgui/look/status_toast.h"
+#include "ui-imgui/view/doc_scroll_area.h"
 
 namespace ui_imgui {
 namespace {
@@ -21,10 +25,8 @@ using desktop_ui::WidgetNode;
 // Widths of the docked side panels in points.
 constexpr float kToolsWidth = 272.0F;
 constexpr float kInspectorWidth = 330.0F;
-constexpr float kTabStripHeight = 34.0F;
-constexpr float kToastLift = 28.0F;
-constexpr float kToastMaxWidth = 560.0F;
-constexpr float kPageMargin = 24.0F;
+// How soon a frame comes again while a drawn page waits for its image.
+constexpr double kPageWaitSeconds = 0.05;
 
 WidgetNode node(const char* role, std::string label, bool clickable = true) {
     WidgetNode n;
@@ -37,68 +39,47 @@ WidgetNode node(const char* role, std::string label, bool clickable = true) {
     return n;
 }
 
-std::string tab_title(AppState& state, std::size_t index) {
-    const auto* doc = desktop_ui::engine_document(state, state.tabs[index].doc_id);
-    return doc ? doc->name : std::string();
-}
-
-void draw_tab_strip(AppState& state, ShellFrame& frame) {
-    const bool home = !state.active_tab;
-    if (home)
-        ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-    if (ImGui::Button(std::string(desktop_ui::tr("Home")).append("###kv-tab-home").c_str()))
-        state.active_tab.reset();
-    if (home) ImGui::PopStyleColor();
-    auto home_node = node("Tab", std::string(desktop_ui::tr("Home")));
-    home_node.selected = home;
-    frame.tree.add(widget_id("kv-tab-home"), std::move(home_node));
-    for (std::size_t i = 0; i < state.tabs.size(); ++i) {
-        // A tab whose document is gone still counts in the indexes but is not shown.
-        if (!desktop_ui::find_app_document(state, state.tabs[i].doc_id)) continue;
-        const std::string id = "kv-tab-" + std::to_string(state.tabs[i].doc_id);
-        const std::string title = tab_title(state, i);
-        const bool selected = state.active_tab == i;
-        ImGui::SameLine();
-        if (selected)
-            ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-        if (ImGui::Button((title + "###" + id).c_str())) state.active_tab = i;
-        if (selected) ImGui::PopStyleColor();
-        auto tab = node("Tab", title);
-        tab.selected = selected;
-        frame.tree.add(widget_id(id.c_str()), std::move(tab));
-    }
-}
-
 void draw_document_view(AppState& state, ShellFrame& frame, std::size_t tab, ImVec2 min,
                         ImVec2 max) {
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    const auto doc_id = state.tabs[tab].doc_id;
-    auto* doc = desktop_ui::engine_document(state, doc_id);
-    if (!doc) return;
-    float page_w = 612.0F, page_h = 792.0F;
-    if (!doc->inspection.pages.empty()) {
-        page_w = std::max(1.0F, doc->inspection.pages[0].size[0]);
-        page_h = std::max(1.0F, doc->inspection.pages[0].size[1]);
+    auto& view = state.tabs[tab];
+    const auto* document = desktop_ui::find_app_document(state, view.doc_id);
+    if (!document) return;
+    const auto pages = desktop_ui::view::view_pages(*document);
+    ImGui::SetCursorScreenPos(min);
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
+    ImGui::BeginChild("kv-document-view", ImVec2(max.x - min.x, max.y - min.y), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+    ScrollAreaOptions options;
+    options.pixels_per_logical = ImGui::GetIO().DisplayFramebufferScale.x > 0
+                                     ? ImGui::GetIO().DisplayFramebufferScale.x
+                                     : 1.0F;
+    options.now = ImGui::GetTime();
+    const auto area = document_scroll_area(view, pages, options);
+    if (area.repaint_after) frame.window.request_repaint(*area.repaint_after);
+    // What the area drew becomes the view's render demands for the next frame.
+    desktop_ui::view::DemandFrame demand;
+    demand.canvas_demands = area.demands;
+    demand.visible_pages = area.drawn_pages;
+    demand.pointer_x = ImGui::GetIO().MousePos.x;
+    demand.pointer_y = ImGui::GetIO().MousePos.y;
+    demand.now = ImGui::GetTime();
+    if (auto again = desktop_ui::view::fill_render_demands(view, demand))
+        frame.window.request_repaint(*again);
+    // The pump plans in the next frame's update: a page still without its
+    // image needs that frame.
+    for (const auto page : area.drawn_pages) {
+        if (!view.page_images.count(page)) {
+            frame.window.request_repaint(kPageWaitSeconds);
+            break;
+        }
     }
-    const float avail_w = std::max(1.0F, max.x - min.x - 2 * kPageMargin);
-    const float avail_h = std::max(1.0F, max.y - min.y - 2 * kPageMargin);
-    const float fit = std::min(avail_w / page_w, avail_h / page_h);
-    const float pixels = ImGui::GetIO().DisplayFramebufferScale.x > 0
-                             ? ImGui::GetIO().DisplayFramebufferScale.x
-                             : 1.0F;
-    const float scale = std::min(fit * pixels, kMaxPageImagePixels / std::max(page_w, page_h));
-    bool waiting = false;
-    const auto* image = frame.pages.page_image(state, doc_id, scale, waiting);
-    if (waiting) frame.window.request_repaint(0.05);
-    const ImVec2 size(page_w * fit, page_h * fit);
-    const ImVec2 at(min.x + (max.x - min.x - size.x) * 0.5F, min.y + kPageMargin);
-    draw->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), IM_COL32(255, 255, 255, 255));
-    if (image) draw->AddImage(image->texture, at, ImVec2(at.x + size.x, at.y + size.y));
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
     WidgetNode page;
     page.role = "Image";
-    page.label = doc->name;
-    page.bounds = desktop_ui::WidgetBounds{at.x, at.y, at.x + size.x, at.y + size.y};
-    frame.tree.add(widget_id("kv-page-0"), std::move(page));
+    page.label = document->doc.name;
+    page.bounds = desktop_ui::WidgetBounds{min.x, min.y, max.x, max.y};
+    frame.tree.add(widget_id("kv-document-view"), std::move(page));
 }
 
 void draw_home_page(ShellFrame& frame, ImVec2 min) {
@@ -281,53 +262,31 @@ void show_password_prompts(AppState& state, ShellFrame& frame) {
     }
 }
 
-void toast(AppState& state, ShellFrame& frame) {
-    if (!desktop_ui::status_visible(state, ImGui::GetTime())) return;
-    frame.window.request_repaint(desktop_ui::kStatusRepaintSeconds);
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const float wrap = std::clamp(display.x - 64.0F, 1.0F, kToastMaxWidth);
-    const ImVec2 text = ImGui::CalcTextSize(state.status->c_str(), nullptr, false, wrap);
-    const ImVec2 size(text.x + 32.0F, text.y + 20.0F);
-    const ImVec2 at((display.x - size.x) * 0.5F, display.y - kToastLift - size.y);
-    const bool dark = state.dark_mode;
-    ImDrawList* draw = ImGui::GetForegroundDrawList();
-    draw->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y),
-                        dark ? IM_COL32(0xec, 0xec, 0xef, 255) : IM_COL32(0x2a, 0x2a, 0x2f, 255),
-                        8.0F);
-    draw->AddText(nullptr, 0.0F, ImVec2(at.x + 16.0F, at.y + 10.0F),
-                  dark ? IM_COL32(0x22, 0x22, 0x26, 255) : IM_COL32(255, 255, 255, 255),
-                  state.status->c_str(), nullptr, wrap);
-    WidgetNode n;
-    n.role = "Status";
-    n.label = *state.status;
-    n.bounds = desktop_ui::WidgetBounds{at.x, at.y, at.x + size.x, at.y + size.y};
-    frame.tree.add(widget_id("toast"), std::move(n));
-}
-
 void draw_interface(AppState& state, ShellFrame& frame) {
-    const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(io.DisplaySize);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 4));
+    const desktop_ui::menus::Rect area =
+        draw_chrome_top(state, frame.chrome, frame.services, frame.keys, &frame.tree);
+    ImGui::SetNextWindowPos(ImVec2(area.x0, area.y0));
+    ImGui::SetNextWindowSize(ImVec2(area.width(), area.height()));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0F);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0F);
     ImGui::Begin("kv-main", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
                      ImGuiWindowFlags_NoScrollWithMouse);
-    ImGui::PopStyleVar(2);
-    draw_tab_strip(state, frame);
+    ImGui::PopStyleVar(3);
 
     // The default docking: tools, the document area, the side panels.
-    const float top = kTabStripHeight;
-    const ImVec2 area_min(0, top);
-    const ImVec2 area_max(io.DisplaySize.x, io.DisplaySize.y);
+    const ImVec2 area_min(area.x0, area.y0);
+    const ImVec2 area_max(area.x1, area.y1);
+    const float width = area.width();
     const bool tools = state.left_panel_open;
     const bool inspector =
         state.workspace.side_panel.has_value() && !state.settings.right_panel_closed;
-    const float tools_right = tools ? std::min(kToolsWidth, area_max.x * 0.3F) : 0.0F;
+    const float tools_right = tools ? area.x0 + std::min(kToolsWidth, width * 0.3F) : area.x0;
     const float inspector_left =
-        inspector ? std::max(tools_right, area_max.x - std::min(kInspectorWidth, area_max.x * 0.3F))
-                  : area_max.x;
+        inspector ? std::max(tools_right, area.x1 - std::min(kInspectorWidth, width * 0.3F))
+                  : area.x1;
     const bool reading = state.workspace.workspace_mode == desktop_ui::WorkspaceMode::Read;
     if (!reading && frame.central_area) {
         frame.central_area(state, frame, area_min, area_max);
@@ -336,17 +295,19 @@ void draw_interface(AppState& state, ShellFrame& frame) {
     } else {
         if (tools)
             draw_dock_panel_body(state, frame, PanelId::tools, area_min,
-                                 ImVec2(tools_right, area_max.y));
-        draw_dock_panel_body(state, frame, PanelId::canvas, ImVec2(tools_right, top),
-                             ImVec2(inspector_left, area_max.y));
-        if (inspector)
-            draw_dock_panel_body(state, frame, PanelId::inspector, ImVec2(inspector_left, top),
+                                 ImVec2(tools_right, area.y1));
+        draw_dock_panel_body(state, frame, PanelId::canvas, ImVec2(tools_right, area.y0),
+                             ImVec2(inspector_left, area.y1));
+        if (inspector) {
+            draw_dock_panel_body(state, frame, PanelId::inspector, ImVec2(inspector_left, area.y0),
                                  area_max);
+        }
     }
-    show_password_prompts(state, frame);
     ImGui::End();
-    toast(state, frame);
-    frame.pages.forget_closed(state);
+    draw_chrome_overlays(state, frame.chrome, frame.services, &frame.tree);
+    show_password_prompts(state, frame);
+    look::toast(state, 0.0F);
+    if (state.status) frame.window.request_repaint(desktop_ui::kStatusRepaintSeconds);
 }
 
 }  // namespace ui_imgui

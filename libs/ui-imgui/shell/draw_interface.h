@@ -1,16 +1,20 @@
 #pragma once
-// The whole interface of one frame, drawn from the application state: tab
-// strip, docked canvas, tools and inspector panels, password prompts and
-// the status toast. What the user does changes the state directly or is
-// queued as a command; the engine is never reached from here.
+// The whole interface of one frame, drawn from the application state: the
+// chrome above (title row with the tab strip, menu bar, mode bar), the
+// docked canvas, tools and inspector panels, the chrome's overlays, the
+// password prompts and the status toast. What the user does changes the
+// state directly or runs through the services; the engine is never reached
+// from here.
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/dock_panel.h"
+#include "ui-imgui/menus/main_chrome.h"
 #include "ui-imgui/shell/imgui_frame_context.h"
-#include "ui-imgui/shell/page_images.h"
 #include "ui-imgui/view/frame_services.h"
 
 namespace ui_imgui {
@@ -23,9 +27,11 @@ using CentralArea = std::function<void(desktop_ui::AppState&, ShellFrame&, ImVec
 
 struct ShellFrame {
     desktop_ui::WidgetTreeBuilder& tree;
-    PageImages& pages;
     ToolkitSettings& settings;
     WindowPort& window;
+    ChromeMemory& chrome;
+    const ChromeServices& services;
+    MenuEntryKeys keys;
     CentralArea central_area = {};
     // The full document view's services; without them a tab shows its
     // first page only.
@@ -60,8 +66,5 @@ PromptOutcome password_prompt_dialog(ShellFrame& frame, const char* id, const st
 
 // The open-password and permissions-password prompts.
 void show_password_prompts(desktop_ui::AppState& state, ShellFrame& frame);
-
-// The status message near the bottom of the window.
-void toast(desktop_ui::AppState& state, ShellFrame& frame);
 
 }  // namespace ui_imgui

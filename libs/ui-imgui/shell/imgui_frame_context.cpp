@@ -5,6 +5,7 @@
 
 #include "desktop-ui/frame/raw_input.h"
 #include "ui-imgui/input/imgui_input.h"
+#include "ui-imgui/look/theme.h"
 
 namespace ui_imgui {
 namespace {
@@ -72,15 +73,11 @@ void ImGuiFrameContext::install_fonts(std::uint8_t script) {
 }
 
 void ImGuiFrameContext::apply_theme(bool dark) {
-    if (dark) {
-        ImGui::StyleColorsDark();
-    } else {
-        ImGui::StyleColorsLight();
-    }
+    look::apply_theme(dark);
 }
 
 void ImGuiFrameContext::apply_interface_zoom(float zoom) {
-    ImGui::GetIO().FontGlobalScale = zoom;
+    settings_.zoom = zoom;
 }
 
 void ImGuiFrameContext::apply_scroll_speed(desktop_ui::ScrollSpeed speed) {

@@ -12,6 +12,7 @@ namespace ui_imgui {
 
 // Settings the toolkit has no place for, read by the drawing code.
 struct ToolkitSettings {
+    float zoom = 1.0F;                         // the interface zoom the look builds its fonts for
     std::optional<std::uint8_t> fonts_wanted;  // a rebuild between frames
     std::uint8_t fonts_built = 0;
     float scroll_line_points = 100.0F;
@@ -54,6 +55,9 @@ class ImGuiFrameContext : public desktop_ui::FrameContext {
     void set_window_size(float width, float height) override { window_.set_size(width, height); }
     void request_screenshot(std::uint64_t id) override { window_.request_screenshot(id); }
     std::vector<Screenshot> take_screenshots() override { return window_.take_screenshots(); }
+    std::shared_ptr<desktop_ui::view::TextureManager> texture_manager() const override {
+        return window_.texture_manager();
+    }
 
   private:
     WindowPort& window_;

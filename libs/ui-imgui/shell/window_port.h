@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,15 +29,10 @@ class WindowPort {
     // Captures the next drawn frame; the image arrives with a later frame.
     virtual void request_screenshot(std::uint64_t /*id*/) {}
     virtual std::vector<desktop_ui::FrameContext::Screenshot> take_screenshots() { return {}; }
-};
-
-// Page images become textures through this.
-class TextureHost {
-  public:
-    virtual ~TextureHost() = default;
-    // Rows of RGBA pixels, colour premultiplied by alpha.
-    virtual ImTextureID create_texture(const std::uint32_t* pixels, int width, int height) = 0;
-    virtual void destroy_texture(ImTextureID texture) = 0;
+    // Where page images are uploaded; none without a renderer.
+    virtual std::shared_ptr<desktop_ui::view::TextureManager> texture_manager() const {
+        return nullptr;
+    }
 };
 
 }  // namespace ui_imgui

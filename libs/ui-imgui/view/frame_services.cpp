@@ -14,13 +14,7 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
                        ImVec2 min, ImVec2 max) {
     const ImGuiIO& io = ImGui::GetIO();
     const float ppp = io.DisplayFramebufferScale.x > 0 ? io.DisplayFramebufferScale.x : 1.0f;
-    if (services.textures) {
-        const dv::PumpOutcome pumped =
-            dv::render_pump(state, ppp, dv::IntakeContext{services.textures});
-        services.textures->flush_frees();
-        if (pumped.repaint_now) window.request_repaint(0);
-        if (pumped.repaint_after) window.request_repaint(*pumped.repaint_after);
-    }
+    // The per-frame update pumps the render cache; drawing only shows it.
     DocumentViewInputs in = document_view_inputs(state, tab);
     in.window_focused = window.focused();
     in.pixels_per_logical = ppp;

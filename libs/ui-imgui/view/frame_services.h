@@ -13,12 +13,12 @@
 #include "desktop-ui/view/frame_links.h"
 #include "ui-imgui/shell/window_port.h"
 #include "ui-imgui/view/frame_document_view.h"
-#include "ui-imgui/view/frame_textures.h"
+#include "desktop-ui/view/texture_manager.h"
 
 namespace ui_imgui {
 
 struct DocumentViewServices {
-    std::shared_ptr<HostTextureManager> textures;
+    std::shared_ptr<desktop_ui::view::TextureManager> textures;
     desktop_ui::view::LinkPrompts prompts;
     FrameHooks hooks;
 };

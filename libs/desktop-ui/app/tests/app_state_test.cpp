@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop-ui/app/ui_options.h"
+
 namespace desktop_ui {
 namespace {
 
@@ -77,6 +79,51 @@ TEST(UiEnums, DebugForms) {
               "this panel does not allow the requested docking operation");
     EXPECT_EQ(dock_error_text(DockError::LimitExceeded),
               "docking layout exceeds its size or depth limit");
+}
+
+}  // namespace
+}  // namespace desktop_ui
+
+namespace desktop_ui {
+namespace {
+
+TEST(UiOptions, RefusedValuesChangeNothingAndKnownOnesApply) {
+    AppState state;
+    const std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> cases = {
+        {"bogus", "1", "unknown option bogus"},
+        {"page", "3", "`page` needs an open document"},
+        {"mode", "reading", "mode must be all, read, edit, convert or sign"},
+        {"mode", "edit", std::nullopt},
+        {"panel", "nothing", "unknown panel nothing"},
+        {"panel", "tags", std::nullopt},
+        {"tool", "hammer", "unknown tool hammer"},
+        {"tool", "measure", std::nullopt},
+        {"theme", "purple", "theme must be light, dark, or system"},
+        {"theme", "Dark", std::nullopt},
+        {"scroll_speed", "FAST", std::nullopt},
+        {"system-title-bar", "yes", "system-title-bar must be true or false"},
+        {"default-layout", "two-up-single", std::nullopt},
+        {"dialog", "security", std::nullopt},
+    };
+    for (const auto& [key, value, expected] : cases) {
+        EXPECT_EQ(apply_ui_state_option(state, key, value), expected) << key << "=" << value;
+    }
+    EXPECT_EQ(state.workspace.workspace_mode, WorkspaceMode::Edit);
+    EXPECT_EQ(state.mode_override, WorkspaceMode::Edit);
+    EXPECT_EQ(state.workspace.side_panel, SidePanel::Tags);
+    EXPECT_EQ(debug_form(state.left_panel), "Tool(\"measure\")");
+    EXPECT_EQ(state.settings.theme, ThemeChoice::Dark);
+    EXPECT_EQ(state.settings.scroll_speed, ScrollSpeed::Fast);
+    EXPECT_EQ(state.settings.default_layout,
+              (PageLayout{.side_by_side = true, .continuous = false}));
+    EXPECT_EQ(debug_form(state.dialog, state.dialog_detail), "Properties(Security)");
+    // An unknown dialog is refused and leaves the open one.
+    const auto refused = apply_ui_state_option(state, "dialog", "nonsense");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->rfind("unknown dialog nonsense (none, properties, ", 0), 0u);
+    EXPECT_EQ(state.dialog, DialogKind::Properties);
+    EXPECT_EQ(apply_ui_state_option(state, "dialog", "none"), std::nullopt);
+    EXPECT_FALSE(state.dialog);
 }
 
 }  // namespace

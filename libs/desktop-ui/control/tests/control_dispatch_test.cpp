@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/control/control_frame.h"
@@ -221,6 +224,23 @@ TEST(ControlScreenshot, CropsToTheRegionAndRefusesOneOutsideTheWindow) {
     auto outside = screenshot_answer(shot, ControlRegion{5, 0, 9, 1}, 1.0F);
     ASSERT_FALSE(outside);
     EXPECT_EQ(outside.error(), "the region is outside the window");
+}
+
+}  // namespace
+}  // namespace desktop_ui
+
+namespace desktop_ui {
+namespace {
+
+TEST(ControlFileOwnership, RemovedAtTheEndOnlyWhileItStillNamesThisProcess) {
+    const auto dir = kv::testsupport::fresh_temp_dir("kv-control-owned");
+    const auto ours = dir / "ours.json";
+    const auto theirs = dir / "theirs.json";
+    std::ofstream(ours) << json({{"pid", ::getpid()}, {"port", 1}, {"token", "t"}}).dump();
+    std::ofstream(theirs) << json({{"pid", 1}, {"port", 1}, {"token", "t"}}).dump();
+    { OwnedControlFile a(ours.string()), b(theirs.string()); }
+    EXPECT_FALSE(std::filesystem::exists(ours));
+    EXPECT_TRUE(std::filesystem::exists(theirs));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "desktop-ui/app/autosave.h"
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/status.h"
+#include "desktop-ui/app/ui_options.h"
 #include "desktop-ui/frame/raw_input.h"
 #include "desktop-ui/frame/tests/fake_frame_context.h"
 #include "desktop-ui/frame/tests/test_documents.h"
@@ -439,6 +440,49 @@ TEST(OpenQueue, SeventeenthWaitingJobIsRefused) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "too many documents are waiting to open");
     queue.close();
+}
+
+}  // namespace
+}  // namespace desktop_ui
+
+namespace desktop_ui {
+namespace {
+
+TEST(UiViewOptions, ActOnTheActiveViewWithTheirErrorTexts) {
+    const auto dir = kv::testsupport::fresh_temp_dir("kv-view-options");
+    AppState state;
+    state.open_in_place = true;
+    open_document_path(state, testing::write_pdf(dir, "a.pdf").string());
+    ASSERT_TRUE(active_view(state));
+    const std::vector<std::pair<std::pair<std::string, std::string>, std::optional<std::string>>>
+        cases = {
+            {{"page", "x"}, "invalid digit found in string"},
+            {{"page", ""}, "cannot parse integer from empty string"},
+            {{"page", "0"}, std::nullopt},
+            {{"zoom", "150%%"}, std::nullopt},
+            {{"zoom", "big"}, "invalid float literal"},
+            {{"grid-zoom", "40"}, "grid-zoom must be between 50 and 300"},
+            {{"rotate", "450"}, std::nullopt},
+            {{"rotate", "45"}, "rotate: 0, 90, 180 or 270"},
+            {{"cover", "on"}, "switch to two-page view first to show the cover page"},
+            {{"layout", "sideways"}, "layout must be single, continuous, two-up or two-page"},
+            {{"select", "2"},
+             "page 2 is out of range (1\xE2\x80\x93"
+             "1)"},
+            {{"select", "1"}, std::nullopt},
+            {{"comment", "1"}, "comment: PAGE:INDEX"},
+            {{"layer", "Notes"}, "expected NAME=on|off"},
+            {{"layer", "Notes=on"}, "no layer named Notes"},
+        };
+    for (const auto& [option, expected] : cases) {
+        EXPECT_EQ(apply_ui_state_option(state, option.first, option.second), expected)
+            << option.first << "=" << option.second;
+    }
+    const auto* v = active_view(state);
+    EXPECT_FLOAT_EQ(v->zoom, 1.5F);
+    EXPECT_EQ(v->fit_mode, FitMode::None);
+    EXPECT_EQ(v->rotation, 90);
+    EXPECT_EQ(v->selected_pages, (std::set<std::uint64_t>{0}));
 }
 
 }  // namespace
