@@ -1,11 +1,13 @@
 #include "ui-imgui/look/gated_button.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <string>
 
 #include "desktop-ui/translate.h"
 #include "ui-imgui/look/icons.h"
+#include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/widgets.h"
 
 namespace ui_imgui::look {
@@ -20,7 +22,10 @@ std::string shown_text(const GatedButton& button, const GatedBinding& binding) {
 
 bool wrapping_checkbox(const std::string& label, bool& checked) {
     ImGui::PushID(label.c_str());
+    const ImGuiID id = ImGui::GetID("##box");
     bool clicked = ImGui::Checkbox("##box", &checked);
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const bool disabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
     ImGui::SameLine();
     ImGui::PushTextWrapPos(0.0F);
     ImGui::TextWrapped("%s", label.c_str());
@@ -30,6 +35,9 @@ bool wrapping_checkbox(const std::string& label, bool& checked) {
         checked = !checked;
         clicked = true;
     }
+    record_widget(id,
+                  {"CheckBox", label, min, ImGui::GetItemRectMax(), disabled, true,
+                   checked ? desktop_ui::Toggled::True : desktop_ui::Toggled::False, std::nullopt});
     ImGui::PopID();
     return clicked;
 }

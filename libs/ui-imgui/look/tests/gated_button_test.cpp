@@ -84,12 +84,20 @@ TEST_F(GatedButtonTest, EveryKindClicksWhenEnabledAndNeverWhenDisabled) {
     }
 }
 
-TEST_F(GatedButtonTest, DisabledCheckBoxKeepsATrueValue) {
-    bool checked = true;
-    const GatedResponse r =
-        click([&] { return gated_button(gated::kIncludeImages, false, {.checked = &checked}); });
-    EXPECT_FALSE(r.clicked);
-    EXPECT_TRUE(checked);
+TEST_F(GatedButtonTest, DisabledCheckBoxesKeepATrueValueAndShowDisabled) {
+    for (const GatedButton& b : {gated::kIncludeImages, gated::kBookmarksBeforeSelected}) {
+        bool checked = true;
+        const GatedResponse r =
+            click([&] { return gated_button(b, false, {.checked = &checked}); });
+        EXPECT_FALSE(r.clicked) << b.text;
+        EXPECT_TRUE(checked) << b.text;
+        const auto node = std::find_if(last_.nodes.begin(), last_.nodes.end(), [&](const auto& n) {
+            return n.second.label == std::string(b.text);
+        });
+        ASSERT_NE(node, last_.nodes.end()) << b.text;
+        EXPECT_TRUE(node->second.disabled) << b.text;
+        EXPECT_EQ(node->second.toggled, desktop_ui::Toggled::True) << b.text;
+    }
 }
 
 TEST_F(GatedButtonTest, TopLevelBookmarksShowsTheCountAndAChosenRowStaysUnchanged) {
