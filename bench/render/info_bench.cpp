@@ -10,27 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../support/joined_pdf.h"
 #include "../support/measure.h"
+#include "render_bench_pdf.h"
 #include "render/inspect_guarded.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Enough pages for a run that is not over in a few milliseconds.
-constexpr std::size_t kMaxInputFiles = 1500;
 // Whole-program runs are short: the median of several is reported.
 constexpr int kProgramRuns = 5;
 
-const fs::path& big_pdf() {
-    static const fs::path path = kv::bench::pdf_to_measure([] {
-        return kv::bench::join_testdata_pdfs({.file_name = "kv_render_bench.pdf",
-                                              .max_files = kMaxInputFiles,
-                                              .reuse_existing = true});
-    });
-    return path;
-}
+const fs::path& big_pdf() { return kv::bench::render_bench_pdf(); }
 
 bool have_input() {
     return !big_pdf().empty() && fs::exists(big_pdf());

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "../support/joined_pdf.h"
 #include "../support/measure.h"
+#include "render_bench_pdf.h"
 #include "pool_run.h"
 #include "render/render_pool.h"
 
@@ -20,17 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kDpi = 150.0f;
-// Enough pages for a run of several seconds.
-constexpr std::size_t kMaxInputFiles = 1500;
 
-const fs::path& big_pdf() {
-    static const fs::path path = kv::bench::pdf_to_measure([] {
-        return kv::bench::join_testdata_pdfs({.file_name = "kv_render_bench.pdf",
-                                              .max_files = kMaxInputFiles,
-                                              .reuse_existing = true});
-    });
-    return path;
-}
+const fs::path& big_pdf() { return kv::bench::render_bench_pdf(); }
 
 // The pool's time on this run's file, for the peer's ratio.
 double g_pool_seconds = 0;

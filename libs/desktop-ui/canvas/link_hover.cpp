@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "desktop-ui/overloaded.h"
 #include "desktop-ui/translate.h"
 
 namespace desktop_ui::page_tools {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 std::array<float, 4> rect_of(const kv::render::Rect& r) {
     return {static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]),

@@ -1,17 +1,8 @@
 #include "desktop-ui/canvas/link_run.h"
 
+#include "desktop-ui/overloaded.h"
+
 namespace desktop_ui::page_tools {
-
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-}  // namespace
 
 view::DestinationView view_destination(const kv::render::DestinationView& destination) {
     using Kind = view::DestinationView::Kind;

@@ -1,7 +1,5 @@
 #include "desktop-ui/search/search_index.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <map>
 
@@ -10,19 +8,6 @@
 
 namespace desktop_ui::search {
 namespace {
-
-std::u32string to_u32(std::string_view text) {
-    std::u32string out;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
-    return out;
-}
 
 bool is_space(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
@@ -51,8 +36,8 @@ std::optional<std::int32_t> best_of(std::optional<std::int32_t> a, std::optional
 std::optional<std::int32_t> text_score(std::string_view query, std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (text == query) return 10000;
-    const auto q = to_u32(query);
-    const auto t = to_u32(text);
+    const auto q = utf8_code_points(query);
+    const auto t = utf8_code_points(text);
     const auto extra = static_cast<std::int32_t>(
         std::min<size_t>(t.size() > q.size() ? t.size() - q.size() : 0, 200));
     if (text.substr(0, query.size()) == query) return 8000 - extra;
@@ -151,7 +136,7 @@ std::vector<ResultGroup> SearchIndex::search(std::string_view query, size_t limi
     if (limit == 0) return {};
     const std::string q = normalize_query(query);
     if (q.empty()) return recent_hits(*this, limit, recents);
-    if (to_u32(q).size() > kMaxQueryChars) return {};
+    if (utf8_code_points(q).size() > kMaxQueryChars) return {};
 
     std::vector<std::optional<std::int32_t>> scores(prepared_.size());
     std::optional<std::int32_t> best;

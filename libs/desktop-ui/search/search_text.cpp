@@ -29,20 +29,6 @@ constexpr std::array<KeyPair, 34> kArabicKeyboard = {{
     {U'.', U"\u0632"},       {U'/', U"\u0638"},
 }};
 
-std::vector<char32_t> code_points(std::string_view text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
-    return out;
-}
-
 // The full lower-case mapping of one character, without context.
 void append_lower(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -100,6 +86,20 @@ bool is_letter_or_digit(char32_t c) {
 
 }  // namespace
 
+std::u32string utf8_code_points(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return out;
+}
+
 void append_utf8(std::string& out, char32_t c) {
     char buf[4];
     int32_t n = 0;
@@ -121,7 +121,7 @@ std::string normalize_query(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     bool pending = false;
-    for (char32_t c : code_points(text)) {
+    for (char32_t c : utf8_code_points(text)) {
         if (is_ignorable_mark(c)) continue;
         c = fold(c);
         if (is_letter_or_digit(c)) {
@@ -137,10 +137,10 @@ std::string normalize_query(std::string_view text) {
 
 std::string latin_keys_to_arabic(std::string_view text) {
     std::string lowered;
-    for (char32_t c : code_points(text)) append_lower(lowered, c);
+    for (char32_t c : utf8_code_points(text)) append_lower(lowered, c);
     std::string out;
     out.reserve(lowered.size() * 2);
-    for (char32_t c : code_points(lowered)) {
+    for (char32_t c : utf8_code_points(lowered)) {
         const KeyPair* hit = nullptr;
         for (const auto& pair : kArabicKeyboard) {
             if (pair.key == c) {
@@ -159,7 +159,7 @@ std::string latin_keys_to_arabic(std::string_view text) {
 
 std::string arabic_keys_to_latin(std::string_view text) {
     std::vector<char32_t> walk;
-    for (char32_t c : code_points(text)) {
+    for (char32_t c : utf8_code_points(text)) {
         if (!is_ignorable_mark(c)) walk.push_back(c);
     }
     std::string out;

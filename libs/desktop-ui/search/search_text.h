@@ -22,6 +22,9 @@ std::string latin_keys_to_arabic(std::string_view text);
 // The text as the same keys would type it on the US layout.
 std::string arabic_keys_to_latin(std::string_view text);
 
+// The code points of a UTF-8 text; a malformed sequence reads as U+FFFD.
+std::u32string utf8_code_points(std::string_view text);
+
 // Appends one code point to a UTF-8 text.
 void append_utf8(std::string& out, char32_t c);
 

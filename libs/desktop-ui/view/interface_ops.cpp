@@ -8,33 +8,16 @@
 #include <numbers>
 
 #include "desktop-ui/translate.h"
+#include "desktop-ui/view/ascii_text.h"
 
 namespace desktop_ui::view {
 
-namespace {
-
-std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\n\r\f\v");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\n\r\f\v");
-    return text.substr(first, last - first + 1);
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-               return fold(x) == fold(y);
-           });
-}
-
-}  // namespace
-
 tl::expected<std::optional<float>, std::string> ui_scale_option(std::string_view text) {
-    const std::string_view trimmed = trim(text);
+    const std::string_view trimmed = trim_ascii(text);
     if (ascii_iequal(trimmed, "auto")) return std::optional<float>{};
     std::string_view number = trimmed;
     while (!number.empty() && number.back() == '%') number.remove_suffix(1);
-    number = trim(number);
+    number = trim_ascii(number);
     double value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (number.empty() || ec != std::errc() || end != number.data() + number.size() ||

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "desktop-ui/view/ascii_text.h"
 #include "desktop-ui/view/view_zoom.h"
 
 namespace desktop_ui::view {
@@ -19,22 +20,6 @@ constexpr float kFlipThreshold = 40;
 
 std::uint64_t last_page(const DocView& view) {
     return view.page_count > 0 ? view.page_count - 1 : 0;
-}
-
-std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\n\r\f\v");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\n\r\f\v");
-    return text.substr(first, last - first + 1);
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
 }
 
 // (value − edge) / extent, usable only when finite, then clamped to [0, 1].
@@ -163,7 +148,7 @@ void go_to_page_with_view(DocView& view, std::uint64_t page, const DestinationVi
 
 bool go_to_typed_page(DocView& view, std::string_view text,
                       const std::vector<std::string>& labels) {
-    text = trim(text);
+    text = trim_ascii(text);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (!labels[i].empty() && ascii_iequal(labels[i], text)) {
             if (i >= view.page_count) return false;

@@ -8,6 +8,7 @@
 #include "render/page_job.h"
 #include "render/text_query.h"
 #include "render/text_search.h"
+#include "testsupport/page_text.h"
 #include "testsupport/pdf_builder.h"
 
 namespace kv::render {
@@ -31,14 +32,7 @@ trailer << /Size {{size}} /Root 1 0 R >>
 }
 
 SharedPageText extract(const std::string& pdf, std::uint64_t page = 0, std::string* error = nullptr) {
-  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(pdf.begin(), pdf.end());
-  RenderDocument doc = open_render_document(bytes, {});
-  RenderRequest request;
-  request.page = page;
-  request.text = true;
-  RenderResult result = render_page(doc, request);
-  if (error && result.error) *error = *result.error;
-  return result.page_text;
+  return testsupport::extract_page_text(pdf, page, error);
 }
 
 std::string all_text(const PageText& p) { return char_range_text(p, 0, p.chars.size()); }

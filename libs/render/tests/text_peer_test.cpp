@@ -17,28 +17,14 @@
 #include "render/page_job.h"
 #include "render/text_query.h"
 #include "render/text_unicode.h"
+#include "testsupport/commands.h"
 
 namespace kv::render {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string shell_quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string command_output(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
+using testsupport::command_output;
+using testsupport::shell_quote;
 
 std::string peer_text(const fs::path& pdf, std::uint64_t page) {
   return command_output("pdftotext -q -raw -enc UTF-8 -f " + std::to_string(page + 1) + " -l " +

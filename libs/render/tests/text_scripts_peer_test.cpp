@@ -25,26 +25,19 @@
 #include "render/page_job.h"
 #include "render/text_query.h"
 #include "render/text_unicode.h"
+#include "testsupport/commands.h"
+#include "testsupport/files.h"
+#include "testsupport/page_text.h"
 #include "testsupport/pdf_builder.h"
 
 namespace kv::render {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::command_output;
+using testsupport::read_file;
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-SharedPageText extract(const std::string& pdf) {
-    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(pdf.begin(), pdf.end());
-    RenderDocument doc = open_render_document(bytes, {});
-    RenderRequest request;
-    request.page = 0;
-    request.text = true;
-    return render_page(doc, request).page_text;
-}
+SharedPageText extract(const std::string& pdf) { return testsupport::extract_page_text(pdf); }
 
 std::string all_text(const PageText& p) {
     return char_range_text(p, 0, p.chars.size());
@@ -62,17 +55,6 @@ std::vector<std::string> words(const std::string& s) {
         }
     }
     if (!word.empty()) out.push_back(std::move(word));
-    return out;
-}
-
-std::string command_output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
     return out;
 }
 

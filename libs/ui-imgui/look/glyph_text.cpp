@@ -8,9 +8,9 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "ui-imgui/look/look_context.h"
+#include "ui-imgui/look/utf8_spans.h"
 
 namespace ui_imgui::look {
 
@@ -83,22 +83,6 @@ GlyphText::~GlyphText() {
 }
 
 namespace {
-struct Cp {
-    UChar32 c;
-    size_t start, end;
-};
-std::vector<Cp> decode(std::string_view text) {
-    std::vector<Cp> out;
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const auto n = static_cast<int32_t>(text.size());
-    for (int32_t i = 0; i < n;) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(s, i, n, c);
-        out.push_back({c < 0 ? 0xFFFD : c, static_cast<size_t>(start), static_cast<size_t>(i)});
-    }
-    return out;
-}
 bool joins_previous(UChar32 c) {
     const auto cat = u_charType(c);
     return cat == U_NON_SPACING_MARK || cat == U_ENCLOSING_MARK ||
@@ -116,7 +100,7 @@ ShapedText GlyphText::shape(std::string_view text, bool rtl, float pixel_size) {
         size_t start, end;
     };
     std::vector<Segment> segments;
-    for (const auto& cp : decode(text)) {
+    for (const auto& cp : code_point_spans(text)) {
         int face = fallback;
         if (!segments.empty() && joins_previous(cp.c)) {
             face = segments.back().face;
@@ -285,7 +269,7 @@ std::vector<FaceData> proportional_faces(const FontSet& set) {
 }
 
 bool needs_shaping(std::string_view text) {
-    for (const auto& cp : decode(text)) {
+    for (const auto& cp : code_point_spans(text)) {
         const auto c = cp.c;
         if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0x0900 && c <= 0x0DFF) ||
             (c >= 0x0E00 && c <= 0x0E7F) || (c >= 0xFB1D && c <= 0xFEFF))

@@ -8,33 +8,11 @@
 #include <limits>
 
 #include "desktop-ui/bidi.h"
+#include "ui-imgui/look/utf8_spans.h"
 
 namespace ui_imgui::look {
 
 namespace {
-
-struct Cp {
-    char32_t c;
-    size_t start;
-    size_t end;
-};
-
-std::vector<Cp> decode(std::string_view text) {
-    std::vector<Cp> out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const auto n = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < n) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(s, i, n, c);
-        if (c < 0) c = 0xFFFD;
-        out.push_back(
-            {static_cast<char32_t>(c), static_cast<size_t>(start), static_cast<size_t>(i)});
-    }
-    return out;
-}
 
 void append_utf8(std::string& out, char32_t c) {
     uint8_t buf[4];
@@ -52,7 +30,7 @@ bool valid_width(float w) {
 
 std::vector<size_t> char_starts(std::string_view text) {
     std::vector<size_t> out;
-    for (const auto& cp : decode(text)) out.push_back(cp.start);
+    for (const auto& cp : code_point_spans(text)) out.push_back(cp.start);
     return out;
 }
 
@@ -101,7 +79,7 @@ bool is_paragraph_separator(char32_t c) {
 }
 
 bool first_strong_is_rtl(std::string_view text) {
-    for (const auto& cp : decode(text)) {
+    for (const auto& cp : code_point_spans(text)) {
         const auto dir = u_charDirection(static_cast<UChar32>(cp.c));
         if (dir == U_LEFT_TO_RIGHT) return false;
         if (dir == U_RIGHT_TO_LEFT || dir == U_RIGHT_TO_LEFT_ARABIC) return true;
@@ -111,7 +89,7 @@ bool first_strong_is_rtl(std::string_view text) {
 }  // namespace
 
 bool has_rtl_char(std::string_view text) {
-    for (const auto& cp : decode(text))
+    for (const auto& cp : code_point_spans(text))
         if (is_rtl_cp(cp.c)) return true;
     return false;
 }
@@ -138,7 +116,7 @@ std::vector<WrappedLine> rtl_wrap_lines(std::string_view text, float wrap_width,
         auto [ps, pe] = analysis.paragraph_range(p);
         if (pe - ps == 1 && all[ps] == '\n' && ps > 0 && all[ps - 1] == '\r') continue;
         while (pe > ps) {
-            const auto cps = decode(all.substr(ps, pe - ps));
+            const auto cps = code_point_spans(all.substr(ps, pe - ps));
             if (cps.empty() || !is_paragraph_separator(cps.back().c)) break;
             pe = ps + cps.back().start;
         }
@@ -148,7 +126,7 @@ std::vector<WrappedLine> rtl_wrap_lines(std::string_view text, float wrap_width,
         bool open = false;
         auto fit_alone = [&](size_t ws, size_t we) {
             ls = ws;
-            const auto cps = decode(all.substr(ws, we - ws));
+            const auto cps = code_point_spans(all.substr(ws, we - ws));
             for (size_t i = 1; i < cps.size(); ++i) {
                 const size_t off = ws + cps[i].start;
                 if (measure(all.substr(ls, ws + cps[i].end - ls)) > line_width) {
@@ -259,7 +237,7 @@ Dir dir_class(char32_t c) {
 }
 
 bool holds_arabic(std::string_view text) {
-    for (const auto& cp : decode(text))
+    for (const auto& cp : code_point_spans(text))
         if (is_arabic_block(cp.c)) return true;
     return false;
 }
@@ -293,7 +271,7 @@ char32_t mirror_char(char32_t c) {
 }
 
 std::vector<BidiRun> split_runs(std::string_view text, bool rtl_base) {
-    const auto cps = decode(text);
+    const auto cps = code_point_spans(text);
     const Dir base = rtl_base ? Dir::R : Dir::L;
     std::vector<Dir> dirs;
     for (const auto& cp : cps) dirs.push_back(dir_class(cp.c));
@@ -375,7 +353,7 @@ BidiLayout layout_bidi_text(std::string_view text, bool rtl_base, float max_widt
         std::vector<Piece> pieces;
         for (const auto& run : runs) {
             Piece piece;
-            const auto cps = decode(run.text);
+            const auto cps = code_point_spans(run.text);
             if (run.space) {
                 piece.width = static_cast<float>(cps.size()) * space_width;
             } else if (run.rtl || !holds_arabic(run.text)) {
@@ -535,14 +513,14 @@ std::vector<std::string> rewrap_paragraphs(std::string_view text, float wrap_wid
 
 std::string mask_password(std::string_view text) {
     std::string out;
-    for (size_t i = 0, n = decode(text).size(); i < n; ++i) out += "\xE2\x80\xA2";
+    for (size_t i = 0, n = code_point_spans(text).size(); i < n; ++i) out += "\xE2\x80\xA2";
     return out;
 }
 
 std::vector<std::pair<size_t, size_t>> split_sections_at_arabic_digits(std::string_view text) {
     std::vector<std::pair<size_t, size_t>> out;
     size_t start = 0;
-    for (const auto& cp : decode(text)) {
+    for (const auto& cp : code_point_spans(text)) {
         const bool digit = (cp.c >= 0x0660 && cp.c <= 0x0669) || (cp.c >= 0x06F0 && cp.c <= 0x06F9);
         if (!digit) continue;
         if (cp.start > start) out.emplace_back(start, cp.start);

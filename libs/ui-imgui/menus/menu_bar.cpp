@@ -6,6 +6,7 @@
 #include "desktop-ui/translate.h"
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "ui-imgui/menus/item_node.h"
 
 namespace ui_imgui {
 
@@ -27,10 +28,6 @@ Rect item_rect() {
     const ImVec2 a = ImGui::GetItemRectMin();
     const ImVec2 b = ImGui::GetItemRectMax();
     return {a.x, a.y, b.x, b.y};
-}
-
-desktop_ui::WidgetBounds bounds_of(const Rect& r) {
-    return {r.x0, r.y0, r.x1, r.y1};
 }
 
 ImU32 weak_text_colour() {
@@ -244,21 +241,6 @@ class LevelPainter {
         m_.nav.levels[level].push_back({std::move(command), ImGui::GetItemID(), enabled});
     }
 
-    void add_node(const std::string& label, bool enabled, CheckState check, const Rect& r) {
-        if (tree_ == nullptr) return;
-        desktop_ui::WidgetNode node;
-        node.role = "MenuItem";
-        node.label = label;
-        node.disabled = !enabled;
-        node.supports_click = enabled;
-        node.bounds = bounds_of(r);
-        if (check != CheckState::None) {
-            node.toggled = check == CheckState::Checked ? desktop_ui::Toggled::True
-                                                        : desktop_ui::Toggled::False;
-        }
-        tree_->add(ImGui::GetItemID(), node);
-    }
-
     void draw_item(size_t level, size_t index, const MenuItem& item, float width) {
         const bool lit = highlighted(level, index) && item.enabled;
         const std::string id = std::to_string(index);
@@ -268,7 +250,7 @@ class LevelPainter {
         draw_texts(r, check_mark_label(item.label, item.check, rtl_), item.shortcut, item.enabled);
         if (item.detail && hovered) ImGui::SetTooltip("%s", item.detail->c_str());
         record(level, menu_action_text(item.action), item.enabled);
-        add_node(item.label, item.enabled, item.check, r);
+        add_menu_entry_node(tree_, item.label, item.enabled, item.check);
         note_item_hover(m_.nav, level, index, lit, hovered, moved_);
         const bool activated = entry_activated(false, clicked && item.enabled, item.enabled,
                                                hovered, released_, m_.press_gesture);
@@ -298,16 +280,7 @@ class LevelPainter {
             dl->AddTriangleFilled({r.x1 - 8, cy}, {r.x1 - 13, cy - 4}, {r.x1 - 13, cy + 4}, colour);
         }
         record(level, std::nullopt, sub.enabled);
-        if (tree_ != nullptr) {
-            desktop_ui::WidgetNode node;
-            node.role = "MenuItem";
-            node.label = sub.label;
-            node.disabled = !sub.enabled;
-            node.supports_click = sub.enabled;
-            node.bounds = bounds_of(r);
-            node.description = "submenu";
-            tree_->add(ImGui::GetItemID(), node);
-        }
+        add_menu_entry_node(tree_, sub.label, sub.enabled, CheckState::None, "submenu");
         note_item_hover(m_.nav, level, index, lit, hovered, moved_);
 
         SubmenuOpenInput in;
@@ -462,15 +435,7 @@ MenuBarResult draw_menu_bar(MenuBarMemory& m, const MenuContext& ctx, bool rtl,
         const Rect r = item_rect();
         m.title_rects[e] = r;
         nav.top_level_ids[screen_pos(e)] = ImGui::GetItemID();
-        if (tree != nullptr) {
-            desktop_ui::WidgetNode node;
-            node.role = "MenuItem";
-            node.label = entry.label;
-            node.supports_click = true;
-            node.bounds = bounds_of(r);
-            node.description = "menu";
-            tree->add(ImGui::GetItemID(), node);
-        }
+        add_menu_entry_node(tree, entry.label, true, CheckState::None, "menu");
         if (ImGui::IsItemActivated()) {
             if (is_open) {
                 close_menus(m);

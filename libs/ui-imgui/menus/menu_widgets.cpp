@@ -4,6 +4,7 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "ui-imgui/menus/item_node.h"
 
 namespace ui_imgui {
 
@@ -29,25 +30,6 @@ MenuOpenState read_state(MenuWidgetMemory& m, ImGuiID menu, std::uint64_t pass) 
     auto s = normalise_open_state(stored, child_shown, pass);
     m.open[menu] = s;
     return s;
-}
-
-void add_entry_node(desktop_ui::WidgetTreeBuilder* tree, const std::string& label, bool enabled,
-                    CheckState check, const char* description = nullptr) {
-    if (tree == nullptr) return;
-    desktop_ui::WidgetNode node;
-    node.role = "MenuItem";
-    node.label = label;
-    node.disabled = !enabled;
-    node.supports_click = enabled;
-    if (description != nullptr) node.description = description;
-    if (check != CheckState::None) {
-        node.toggled =
-            check == CheckState::Checked ? desktop_ui::Toggled::True : desktop_ui::Toggled::False;
-    }
-    const ImVec2 a = ImGui::GetItemRectMin();
-    const ImVec2 b = ImGui::GetItemRectMax();
-    node.bounds = desktop_ui::WidgetBounds{a.x, a.y, b.x, b.y};
-    tree->add(ImGui::GetItemID(), node);
 }
 
 }  // namespace
@@ -245,14 +227,14 @@ std::optional<MenuAction> draw_menu_entries(MenuWidgetMemory& m,
                 chosen = item->action;
                 m.close_chain = true;
             }
-            add_entry_node(tree, item->label, item->enabled, item->check);
+            add_menu_entry_node(tree, item->label, item->enabled, item->check);
             if (item->detail && ImGui::IsItemHovered())
                 ImGui::SetTooltip("%s", item->detail->c_str());
         } else if (const auto* sub = as_submenu(entry)) {
             menu_popup_button(m, sub->label.c_str(), right_to_left, sub->enabled, [&] {
                 if (auto a = draw_menu_entries(m, sub->children, right_to_left, tree)) chosen = a;
             });
-            add_entry_node(tree, sub->label, sub->enabled, CheckState::None, "submenu");
+            add_menu_entry_node(tree, sub->label, sub->enabled, CheckState::None, "submenu");
         }
         ImGui::PopID();
     }

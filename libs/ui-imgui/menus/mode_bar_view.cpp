@@ -5,28 +5,11 @@
 #include "desktop-ui/translate.h"
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "ui-imgui/menus/item_node.h"
 
 namespace ui_imgui {
 
 using namespace desktop_ui::menus;
-
-namespace {
-
-void add_node(desktop_ui::WidgetTreeBuilder* tree, const char* role, const std::string& label,
-              bool selected) {
-    if (tree == nullptr) return;
-    desktop_ui::WidgetNode node;
-    node.role = role;
-    node.label = label;
-    node.selected = selected;
-    node.supports_click = true;
-    const ImVec2 a = ImGui::GetItemRectMin();
-    const ImVec2 b = ImGui::GetItemRectMax();
-    node.bounds = desktop_ui::WidgetBounds{a.x, a.y, b.x, b.y};
-    tree->add(ImGui::GetItemID(), node);
-}
-
-}  // namespace
 
 std::optional<MenuAction> compact_main_menu(MenuWidgetMemory& memory, const MenuContext& ctx,
                                             bool rtl, desktop_ui::WidgetTreeBuilder* tree) {
@@ -40,7 +23,7 @@ std::optional<MenuAction> compact_main_menu(MenuWidgetMemory& memory, const Menu
                 menu == "View" ? menu_entries_for(ctx, "View") : menu_command_entries(ctx, menu);
             if (auto a = draw_menu_entries(memory, entries, rtl, tree)) chosen = a;
         });
-        add_node(tree, "MenuItem", label, false);
+        add_item_node(tree, "MenuItem", label, false);
     }
     return chosen;
 }
@@ -55,7 +38,7 @@ ModeBarOutput draw_mode_bar(MenuWidgetMemory& memory, desktop_ui::WorkspaceMode 
     if (!menu_bar_visible) {
         const std::string label(tr.tr("Menu"));
         if (ImGui::Button(label.c_str(), {0, 30})) ImGui::OpenPopup("kv-compact-menu");
-        add_node(tree, "Button", label, false);
+        add_item_node(tree, "Button", label, false);
         if (ImGui::BeginPopup("kv-compact-menu")) {
             rtl_menu_scope(rtl, [&] {
                 if (auto a = compact_main_menu(memory, ctx, rtl, tree)) out.action = a;
@@ -80,7 +63,7 @@ ModeBarOutput draw_mode_bar(MenuWidgetMemory& memory, desktop_ui::WorkspaceMode 
                               {ImGui::CalcTextSize(label.c_str()).x + 16, 30})) {
             out.mode = mode;
         }
-        add_node(tree, "Tab", label, selected);
+        add_item_node(tree, "Tab", label, selected);
         ImGui::PopID();
         ImGui::SameLine();
     }

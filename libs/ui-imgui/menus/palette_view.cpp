@@ -3,6 +3,7 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "imgui_stdlib.h"
+#include "ui-imgui/menus/item_node.h"
 
 namespace ui_imgui {
 
@@ -73,10 +74,7 @@ PaletteResult draw_command_palette(PaletteMemory& memory, std::string& query,
         node.label = "Command palette";
         node.value = query;
         node.supports_focus = true;
-        const ImVec2 a = ImGui::GetItemRectMin();
-        const ImVec2 b = ImGui::GetItemRectMax();
-        node.bounds = desktop_ui::WidgetBounds{a.x, a.y, b.x, b.y};
-        tree->add(ImGui::GetItemID(), node);
+        record_last_item(tree, std::move(node));
     }
     std::optional<size_t> chosen;
     if (enter && !entries.empty()) chosen = selected;
@@ -108,8 +106,7 @@ PaletteResult draw_command_palette(PaletteMemory& memory, std::string& query,
             node.description = e.detail;
             node.selected = i == selected;
             node.supports_click = true;
-            node.bounds = desktop_ui::WidgetBounds{a.x, a.y, b.x, b.y};
-            tree->add(ImGui::GetItemID(), node);
+            record_last_item(tree, std::move(node));
         }
         if (clicked) chosen = i;
         ImGui::PopID();

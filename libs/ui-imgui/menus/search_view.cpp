@@ -8,6 +8,7 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "imgui_stdlib.h"
+#include "ui-imgui/menus/item_node.h"
 
 namespace ui_imgui {
 
@@ -92,8 +93,7 @@ void draw_search_field(UniversalSearchMemory& m, const desktop_ui::Translator& t
         node.value = m.query;
         node.supports_focus = true;
         node.supports_click = true;
-        node.bounds = desktop_ui::WidgetBounds{a.x, a.y, b.x, b.y};
-        tree->add(ImGui::GetItemID(), node);
+        record_last_item(tree, std::move(node));
     }
     ImGui::EndDisabled();
 }
@@ -174,9 +174,7 @@ SearchOutcome show_universal_search(UniversalSearchMemory& m, const SearchFrame&
             node.disabled = !enabled;
             node.selected = selected;
             node.supports_click = enabled;
-            const ImVec2 b = ImGui::GetItemRectMax();
-            node.bounds = desktop_ui::WidgetBounds{a.x, a.y, b.x, b.y};
-            tree->add(ImGui::GetItemID(), node);
+            record_last_item(tree, std::move(node));
         }
         if (clicked && enabled) chosen_row = row;
         ImGui::PopID();

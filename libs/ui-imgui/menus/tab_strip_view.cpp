@@ -9,6 +9,7 @@
 #include "imgui_internal.h"
 #include "ui-imgui/chrome/window_frame.h"
 #include "ui-imgui/look/theme.h"
+#include "ui-imgui/menus/item_node.h"
 
 namespace ui_imgui {
 
@@ -25,21 +26,6 @@ Rect last_rect() {
     const ImVec2 a = ImGui::GetItemRectMin();
     const ImVec2 b = ImGui::GetItemRectMax();
     return {a.x, a.y, b.x, b.y};
-}
-
-void add_node(desktop_ui::WidgetTreeBuilder* tree, const std::string& role,
-              const std::string& label, bool selected,
-              const std::optional<std::string>& description = std::nullopt) {
-    if (tree == nullptr) return;
-    desktop_ui::WidgetNode node;
-    node.role = role;
-    node.label = label;
-    node.selected = selected;
-    node.supports_click = true;
-    node.description = description;
-    const Rect r = last_rect();
-    node.bounds = desktop_ui::WidgetBounds{r.x0, r.y0, r.x1, r.y1};
-    tree->add(ImGui::GetItemID(), node);
 }
 
 using TabActionKind = desktop_ui::menus::TabAction::Kind;
@@ -124,7 +110,7 @@ class StripPainter {
         if (ImGui::Button("##home", {kIconSize, kIconSize})) out_.home = true;
         if (selected) ImGui::PopStyleColor();
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(tr_.tr("Home")).c_str());
-        add_node(tree_, "Tab", std::string(tr_.tr("Home")), selected);
+        add_item_node(tree_, "Tab", std::string(tr_.tr("Home")), selected);
     }
 
     void scroll_button(bool left) {
@@ -139,8 +125,8 @@ class StripPainter {
                                : memory_.scroll.right_target(kTabSpacing);
         }
         ImGui::EndDisabled();
-        add_node(tree_, "Button",
-                 std::string(tr_.tr(left ? "Scroll tabs left" : "Scroll tabs right")), false);
+        add_item_node(tree_, "Button",
+                      std::string(tr_.tr(left ? "Scroll tabs left" : "Scroll tabs right")), false);
     }
 
     void tabs_area() {
@@ -195,8 +181,8 @@ class StripPainter {
         const Rect r = last_rect();
         rects_.push_back(r);
         positions_.push_back(i);
-        add_node(tree_, "Tab", t.title, active,
-                 t.file_name != t.title ? std::optional(t.file_name) : std::nullopt);
+        add_item_node(tree_, "Tab", t.title, active,
+                      t.file_name != t.title ? std::optional(t.file_name) : std::nullopt);
         if (ImGui::IsItemActive() && ImGui::IsMouseDragging(0)) dragged_ = rects_.size() - 1;
         if (ImGui::IsItemDeactivated() && memory_.dragging == i) {
             dragged_ = rects_.size() - 1;
@@ -227,7 +213,7 @@ class StripPainter {
         const float close_x = rtl_ ? r.x0 + 6 : r.x1 - 22;
         ImGui::SetCursorScreenPos({close_x, r.y0 + (r.height() - 18) / 2});
         if (ImGui::SmallButton("x")) close_request_ = i;
-        add_node(tree_, "Button", std::string(tr_.tr("Close")) + " " + t.title, false);
+        add_item_node(tree_, "Button", std::string(tr_.tr("Close")) + " " + t.title, false);
         // The next tab follows this one, whatever the close button's place.
         ImGui::SetCursorScreenPos({r.x1 + kTabSpacing, r.y0});
         ImGui::PopID();
@@ -240,7 +226,7 @@ class StripPainter {
                           {plan_.width_of(natural_.size() - 1), kButtonHeight})) {
             out_.select_combine = true;
         }
-        add_node(tree_, "Tab", combine_label_, active);
+        add_item_node(tree_, "Tab", combine_label_, active);
         if (active && changed_) ImGui::SetScrollHereX(0.5F);
         ImGui::SameLine();
         if (ImGui::SmallButton("x")) out_.close_combine = true;
@@ -280,7 +266,7 @@ class StripPainter {
     void open_button() {
         const std::string label(tr_.tr("Open"));
         if (ImGui::Button(("+ " + label).c_str(), {0, kButtonHeight})) out_.open_file = true;
-        add_node(tree_, "Button", label, false);
+        add_item_node(tree_, "Button", label, false);
         if (ImGui::IsItemHovered()) {
             const ShortcutKeys keys{"O", true, false, false};
             ImGui::SetTooltip("%s",
@@ -297,7 +283,7 @@ class StripPainter {
         auto theme_btn = [&] {
             if (ImGui::Button("##theme", {kIconSize, kIconSize}))
                 out_.run_command = std::string(theme.command);
-            add_node(tree_, "Button", theme_hover, false);
+            add_item_node(tree_, "Button", theme_hover, false);
             if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", theme_hover.c_str());
             if (ImGui::BeginPopupContextItem("theme_menu")) {
                 if (ImGui::MenuItem(std::string(tr_.tr("Appearance settings\u2026")).c_str())) {
@@ -308,12 +294,12 @@ class StripPainter {
         };
         auto shortcuts_btn = [&] {
             if (ImGui::Button("?##shortcuts", {kIconSize, kIconSize})) out_.show_shortcuts = true;
-            add_node(tree_, "Button", std::string(tr_.tr("Keyboard shortcuts")), false);
+            add_item_node(tree_, "Button", std::string(tr_.tr("Keyboard shortcuts")), false);
         };
         auto community_btn = [&] {
             if (ImGui::Button(community.c_str(), {0, kButtonHeight}))
                 out_.run_command = "help.discord";
-            add_node(tree_, "Button", community, false);
+            add_item_node(tree_, "Button", community, false);
         };
         if (rtl_) {
             captions();

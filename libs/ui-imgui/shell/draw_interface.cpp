@@ -15,6 +15,7 @@
 #include "ui-imgui/look/status_toast.h"
 #include "ui-imgui/outline/bookmark_panel_body.h"
 #include "ui-imgui/panels/panels_frame.h"
+#include "ui-imgui/shell/open_dialog.h"
 #include "ui-imgui/view/doc_scroll_area.h"
 
 namespace ui_imgui {
@@ -323,6 +324,7 @@ void draw_interface(AppState& state, ShellFrame& frame) {
     ImGui::End();
     draw_chrome_overlays(state, frame.chrome, frame.services, &frame.tree);
     show_password_prompts(state, frame);
+    draw_open_dialog(state, frame.tree);
     look::toast(state, 0.0F);
     if (state.status) frame.window.request_repaint(desktop_ui::kStatusRepaintSeconds);
 }

@@ -12,6 +12,7 @@
 #include "desktop-ui/view/frame_selection_bar.h"
 #include "desktop-ui/view/frame_selection_keys.h"
 #include "desktop-ui/view/frame_tools.h"
+#include "desktop-ui/view/render_demands.h"
 #include "desktop-ui/view/view_layout.h"
 #include "desktop-ui/view/view_selection.h"
 #include "desktop-ui/view/view_zoom.h"
@@ -362,8 +363,21 @@ DocumentViewOutcome document_view(desktop_ui::AppState& state, std::size_t tab,
     options.panning = view.middle_pan.involved;
     options.hand_tool = in.tools.active_tool == dv::frame_tool::kHand;
     ScrollAreaFrame area = document_scroll_area(view, in.pages, options, painter);
-    view.render_demands.insert(view.render_demands.end(), area.demands.begin(), area.demands.end());
     if (area.repaint_after) out.repaint_after = area.repaint_after;
+    // The render demands of the drawn pages, their texts when needed, once
+    // the pointer has settled.
+    dv::DemandFrame demand_frame;
+    demand_frame.canvas_demands = std::move(area.demands);
+    demand_frame.visible_pages = area.drawn_pages;
+    if (pointer) {
+        demand_frame.pointer_x = pointer->x;
+        demand_frame.pointer_y = pointer->y;
+    }
+    demand_frame.now = in.now;
+    demand_frame.hand_tool = options.hand_tool;
+    if (auto repaint = dv::fill_render_demands(view, demand_frame)) {
+        out.repaint_after = out.repaint_after ? std::min(*out.repaint_after, *repaint) : *repaint;
+    }
     if (view.middle_pan.active) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 
     // Overlays above the pages.

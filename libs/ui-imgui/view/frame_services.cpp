@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "desktop-ui/app/open_documents.h"
+#include "desktop-ui/translate.h"
 #include "desktop-ui/view/app_view.h"
+#include "desktop-ui/view/frame_status.h"
+#include "platform/open_url.h"
+#include "ui-imgui/look/widgets.h"
+#include "ui-imgui/panels/find_bar_view.h"
 
 namespace ui_imgui {
 
@@ -15,6 +21,9 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
     const ImGuiIO& io = ImGui::GetIO();
     const float ppp = io.DisplayFramebufferScale.x > 0 ? io.DisplayFramebufferScale.x : 1.0f;
     // The per-frame update pumps the render cache; drawing only shows it.
+    // The panels' find bar row unless the window hosts another.
+    if (!services.hooks.find_bar_contents)
+        services.hooks.find_bar_contents = panels::find_bar_contents;
     DocumentViewInputs in = document_view_inputs(state, tab);
     in.window_focused = window.focused();
     in.pixels_per_logical = ppp;
@@ -27,6 +36,7 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
                           ImGuiWindowFlags_NoBackground);
     const DocumentViewOutcome out = document_view(state, tab, in, services.hooks, services.prompts);
     ImGui::EndChild();
+    draw_link_prompts(state, services);
     if (out.repaint_after) window.request_repaint(*out.repaint_after);
 
     const auto* document = desktop_ui::find_app_document(state, state.tabs[tab].doc_id);
@@ -45,6 +55,72 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
         node.description = "page " + std::to_string(page.page + 1);
         node.bounds = desktop_ui::WidgetBounds{x0, y0, x1, y1};
         tree.add(ImGui::GetID(("kv-page-" + std::to_string(page.page)).c_str()), std::move(node));
+    }
+}
+
+namespace {
+
+enum class Answer { None, Yes, No };
+
+Answer confirm(const char* id, const std::string& title, const std::string& message,
+               const std::string& action) {
+    if (!ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
+    const ImVec2 centre(ImGui::GetIO().DisplaySize.x * 0.5f, ImGui::GetIO().DisplaySize.y * 0.5f);
+    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(460, 0));
+    if (!ImGui::BeginPopupModal(id, nullptr,
+                                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize)) {
+        return Answer::No;
+    }
+    Answer answer = Answer::None;
+    ImGui::TextUnformatted(title.c_str());
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(message.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::Dummy(ImVec2(0, 8));
+    if (look::accent_button(action, true)) answer = Answer::Yes;
+    ImGui::SameLine();
+    if (look::accent_button(std::string(desktop_ui::tr("Cancel")), false) ||
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        answer = Answer::No;
+    }
+    if (answer != Answer::None) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    return answer;
+}
+
+}  // namespace
+
+void draw_link_prompts(desktop_ui::AppState& state, DocumentViewServices& services) {
+    auto& prompts = services.prompts;
+    if (prompts.linked_file) {
+        const std::string path = prompts.linked_file->path.string();
+        const Answer answer =
+            confirm("kv-linked-pdf", std::string(desktop_ui::tr("Open the linked PDF?")),
+                    desktop_ui::fill_placeholders(
+                        desktop_ui::tr("This link opens {path}. Open only files you trust."),
+                        {{"path", path}}),
+                    std::string(desktop_ui::tr("Open")));
+        if (answer != Answer::None) {
+            if (auto open = dv::answer_linked_file_prompt(prompts, answer == Answer::Yes))
+                desktop_ui::open_document_path(state, open->path.string());
+        }
+    } else if (prompts.address) {
+        const Answer answer = confirm(
+            "kv-link-address", std::string(desktop_ui::tr("Open this address?")),
+            desktop_ui::fill_placeholders(
+                desktop_ui::tr("{who} wants to open {address}."),
+                {{"who", prompts.address->requester}, {"address", prompts.address->address}}),
+            std::string(desktop_ui::tr("Open")));
+        if (answer != Answer::None) {
+            const std::string address = prompts.address->address;
+            prompts.address.reset();
+            if (answer == Answer::Yes && !platform::open_url_in_browser(address)) {
+                dv::frame_status(state, std::string(desktop_ui::tr("Couldn't open the address.")));
+            }
+        }
     }
 }
 

@@ -11,9 +11,9 @@
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/view/frame_links.h"
+#include "desktop-ui/view/texture_manager.h"
 #include "ui-imgui/shell/window_port.h"
 #include "ui-imgui/view/frame_document_view.h"
-#include "desktop-ui/view/texture_manager.h"
 
 namespace ui_imgui {
 
@@ -28,5 +28,10 @@ struct DocumentViewServices {
 void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& services,
                        desktop_ui::WidgetTreeBuilder& tree, WindowPort& window, std::size_t tab,
                        ImVec2 min, ImVec2 max);
+
+// Puts a waiting linked-file or address confirmation to the user; a
+// confirmed linked PDF is opened (its tab brought forward when open), a
+// confirmed address goes to the browser. Nothing opens before the answer.
+void draw_link_prompts(desktop_ui::AppState& state, DocumentViewServices& services);
 
 }  // namespace ui_imgui

@@ -73,7 +73,8 @@ TEST(ImagePickFrame, CopyEscapeAndChangedPages) {
 
     // Selected text wins over the picked image.
     pick = f.pick_of(0);
-    f.state.tabs[0].page_texts[0] = testing::extract_text(kv::testsupport::read_file_bytes(path));
+    f.state.tabs[0].page_texts[0] =
+        kv::testsupport::extract_page_text(kv::testsupport::read_file_bytes(path));
     view::TextSelection s;
     s.first = 0;
     s.last = 3;
@@ -115,7 +116,7 @@ TEST(ImagePickFrame, PermissionsWithoutTheCopyBitRefuseTextAndImages) {
         EXPECT_EQ(pick.state, 1u);
         f.state.status.reset();
         f.state.tabs[0].page_texts[0] =
-            testing::extract_text(kv::testsupport::read_file_bytes(path));
+            kv::testsupport::extract_page_text(kv::testsupport::read_file_bytes(path));
         view::TextSelection s;
         s.last = 3;
         f.state.tabs[0].text_selection = view::PageTextSelection{s, 0};

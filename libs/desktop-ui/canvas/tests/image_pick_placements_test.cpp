@@ -43,7 +43,7 @@ TEST(PagePlacements, RealPageImagesCopyAsStoredJpeg) {
     EXPECT_TRUE(page_placements(doc, 5).empty());
 
     // A click on the image of the real page picks it, with the page's text cached.
-    const auto text = testing::extract_text(bytes);
+    const auto text = kv::testsupport::extract_page_text(bytes);
     ASSERT_TRUE(text);
     PickPage page;
     page.page_count = 1;

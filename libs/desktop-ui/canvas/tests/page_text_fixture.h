@@ -9,7 +9,9 @@
 
 #include "desktop-ui/app/app_state.h"
 #include "render/page_job.h"
+#include "testsupport/arabic_page.h"
 #include "testsupport/files.h"
+#include "testsupport/page_text.h"
 
 namespace desktop_ui::page_tools::testing {
 
@@ -17,21 +19,20 @@ inline std::filesystem::path testdata(const std::string& relative) {
     return std::filesystem::path(KV_TESTDATA_DIR) / relative;
 }
 
-inline kv::render::SharedPageText extract_text(kv::render::SharedBytes bytes,
-                                               std::uint64_t page = 0) {
-    kv::render::RenderDocument doc = kv::render::open_render_document(std::move(bytes), {});
-    if (!doc.parsed) return nullptr;
-    kv::render::RenderRequest request;
-    request.page = page;
-    request.text = true;
-    return kv::render::render_page(doc, request).page_text;
-}
-
 inline kv::render::SharedPageText real_page_text(const std::string& relative,
                                                  std::uint64_t page = 0) {
     const auto path = testdata(relative);
     if (!std::filesystem::exists(path)) return nullptr;
-    return extract_text(kv::testsupport::read_file_bytes(path), page);
+    return kv::testsupport::extract_page_text(kv::testsupport::read_file_bytes(path), page);
+}
+
+// The extracted text of kv::testsupport::arabic_page; null when the font
+// cannot draw the letters.
+inline kv::render::SharedPageText arabic_page_text(const std::string& program,
+                                                   const std::u32string& visual) {
+    const std::string pdf = kv::testsupport::arabic_page(program, visual);
+    if (pdf.empty()) return nullptr;
+    return kv::testsupport::extract_page_text(pdf);
 }
 
 // Makes the document the application's document `id` (the one place that

@@ -21,7 +21,7 @@ struct RealPage {
         const auto path = testing::testdata("pdf20examples/PDF 2.0 image with BPC.pdf");
         if (!std::filesystem::exists(path)) return false;
         const auto bytes = kv::testsupport::read_file_bytes(path);
-        text = testing::extract_text(bytes);
+        text = kv::testsupport::extract_page_text(bytes);
         auto doc = kv::engine::load_document_from_bytes("a.pdf", bytes, std::nullopt);
         placements = page_placements(*doc, 0);
         kv::render::LinkEntry link;

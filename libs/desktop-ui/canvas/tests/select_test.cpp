@@ -5,11 +5,9 @@
 #include "desktop-ui/canvas/select_overlay.h"
 #include "desktop-ui/canvas/select_text.h"
 #include "desktop-ui/canvas/tests/page_text_fixture.h"
-#include "fonts/opentype.h"
 #include "render/layout_text.h"
 #include "render/selection_rects.h"
 #include "render/text_query.h"
-#include "testsupport/pdf_builder.h"
 
 namespace desktop_ui::page_tools {
 namespace {
@@ -318,59 +316,11 @@ TEST(FindHits, CurrentHitAndClosedBar) {
     EXPECT_TRUE(text_overlays(v, 0, map, nullptr, false).fills.empty());
 }
 
-// A one-line page of Arabic letters drawn right to left with an embedded font.
-kv::render::SharedPageText arabic_text(const std::string& program, const std::u32string& visual) {
-    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(program.data()),
-                                        program.size());
-    auto font = ::fonts::OpenFont::open(bytes);
-    if (!font) return nullptr;
-    std::string content = "BT /F1 20 Tf 100 700 Td [";
-    for (char32_t c : visual) {
-        if (c == U' ') {
-            content += " -500 ";
-            continue;
-        }
-        const auto g = font->glyph_for(c);
-        if (!g) return nullptr;
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "<%04X>", static_cast<unsigned>(*g));
-        content += hex;
-    }
-    content += "] TJ ET";
-    const std::string pdf = kv::testsupport::build_pdf(R"(%PDF-1.7
-1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
-2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
-3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]
-  /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >> endobj
-4 0 obj << /Length {{length}} >> stream
-)" + content + R"(
-endstream
-endobj
-5 0 obj << /Type /Font /Subtype /Type0 /BaseFont /Amiri /Encoding /Identity-H /DescendantFonts [6 0 R] >> endobj
-6 0 obj << /Type /Font /Subtype /CIDFontType2 /BaseFont /Amiri /CIDToGIDMap /Identity
-  /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 500 /FontDescriptor 7 0 R >> endobj
-7 0 obj << /Type /FontDescriptor /FontName /Amiri /Flags 4 /FontBBox [0 -500 1000 1000] /ItalicAngle 0
-  /Ascent 1000 /Descent -500 /CapHeight 700 /StemV 80 /FontFile2 8 0 R >> endobj
-8 0 obj << /Length )" + std::to_string(program.size()) +
-                                                       R"( >> stream
-)" + program + R"(
-endstream
-endobj
-{{xref}}
-trailer << /Size {{size}} /Root 1 0 R >>
-{{startxref}})")
-                                .text;
-    return testing::extract_text(
-        std::make_shared<const std::vector<std::uint8_t>>(pdf.begin(), pdf.end()));
-}
-
 TEST(TextSelection, RightToLeftLineSelectsInLogicalOrder) {
-    std::ifstream in("/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf",
-                     std::ios::binary);
-    const std::string program{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string program = kv::testsupport::amiri_program();
     if (program.empty()) GTEST_SKIP() << "Amiri not installed";
     // Shown left to right as the second word then the first: reads "بتث جح".
-    const auto text = arabic_text(program, U"\u062D\u062C \u062B\u062A\u0628");
+    const auto text = testing::arabic_page_text(program, U"\u062D\u062C \u062B\u062A\u0628");
     ASSERT_TRUE(text);
     ASSERT_TRUE(page_has_rtl_line(*text));
     const auto& layout = kv::render::page_text_layout(*text);

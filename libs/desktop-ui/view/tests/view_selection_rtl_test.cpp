@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "desktop-ui/view/tests/rtl_page_fixture.h"
+#include "desktop-ui/canvas/tests/page_text_fixture.h"
 #include "desktop-ui/view/tests/view_fixtures.h"
 #include "desktop-ui/view/view_selection.h"
 #include "render/layout_text.h"
@@ -12,11 +12,11 @@ namespace {
 // highlights exactly what the extracted text layout holds for the range,
 // never the characters at those indices.
 TEST(SelectionTest, RightToLeftReadingOrderSelectionCopiesTheExtractedText) {
-    const std::string program = desktop_ui::testing::amiri_program();
+    const std::string program = kv::testsupport::amiri_program();
     if (program.empty()) GTEST_SKIP() << "Amiri not installed";
     // Shown left to right as the second word then the first: reads "بتث جح".
     const auto text =
-        desktop_ui::testing::arabic_page_text(program, U"\u062D\u062C \u062B\u062A\u0628");
+        page_tools::testing::arabic_page_text(program, U"\u062D\u062C \u062B\u062A\u0628");
     ASSERT_TRUE(text);
     const auto& layout = kv::render::page_text_layout(*text);
     ASSERT_FALSE(layout.lines.empty());

@@ -140,6 +140,10 @@ class Headless : public ::testing::Test {
     desktop_ui::WidgetTreeBuilder tree_;
     desktop_ui::WidgetSnapshot snapshot_;
     ImDrawList* draw_list_ = nullptr;
+
+    // The glyph quads of the last frame as a coverage image `w` by `h`, sampled from the
+    // glyph page once it is flushed to its texture; empty when there is no glyph page.
+    std::vector<std::uint8_t> drawn_glyph_coverage(int w, int h);
 };
 
 TEST_F(Headless, BothThemesStyleTheToolkit) {
@@ -306,9 +310,14 @@ TEST_F(Headless, UnknownIconNameDrawsTheSquare) {
     EXPECT_TRUE(has_vertex_colour(to_toolkit_colour(current_theme().selection_bg)));
 }
 
-// The reference: the same text shaped by HarfBuzz directly with the same font.
-std::vector<std::pair<std::uint32_t, int>> reference(const FontBytes& font, std::string_view text,
-                                                     bool rtl, int px) {
+// A glyph of the text shaped by HarfBuzz on its own, in 26.6 pixels.
+struct ReferenceGlyph {
+    std::uint32_t glyph;
+    int x_advance, x_offset, y_offset;
+};
+
+std::vector<ReferenceGlyph> shape_directly(const FontBytes& font, std::string_view text, bool rtl,
+                                           int px) {
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font->data()),
                                      static_cast<unsigned>(font->size()), HB_MEMORY_MODE_READONLY,
                                      nullptr, nullptr);
@@ -323,12 +332,22 @@ std::vector<std::pair<std::uint32_t, int>> reference(const FontBytes& font, std:
     unsigned n = 0;
     const auto* info = hb_buffer_get_glyph_infos(buf, &n);
     const auto* pos = hb_buffer_get_glyph_positions(buf, &n);
-    std::vector<std::pair<std::uint32_t, int>> out;
-    for (unsigned i = 0; i < n; ++i) out.emplace_back(info[i].codepoint, pos[i].x_advance);
+    std::vector<ReferenceGlyph> out;
+    for (unsigned i = 0; i < n; ++i)
+        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset});
     hb_buffer_destroy(buf);
     hb_font_destroy(hb);
     hb_face_destroy(face);
     hb_blob_destroy(blob);
+    return out;
+}
+
+// The reference: the same text shaped by HarfBuzz directly with the same font.
+std::vector<std::pair<std::uint32_t, int>> reference(const FontBytes& font, std::string_view text,
+                                                     bool rtl, int px) {
+    std::vector<std::pair<std::uint32_t, int>> out;
+    for (const auto& g : shape_directly(font, text, rtl, px))
+        out.emplace_back(g.glyph, g.x_advance);
     return out;
 }
 
@@ -438,6 +457,16 @@ std::vector<std::uint8_t> rasterise_quads(const ImDrawList& list, ImTextureID pa
     return out;
 }
 
+std::vector<std::uint8_t> Headless::drawn_glyph_coverage(int w, int h) {
+    glyphs_->flush(textures_);
+    const std::vector<std::uint8_t>* page = nullptr;
+    TextureId page_id = 0;
+    for (const auto& [id, pic] : textures_.live)
+        if (pic.width == kGlyphPageSize) page = &pic.rgba, page_id = id;
+    if (page == nullptr) return {};
+    return rasterise_quads(*draw_list_, reinterpret_cast<ImTextureID>(page_id), *page, w, h);
+}
+
 // The same text shaped by HarfBuzz on its own and rendered glyph by glyph by FreeType.
 std::vector<std::uint8_t> reference_rendering(const FontBytes& font, std::string_view text,
                                               bool rtl, int px, ImVec2 origin, float baseline,
@@ -448,26 +477,12 @@ std::vector<std::uint8_t> reference_rendering(const FontBytes& font, std::string
     FT_Face face;
     FT_New_Memory_Face(lib, font->data(), static_cast<FT_Long>(font->size()), 0, &face);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font->data()),
-                                     static_cast<unsigned>(font->size()), HB_MEMORY_MODE_READONLY,
-                                     nullptr, nullptr);
-    hb_face_t* hface = hb_face_create(blob, 0);
-    hb_font_t* hb = hb_font_create(hface);
-    hb_font_set_scale(hb, px * 64, px * 64);
-    hb_buffer_t* buf = hb_buffer_create();
-    hb_buffer_add_utf8(buf, text.data(), static_cast<int>(text.size()), 0, -1);
-    hb_buffer_guess_segment_properties(buf);
-    hb_buffer_set_direction(buf, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_shape(hb, buf, nullptr, 0);
-    unsigned n = 0;
-    const auto* info = hb_buffer_get_glyph_infos(buf, &n);
-    const auto* pos = hb_buffer_get_glyph_positions(buf, &n);
     float pen = 0;
-    for (unsigned i = 0; i < n; ++i) {
-        FT_Load_Glyph(face, info[i].codepoint, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
+    for (const auto& g : shape_directly(font, text, rtl, px)) {
+        FT_Load_Glyph(face, g.glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
         const FT_Bitmap& bm = face->glyph->bitmap;
-        const float gx = origin.x + pen + pos[i].x_offset / 64.0f + face->glyph->bitmap_left;
-        const float gy = origin.y + baseline - pos[i].y_offset / 64.0f - face->glyph->bitmap_top;
+        const float gx = origin.x + pen + g.x_offset / 64.0f + face->glyph->bitmap_left;
+        const float gy = origin.y + baseline - g.y_offset / 64.0f - face->glyph->bitmap_top;
         const int x0 = static_cast<int>(std::lround(gx)), y0 = static_cast<int>(std::lround(gy));
         for (unsigned y = 0; y < bm.rows; ++y)
             for (unsigned x = 0; x < bm.width; ++x) {
@@ -476,12 +491,8 @@ std::vector<std::uint8_t> reference_rendering(const FontBytes& font, std::string
                 auto& dst = out[static_cast<size_t>(py) * w + px2];
                 dst = std::max(dst, bm.buffer[y * static_cast<unsigned>(std::abs(bm.pitch)) + x]);
             }
-        pen += pos[i].x_advance / 64.0f;
+        pen += g.x_advance / 64.0f;
     }
-    hb_buffer_destroy(buf);
-    hb_font_destroy(hb);
-    hb_face_destroy(hface);
-    hb_blob_destroy(blob);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
     return out;
@@ -502,14 +513,8 @@ TEST_F(Headless, ShapedLabelsMatchAHarfBuzzReferenceRendering) {
             glyphs_->draw(ImGui::GetWindowDrawList(), ImVec2(10, 10), c.text, c.rtl, 32,
                           IM_COL32_WHITE);
         });
-        glyphs_->flush(textures_);
-        const std::vector<std::uint8_t>* page = nullptr;
-        TextureId page_id = 0;
-        for (const auto& [id, pic] : textures_.live)
-            if (pic.width == kGlyphPageSize) page = &pic.rgba, page_id = id;
-        ASSERT_NE(page, nullptr);
-        const auto drawn =
-            rasterise_quads(*draw_list_, reinterpret_cast<ImTextureID>(page_id), *page, kW, kH);
+        const auto drawn = drawn_glyph_coverage(kW, kH);
+        ASSERT_FALSE(drawn.empty());
         const auto expected =
             reference_rendering(test_sources().catalogue[c.face].program.bytes(), c.text, c.rtl, 32,
                                 ImVec2(10, 10), glyphs_->baseline(32), kW, kH);
@@ -552,14 +557,8 @@ TEST_F(Headless, ArabicAndTeluguLabelsMatchAHarfBuzzReferenceRendering) {
         frame([&] { rtl_label(c.text, c.rtl, {kProportional, 32}, ColourRole::Text, 0); });
         const auto* label = node(c.text, "Label");
         ASSERT_NE(label, nullptr) << c.text;
-        glyphs_->flush(textures_);
-        const std::vector<std::uint8_t>* page = nullptr;
-        TextureId page_id = 0;
-        for (const auto& [id, pic] : textures_.live)
-            if (pic.width == kGlyphPageSize) page = &pic.rgba, page_id = id;
-        ASSERT_NE(page, nullptr);
-        const auto drawn =
-            rasterise_quads(*draw_list_, reinterpret_cast<ImTextureID>(page_id), *page, kW, kH);
+        const auto drawn = drawn_glyph_coverage(kW, kH);
+        ASSERT_FALSE(drawn.empty());
         const auto at = ink_bounds(drawn, kW, kH);
         ASSERT_LE(at[0], at[2]) << c.text << ": nothing drawn";
         // The ink lies in the label's rectangle (a mark may reach a little beyond).

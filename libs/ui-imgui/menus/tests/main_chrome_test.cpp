@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui-imgui/menus/tests/headless.h"
+#include "ui-imgui/testing/headless.h"
 
 namespace ui_imgui {
 namespace {

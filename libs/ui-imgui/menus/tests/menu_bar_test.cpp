@@ -5,7 +5,7 @@
 #include <map>
 
 #include "desktop-ui/translate.h"
-#include "ui-imgui/menus/tests/headless.h"
+#include "ui-imgui/testing/headless.h"
 
 namespace ui_imgui {
 namespace {

@@ -7,7 +7,7 @@
 #include "desktop-ui/translate.h"
 #include "imgui_internal.h"
 #include "ui-imgui/menus/mode_bar_view.h"
-#include "ui-imgui/menus/tests/headless.h"
+#include "ui-imgui/testing/headless.h"
 
 namespace ui_imgui {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "desktop-ui/search/search_text.h"
 #include "desktop-ui/translate.h"
-#include "ui-imgui/menus/tests/headless.h"
+#include "ui-imgui/testing/headless.h"
 
 namespace ui_imgui {
 namespace {

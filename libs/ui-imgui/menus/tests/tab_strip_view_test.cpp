@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop-ui/translate.h"
-#include "ui-imgui/menus/tests/headless.h"
+#include "ui-imgui/testing/headless.h"
 
 namespace ui_imgui {
 namespace {

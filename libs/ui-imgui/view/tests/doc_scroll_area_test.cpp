@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "desktop-ui/view/view_navigation.h"
+#include "ui-imgui/testing/headless.h"
 
 namespace ui_imgui {
 namespace {
@@ -28,21 +29,10 @@ class FakeTextures : public dv::TextureManager {
 };
 
 struct ScrollAreaTest : ::testing::Test {
-    ImGuiContext* context = nullptr;
+    // The font atlas keeps a null texture id so that only page textures count.
+    testing::HeadlessContext gui{{1200, 900}, nullptr};
     std::vector<dv::ViewPage> pages = std::vector<dv::ViewPage>(20);
     dv::DocView view = dv::new_document_view(4, pages, dv::DefaultView{1.0f, dv::FitMode::None});
-
-    void SetUp() override {
-        context = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {1200, 900};
-        io.DeltaTime = 1.0f / 60;
-        io.IniFilename = nullptr;  // no settings file written by a test
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
-    void TearDown() override { ImGui::DestroyContext(context); }
 
     ScrollAreaFrame frame() {
         ImGui::NewFrame();

@@ -12,6 +12,7 @@
 #include "desktop-ui/view/view_selection.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/view/frame_overlays.h"
+#include "ui-imgui/view/frame_services.h"
 
 namespace ui_imgui {
 namespace {
@@ -291,6 +292,34 @@ TEST_F(FrameTest, LinkedPdfFromTheCanvasWaitsForConfirmation) {
     EXPECT_EQ(prompts.linked_file->path, std::filesystem::path("/docs/x.pdf"));
     EXPECT_EQ(state.documents.size(), 1u) << "nothing opened before the answer";
     EXPECT_TRUE(ImGui::FindWindowByName(kHoverTipId));
+}
+
+TEST_F(FrameTest, ALinkedPdfIsOnlyOpenedOnceTheUserAgrees) {
+    DocumentViewServices services;
+    services.prompts.linked_file = dv::LinkedFileRequest{1, "/docs/x.pdf", 0, {}};
+    auto draw = [&] {
+        tree.begin_frame();
+        ImGui::NewFrame();
+        draw_link_prompts(state, services);
+        ImGui::Render();
+        widgets = tree.finish();
+    };
+    draw();
+    draw();
+    auto cancel = button("Cancel");
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(button("Open"));
+    EXPECT_TRUE(services.prompts.linked_file) << "waiting for the answer";
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = {(cancel->x0 + cancel->x1) / 2, (cancel->y0 + cancel->y1) / 2};
+    draw();
+    io.MouseDown[0] = true;
+    draw();
+    io.MouseDown[0] = false;
+    draw();
+    EXPECT_FALSE(services.prompts.linked_file);
+    EXPECT_EQ(state.documents.size(), 1u);
+    EXPECT_TRUE(state.pending_opens.empty()) << "declined: nothing is opened";
 }
 
 }  // namespace

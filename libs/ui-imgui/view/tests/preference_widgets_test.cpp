@@ -3,26 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "desktop-ui/control/widget_tree.h"
+#include "ui-imgui/testing/headless.h"
 
 namespace ui_imgui {
 namespace {
 
 struct SwitchTest : ::testing::Test {
-    ImGuiContext* context = nullptr;
+    testing::HeadlessContext gui{{800, 600}};
     desktop_ui::WidgetTreeBuilder tree;
     bool value = false;
-
-    void SetUp() override {
-        context = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {800, 600};
-        io.DeltaTime = 1.0f / 60;
-        io.IniFilename = nullptr;  // no settings file written by a test
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
-    void TearDown() override { ImGui::DestroyContext(context); }
 
     desktop_ui::WidgetSnapshot frame(bool rtl) {
         tree.begin_frame();

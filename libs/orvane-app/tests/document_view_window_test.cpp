@@ -1,0 +1,201 @@
+// The document view in the real program under a virtual display: a
+// six-page document shows its pages one under another in the scroll area,
+// the middle mouse button pans them, the pages are drawn, and the find bar
+// goes to the page that holds a word.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "testsupport/commands.h"
+#include "testsupport/files.h"
+#include "testsupport/pdf_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::testsupport::read_file;
+using kv::testsupport::run_command;
+using kv::testsupport::shell_quote;
+
+// As in the window test: leaks of the display's libraries are theirs.
+constexpr const char* kSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+constexpr const char* kThirdPartyLeaks =
+    "leak:libGLX_mesa\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:swrast_dri\nleak:"
+    "libLLVM\nleak:libX11\n"
+    "leak:libxcb\nleak:libglapi\nleak:libdrm\nleak:libEGL\nleak:_XlcDefaultLoader\nleak:"
+    "libdbus\nleak:libglfw\n";
+
+bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ready();
+}
+
+// Six pages, each with a black bar across its top half and a line of text;
+// only the fourth page's text holds the word "Kelvin".
+std::string six_pages() {
+    std::string kids, objects;
+    for (int i = 0; i < 6; ++i) {
+        kids += std::to_string(3 + i) + " 0 R ";
+        objects += std::to_string(3 + i) + " 0 obj << /Type /Page /Parent 2 0 R /Contents " +
+                   std::to_string(9 + i) +
+                   " 0 R /Resources << /Font << /F1 15 0 R >> >> >> endobj\n";
+    }
+    for (int i = 0; i < 6; ++i) {
+        const std::string text = "0 0 0 rg 50 500 512 200 re f BT /F1 24 Tf 72 420 Td (Page " +
+                                 std::to_string(i + 1) + (i == 3 ? " Kelvin" : " plain") +
+                                 ") Tj ET";
+        objects += std::to_string(9 + i) + " 0 obj << /Length " + std::to_string(text.size()) +
+                   " >> stream\n" + text + "\nendstream endobj\n";
+    }
+    return kv::testsupport::build_pdf(
+               "%PDF-1.7\n"
+               "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+               "2 0 obj << /Type /Pages /Kids [" +
+               kids + "] /Count 6 /MediaBox [0 0 612 792] >> endobj\n" + objects +
+               "15 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
+               "{{xref}}\n"
+               "trailer << /Size {{size}} /Root 1 0 R >>\n"
+               "{{startxref}}")
+        .text;
+}
+
+std::vector<int> pages_on_screen(const nlohmann::json& state) {
+    std::vector<int> pages;
+    for (const auto& p : state["active"]["pages_on_screen"]) pages.push_back(p["page"].get<int>());
+    return pages;
+}
+
+TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
+    const fs::path program = fs::path(KV_BINARY_DIR) / "apps/orvane/KelvoraPDF";
+    const fs::path cli = fs::path(KV_BINARY_DIR) / "apps/orvane-cli/mirvel-cli";
+    if (!fs::exists(program) || !fs::exists(cli)) GTEST_SKIP() << "programs not built";
+    if (run_command("command -v xvfb-run").exit_status != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+
+    const fs::path dir = kv::testsupport::fresh_temp_dir("kv-view-window");
+    for (const char* sub : {"home", "config", "data", "run"}) fs::create_directories(dir / sub);
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    std::ofstream(dir / "lsan.supp") << kThirdPartyLeaks;
+    const fs::path pdf = dir / "six.pdf";
+    std::ofstream(pdf, std::ios::binary) << six_pages();
+    const fs::path control = dir / "control.json";
+    const fs::path out = dir / "out.txt";
+    const fs::path rc = dir / "rc.txt";
+    const std::string env =
+        "HOME=" + shell_quote((dir / "home").string()) +
+        " XDG_CONFIG_HOME=" + shell_quote((dir / "config").string()) +
+        " XDG_DATA_HOME=" + shell_quote((dir / "data").string()) +
+        " XDG_RUNTIME_DIR=" + shell_quote((dir / "run").string()) + " KV_NO_SPLASH=1" +
+        " LSAN_OPTIONS=suppressions=" + shell_quote((dir / "lsan.supp").string()) +
+        (fs::exists(kSoftwareDriver)
+             ? std::string(" LD_PRELOAD=") + kSoftwareDriver +
+                   " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
+             : std::string());
+    const std::string start = "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                              shell_quote(program.string()) + " --control " +
+                              shell_quote(control.string()) + " " + shell_quote(pdf.string()) +
+                              " >" + shell_quote(out.string()) + " 2>&1; echo $? >" +
+                              shell_quote(rc.string()) + ") >/dev/null 2>&1 &";
+    ASSERT_EQ(std::system(start.c_str()), 0);
+    // A failed check must not leave the program running: end it by the
+    // process id its control file names.
+    struct StopProgram {
+        fs::path control, rc;
+        ~StopProgram() {
+            if (fs::exists(rc)) return;
+            const auto parsed = nlohmann::json::parse(read_file(control), nullptr, false);
+            if (parsed.is_object() && parsed.contains("pid"))
+                ::kill(parsed["pid"].get<pid_t>(), SIGTERM);
+        }
+    } stop{control, rc};
+    ASSERT_TRUE(wait_for([&] { return fs::exists(control) && fs::file_size(control) > 0; },
+                         std::chrono::seconds(60)))
+        << read_file(out);
+    auto ui = [&](const std::string& args) {
+        const auto result = run_command(shell_quote(cli.string()) + " ui --control " +
+                                        shell_quote(control.string()) + " " + args + " 2>&1");
+        EXPECT_EQ(result.exit_status, 0) << args << ": " << result.output;
+        return nlohmann::json::parse(result.output, nullptr, false);
+    };
+
+    // The first pages stand one under another in the scroll area.
+    ASSERT_TRUE(wait_for([&] { return !pages_on_screen(ui("ui.state")).empty(); },
+                         std::chrono::seconds(30)));
+    const auto first = pages_on_screen(ui("ui.state"));
+    EXPECT_EQ(first.front(), 1) << ui("ui.state").dump();
+
+    // Dragging with the middle button pans the pages upwards.
+    for (int i = 0; i < 3; ++i) ui("ui.drag from=[800,800] to=[800,100] button=middle steps=10");
+    const auto panned = pages_on_screen(ui("ui.state"));
+    ASSERT_FALSE(panned.empty());
+    EXPECT_GT(panned.front(), first.front());
+
+    // The drawn pages show their black bars once their images arrived.
+    const auto images = ui("ui.inspect role=Image");
+    ASSERT_GE(images["count"].get<int>(), 1) << images.dump();
+    const fs::path shot = dir / "shot.png";
+    std::size_t dark = 0;
+    ASSERT_TRUE(wait_for(
+        [&] {
+            ui("ui.screenshot --out " + shell_quote(shot.string()));
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            if (!png_image_begin_read_from_file(&image, shot.c_str())) return false;
+            image.format = PNG_FORMAT_RGBA;
+            std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+            if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+            dark = 0;
+            for (const auto& widget : images["widgets"]) {
+                const auto& rect = widget["rect"];
+                const int x1 =
+                    std::min<int>(static_cast<int>(rect[2]), static_cast<int>(image.width));
+                const int y1 =
+                    std::min<int>(static_cast<int>(rect[3]), static_cast<int>(image.height));
+                for (int y = std::max(0, static_cast<int>(rect[1])); y < y1; ++y) {
+                    for (int x = std::max(0, static_cast<int>(rect[0])); x < x1; ++x) {
+                        const auto* p =
+                            &pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+                        if (p[0] < 60 && p[1] < 60 && p[2] < 60) ++dark;
+                    }
+                }
+            }
+            return dark > 1000;
+        },
+        std::chrono::seconds(30)))
+        << dark;
+
+    // Finding a word goes to the page that holds it.
+    ui("ui.command id=edit.find");
+    ui("ui.type text=Kelvin");
+    EXPECT_TRUE(
+        wait_for([&] { return ui("ui.state")["active"]["page"] == 4; }, std::chrono::seconds(30)))
+        << ui("ui.state")["active"].dump();
+    EXPECT_EQ(pages_on_screen(ui("ui.state")).front(), 4);
+
+    const auto quit = ui("ui.quit");
+    EXPECT_EQ(quit["quitting"], true) << quit.dump();
+    ASSERT_TRUE(
+        wait_for([&] { return fs::exists(rc) && fs::file_size(rc) > 0; }, std::chrono::seconds(60)))
+        << read_file(out);
+    const std::string log = read_file(out);
+    EXPECT_EQ(read_file(rc), "0\n") << log;
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "ERROR"}) {
+        EXPECT_EQ(log.find(report), std::string::npos) << log;
+    }
+}
+
+}  // namespace
