@@ -45,6 +45,7 @@ inline std::string window_program_missing() {
 
 // One run of the program. The folders home, config, data and run are made
 // below `dir`; settings may be stored under config before the start.
+// `extra_env`: more shell assignments for the program's environment.
 class WindowProgram {
   public:
     static std::filesystem::path config_dir(const std::filesystem::path& dir) {
@@ -53,7 +54,7 @@ class WindowProgram {
 
     WindowProgram(const std::filesystem::path& dir,
                   const std::vector<std::filesystem::path>& documents,
-                  const std::string& name = "program")
+                  const std::string& name = "program", const std::string& extra_env = {})
         : control_(dir / (name + ".json")), out_(dir / (name + ".out")), rc_(dir / (name + ".rc")) {
         namespace fs = std::filesystem;
         for (const char* sub : {"home", "config", "data", "run"}) fs::create_directories(dir / sub);
@@ -63,12 +64,17 @@ class WindowProgram {
             << "leak:libGLX_mesa\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:swrast_dri\n"
                "leak:libLLVM\nleak:libX11\nleak:libxcb\nleak:libglapi\nleak:libdrm\nleak:libEGL\n"
                "leak:_XlcDefaultLoader\nleak:libdbus\nleak:libglfw\n";
+        // The software OpenGL driver is unloaded before the leak check runs, which
+        // leaves its allocations without a module name to suppress them by; keeping
+        // it loaded (preloaded, so the program's own unload does not drop it) lets
+        // them be attributed.
         constexpr const char* kSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
         const std::string env =
             "HOME=" + shell_quote((dir / "home").string()) +
             " XDG_CONFIG_HOME=" + shell_quote((dir / "config").string()) +
             " XDG_DATA_HOME=" + shell_quote((dir / "data").string()) +
             " XDG_RUNTIME_DIR=" + shell_quote((dir / "run").string()) + " KV_NO_SPLASH=1" +
+            (extra_env.empty() ? std::string() : " " + extra_env) +
             " LSAN_OPTIONS=suppressions=" + shell_quote((dir / "lsan.supp").string()) +
             (fs::exists(kSoftwareDriver)
                  ? std::string(" LD_PRELOAD=") + kSoftwareDriver +
@@ -99,6 +105,7 @@ class WindowProgram {
     WindowProgram& operator=(const WindowProgram&) = delete;
 
     bool started() const { return started_; }
+    const std::filesystem::path& control_file() const { return control_; }
     std::string log() const { return read_file(out_); }
 
     // A request; the answer, or a discarded value when there was none.
