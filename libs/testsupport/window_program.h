@@ -117,6 +117,13 @@ class WindowProgram {
         return nlohmann::json::parse(result.output, nullptr, false);
     }
     nlohmann::json state() const { return ui("ui.state"); }
+    // A request with its exit status and everything it printed.
+    CommandResult call(const std::string& args) const {
+        return run_command(
+            shell_quote(
+                (std::filesystem::path(KV_BINARY_DIR) / "apps/orvane-cli/mirvel-cli").string()) +
+            " ui --control " + shell_quote(control_.string()) + " " + args + " 2>&1");
+    }
 
     // Waits for the program to end after ui.quit; false when it did not.
     bool ended() const {
