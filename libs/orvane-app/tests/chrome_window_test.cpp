@@ -1,8 +1,8 @@
 // The window's chrome and side panels in the real program under a virtual
 // display, driven through the control channel: the menu bar from the
 // keyboard, a command run from the universal search box, document tabs
-// reordered by dragging; the home page listing a pinned folder, a document
-// opened from it, a bookmark followed and a word searched in the Search panel.
+// reordered by dragging, the caption's close button; the home page listing a pinned folder, a
+// document opened from it, a bookmark followed and a word searched in the Search panel.
 
 #include <gtest/gtest.h>
 
@@ -57,13 +57,18 @@ std::vector<std::string> tab_names(const json& state) {
     return names;
 }
 
-void quit_cleanly(const WindowProgram& program) {
-    EXPECT_EQ(program.ui("ui.quit").value("quitting", false), true);
+// The program ended with status 0 and no sanitizer report.
+void ended_cleanly(const WindowProgram& program) {
     ASSERT_TRUE(program.ended()) << program.log();
     const std::string log = program.log();
     EXPECT_EQ(program.exit_status(), "0\n") << log;
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "ERROR"})
         EXPECT_EQ(log.find(report), std::string::npos) << log;
+}
+
+void quit_cleanly(const WindowProgram& program) {
+    EXPECT_EQ(program.ui("ui.quit").value("quitting", false), true);
+    ended_cleanly(program);
 }
 
 // Three pages, a word on each, and an outline whose entries go to pages 2 and 3.
@@ -150,7 +155,16 @@ TEST_F(ChromeWindow, MenuBarFromTheKeyboardSearchBoxCommandAndTabReorder) {
         5s))
         << program.state().dump();
 
-    quit_cleanly(program);
+    // The title row's own close button (the window has no system frame)
+    // ends the program like any other close.
+    json close;
+    for (const auto& w : widgets(program, "Button", "Close"))
+        if (close.is_null() || w["rect"][1] < close["rect"][1]) close = w;
+    ASSERT_TRUE(close.is_object());
+    EXPECT_LT(close["rect"][1].get<double>(), 30);
+    const auto quits = program.ui("ui.click id=" + close["id"].dump());
+    EXPECT_TRUE(quits.contains("clicked")) << quits.dump();
+    ended_cleanly(program);
 }
 
 TEST_F(ChromeWindow, HomePagePinnedFolderBookmarksAndSearchPanel) {
