@@ -1,7 +1,5 @@
 #include "desktop-ui/app/open_documents.h"
 
-#include "desktop-ui/panels/rail_model.h"
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <system_error>
 
 #include "desktop-ui/app/status.h"
+#include "desktop-ui/panels/rail_model.h"
 #include "desktop-ui/view/app_view.h"
 #include "desktop-ui/view/autosave.h"
 #include "logging/log.h"
