@@ -16,6 +16,7 @@
 
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/ui_options.h"
+#include "desktop-ui/commands/app_facts.h"
 #include "desktop-ui/control/control_shared.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/locale.h"
@@ -527,6 +528,9 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
         ui_imgui::ChromeServices services;
         services.run_command = [](desktop_ui::AppState& state, std::string_view id) {
             if (state.hooks.run_command) state.hooks.run_command(state, id);
+        };
+        services.command_facts = [](const desktop_ui::AppState& state) {
+            return desktop_ui::app_command_facts(state);
         };
         services.open_path = [](desktop_ui::AppState& state, std::string_view path) {
             desktop_ui::open_document_path(state, std::string(path));

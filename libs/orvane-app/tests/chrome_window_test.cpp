@@ -123,6 +123,10 @@ TEST_F(ChromeWindow, MenuBarFromTheKeyboardSearchBoxCommandAndTabReorder) {
     ASSERT_FALSE(menu_open());
     program.ui("ui.key key=F10");
     EXPECT_TRUE(wait_for(menu_open, 5s));
+    // With documents open their commands are available.
+    const auto close_file = widgets(program, "MenuItem", "Close file");
+    ASSERT_EQ(close_file.size(), 1u);
+    EXPECT_EQ(close_file[0]["enabled"], true);
     program.ui("ui.key key=Escape");
     EXPECT_TRUE(wait_for([&] { return !menu_open(); }, 5s));
 
