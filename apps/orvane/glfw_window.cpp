@@ -532,6 +532,13 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
         services.command_facts = [](const desktop_ui::AppState& state) {
             return desktop_ui::app_command_facts(state);
         };
+        services.open_file_dialog = [](desktop_ui::AppState& state) {
+            if (state.hooks.run_command) state.hooks.run_command(state, "file.open");
+        };
+        // A mode chosen on the mode bar shows that mode's tool.
+        services.set_mode = [](desktop_ui::AppState& state, desktop_ui::WorkspaceMode mode) {
+            desktop_ui::set_workspace_mode(state.workspace, mode, true);
+        };
         services.open_path = [](desktop_ui::AppState& state, std::string_view path) {
             desktop_ui::open_document_path(state, std::string(path));
         };

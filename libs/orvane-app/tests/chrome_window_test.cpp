@@ -139,6 +139,13 @@ TEST_F(ChromeWindow, MenuBarFromTheKeyboardSearchBoxCommandAndTabReorder) {
     EXPECT_TRUE(wait_for([&] { return program.state()["theme"] == "Dark"; }, 5s))
         << program.state().dump();
 
+    // The mode bar switches the workspace mode.
+    ASSERT_EQ(program.state()["mode"], "AllTools");
+    click(program, "Tab", "Read");
+    EXPECT_TRUE(wait_for([&] { return program.state()["mode"] == "Read"; }, 5s));
+    click(program, "Tab", "All tools");
+    EXPECT_TRUE(wait_for([&] { return program.state()["mode"] == "AllTools"; }, 5s));
+
     // Dragging the first document's tab past the second swaps them.
     ASSERT_EQ(tab_names(program.state()),
               (std::vector<std::string>{"Simple PDF 2.0 file.pdf", "pdf20-utf8-test.pdf"}));
