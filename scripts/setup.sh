@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache mold clang pkg-config git
+  build-essential cmake ninja-build ccache mold clang clang-format pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   # core libraries
   libexpected-dev zlib1g-dev libdeflate-dev libssl-dev libidn-dev

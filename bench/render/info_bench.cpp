@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "../support/measure.h"
-#include "render_bench_pdf.h"
 #include "inspect/inspect_guarded.h"
+#include "render_bench_pdf.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 // Whole-program runs are short: the median of several is reported.
 constexpr int kProgramRuns = 5;
 
-const fs::path& big_pdf() { return kv::bench::render_bench_pdf(); }
+const fs::path& big_pdf() {
+    return kv::bench::render_bench_pdf();
+}
 
 bool have_input() {
     return !big_pdf().empty() && fs::exists(big_pdf());

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "../support/measure.h"
-#include "render_bench_pdf.h"
 #include "pool_run.h"
 #include "render/render_pool.h"
+#include "render_bench_pdf.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 constexpr float kDpi = 150.0f;
 
-const fs::path& big_pdf() { return kv::bench::render_bench_pdf(); }
+const fs::path& big_pdf() {
+    return kv::bench::render_bench_pdf();
+}
 
 // The pool's time on this run's file, for the peer's ratio.
 double g_pool_seconds = 0;

@@ -11,16 +11,17 @@
 #include "fonts/user_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::span<const std::uint8_t> bytes(data, size);
-  (void)fonts::font_covers_text(bytes, "Ab\xD8\xA8");
-  (void)fonts::font_family_name(bytes);
-  if (auto font = fonts::OpenFont::open(bytes)) {
-    for (std::uint32_t glyph = 0; glyph < 4; ++glyph) (void)fonts::glyph_outline(*font, glyph, 1);
-  }
-  if (fonts::validate_font_for_embedding(bytes)) {
-    kv::cos::Document doc;
-    kv::cos::Dictionary resources;
-    (void)fonts::embed_font_file(doc, resources, bytes, "Fuzz");
-  }
-  return 0;
+    const std::span<const std::uint8_t> bytes(data, size);
+    (void)fonts::font_covers_text(bytes, "Ab\xD8\xA8");
+    (void)fonts::font_family_name(bytes);
+    if (auto font = fonts::OpenFont::open(bytes)) {
+        for (std::uint32_t glyph = 0; glyph < 4; ++glyph)
+            (void)fonts::glyph_outline(*font, glyph, 1);
+    }
+    if (fonts::validate_font_for_embedding(bytes)) {
+        kv::cos::Document doc;
+        kv::cos::Dictionary resources;
+        (void)fonts::embed_font_file(doc, resources, bytes, "Fuzz");
+    }
+    return 0;
 }

@@ -10,10 +10,10 @@
 #include "inspect/inspect_guarded.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
-  auto result = kv::render::inspect_document_guarded(bytes, std::nullopt);
-  if (result && !result->attachments.empty()) {
-    (void)kv::render::read_attachment(bytes, std::nullopt, result->attachments.front().source);
-  }
-  return 0;
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
+    auto result = kv::render::inspect_document_guarded(bytes, std::nullopt);
+    if (result && !result->attachments.empty()) {
+        (void)kv::render::read_attachment(bytes, std::nullopt, result->attachments.front().source);
+    }
+    return 0;
 }

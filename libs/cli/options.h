@@ -14,8 +14,8 @@ namespace cli {
 using Args = std::span<const std::string>;
 
 struct OptionRow {
-  std::string_view name;  // with its two leading dashes
-  bool takes_value = false;
+    std::string_view name;  // with its two leading dashes
+    bool takes_value = false;
 };
 using OptionTable = std::span<const OptionRow>;
 

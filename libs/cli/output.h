@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "cli/outcome.h"
 
@@ -28,10 +27,12 @@ void write_stderr(std::string_view text);
 tl::expected<SharedBytes, std::string> read_document_bytes(const std::string& path);
 
 // Reads at most `limit` bytes of the file (the caller checks the size).
-tl::expected<std::string, std::error_code> read_file_prefix(const std::string& path, std::size_t limit);
+tl::expected<std::string, std::error_code> read_file_prefix(const std::string& path,
+                                                            std::size_t limit);
 
 // Writes `bytes` into a new sibling of `path`, flushes it to disk and renames
 // it over `path`: a failure leaves whatever was at `path` untouched.
-tl::expected<void, std::error_code> write_file_replacing(const std::string& path, std::string_view bytes);
+tl::expected<void, std::error_code> write_file_replacing(const std::string& path,
+                                                         std::string_view bytes);
 
 }  // namespace cli

@@ -17,93 +17,97 @@ constexpr std::uint32_t kCopyTextPermission = 16;
 
 // Every "--page" must carry a positive number; the first one counts.
 tl::expected<std::optional<std::uint64_t>, std::string> page_option(Args args) {
-  std::optional<std::uint64_t> page;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--page") {
-      if (i + 1 >= args.size()) return tl::unexpected(std::string(kBadPage));
-      const auto value = parse_unsigned(args[i + 1]);
-      if (!value || *value == 0) return tl::unexpected(std::string(kBadPage));
-      if (!page) page = *value;
-      ++i;
-    } else if (arg.size() >= 2 && arg.compare(0, 2, "--") == 0) {
-      ++i;
+    std::optional<std::uint64_t> page;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--page") {
+            if (i + 1 >= args.size()) return tl::unexpected(std::string(kBadPage));
+            const auto value = parse_unsigned(args[i + 1]);
+            if (!value || *value == 0) return tl::unexpected(std::string(kBadPage));
+            if (!page) page = *value;
+            ++i;
+        } else if (arg.size() >= 2 && arg.compare(0, 2, "--") == 0) {
+            ++i;
+        }
     }
-  }
-  return page;
+    return page;
 }
 
 std::string page_text_to_string(const kv::render::PageText& text) {
-  return kv::render::char_range_text(text, 0, text.chars.size());
+    return kv::render::char_range_text(text, 0, text.chars.size());
 }
 
 // Text of a document whose owner forbade copying is not handed out without
 // the owner password.
-bool copying_forbidden(const std::string& name, const SharedBytes& bytes, const std::optional<std::string>& password) {
-  kv::engine::DocumentSession session;
-  auto id = kv::engine::open_document_guarded(session, name, std::nullopt, bytes, password);
-  if (!id) return false;
-  const auto* document = kv::engine::find_document(session, *id);
-  if (document == nullptr || !document->document) return false;
-  const auto& security = document->document->read_security();
-  if (!security || !security->restricted) return false;
-  return (static_cast<std::uint32_t>(security->dictionary.p) & kCopyTextPermission) == 0;
+bool copying_forbidden(const std::string& name, const SharedBytes& bytes,
+                       const std::optional<std::string>& password) {
+    kv::engine::DocumentSession session;
+    auto id = kv::engine::open_document_guarded(session, name, std::nullopt, bytes, password);
+    if (!id) return false;
+    const auto* document = kv::engine::find_document(session, *id);
+    if (document == nullptr || !document->document) return false;
+    const auto& security = document->document->read_security();
+    if (!security || !security->restricted) return false;
+    return (static_cast<std::uint32_t>(security->dictionary.p) & kCopyTextPermission) == 0;
 }
 
 }  // namespace
 
 CommandResult text_command(Args args) {
-  if (auto message = check_options("text", args, kTextOptions)) return fail(*message);
-  const auto positional = positional_args(args);
-  if (positional.empty()) return fail("text: missing file");
-  const auto page = page_option(args);
-  if (!page) return fail(page.error());
-  const auto password = option_value(args, "--password");
-  const std::string& path = positional.front();
-  auto bytes = read_document_bytes(path);
-  if (!bytes) return fail(bytes.error());
+    if (auto message = check_options("text", args, kTextOptions)) return fail(*message);
+    const auto positional = positional_args(args);
+    if (positional.empty()) return fail("text: missing file");
+    const auto page = page_option(args);
+    if (!page) return fail(page.error());
+    const auto password = option_value(args, "--password");
+    const std::string& path = positional.front();
+    auto bytes = read_document_bytes(path);
+    if (!bytes) return fail(bytes.error());
 
-  kv::render::RenderOptions options;
-  if (password) options.password = std::make_shared<const std::string>(*password);
-  auto document = kv::render::open_render_document(*bytes, options);
-  const std::size_t page_count = document.parsed ? document.parsed->page_count() : 0;
-  if (page_count == 0) {
-    auto inspected = kv::render::inspect_document_guarded(*bytes, password);
-    if (!inspected) return fail("text: " + inspected.error().message());
-    if (!inspected->pages.empty()) return fail("text: the document could not be parsed");
-  }
-  if (copying_forbidden(path, *bytes, password)) {
-    return fail(
-        "text: the document's permissions don't allow copying its text; pass the owner password with --password to "
-        "extract it");
-  }
+    kv::render::RenderOptions options;
+    if (password) options.password = std::make_shared<const std::string>(*password);
+    auto document = kv::render::open_render_document(*bytes, options);
+    const std::size_t page_count = document.parsed ? document.parsed->page_count() : 0;
+    if (page_count == 0) {
+        auto inspected = kv::render::inspect_document_guarded(*bytes, password);
+        if (!inspected) return fail("text: " + inspected.error().message());
+        if (!inspected->pages.empty()) return fail("text: the document could not be parsed");
+    }
+    if (copying_forbidden(path, *bytes, password)) {
+        return fail(
+            "text: the document's permissions don't allow copying its text; pass the owner "
+            "password with --password to "
+            "extract it");
+    }
 
-  std::vector<std::uint64_t> pages;
-  if (*page) {
-    pages.push_back(**page - 1);
-  } else {
-    for (std::size_t i = 0; i < page_count; ++i) pages.push_back(i);
-  }
-  std::vector<std::uint64_t> failed;
-  for (std::size_t k = 0; k < pages.size(); ++k) {
-    kv::render::RenderRequest request;
-    request.page = pages[k];
-    request.scale = 1.0f;
-    request.text = true;
-    const auto result = kv::render::render_page(document, request);
-    if (result.error) {
-      write_stderr(fmt::format("page {}: {}\n", pages[k] + 1, *result.error));
-      failed.push_back(pages[k] + 1);
-      continue;
+    std::vector<std::uint64_t> pages;
+    if (*page) {
+        pages.push_back(**page - 1);
+    } else {
+        for (std::size_t i = 0; i < page_count; ++i) pages.push_back(i);
     }
-    if (k > 0) {
-      if (auto r = print_stdout("\f"); !r) return r;
+    std::vector<std::uint64_t> failed;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        kv::render::RenderRequest request;
+        request.page = pages[k];
+        request.scale = 1.0f;
+        request.text = true;
+        const auto result = kv::render::render_page(document, request);
+        if (result.error) {
+            write_stderr(fmt::format("page {}: {}\n", pages[k] + 1, *result.error));
+            failed.push_back(pages[k] + 1);
+            continue;
+        }
+        if (k > 0) {
+            if (auto r = print_stdout("\f"); !r) return r;
+        }
+        const std::string text =
+            result.page_text ? page_text_to_string(*result.page_text) : std::string();
+        if (auto r = print_stdout(text); !r) return r;
     }
-    const std::string text = result.page_text ? page_text_to_string(*result.page_text) : std::string();
-    if (auto r = print_stdout(text); !r) return r;
-  }
-  if (!failed.empty()) return fail(fmt::format("text: page(s) {} could not be read", fmt::join(failed, ", ")));
-  return {};
+    if (!failed.empty())
+        return fail(fmt::format("text: page(s) {} could not be read", fmt::join(failed, ", ")));
+    return {};
 }
 
 }  // namespace cli

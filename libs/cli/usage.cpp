@@ -45,26 +45,30 @@ constexpr const char* kFallbackVersion = "0.8.0";
 }  // namespace
 
 std::string usage_text(std::string_view program) {
-  std::string text(kUsageTemplate + 1);  // drop the raw string's leading line break
-  const std::string_view placeholder = "orvane-cli";
-  std::string out;
-  std::size_t pos = 0;
-  for (;;) {
-    const auto hit = text.find(placeholder, pos);
-    if (hit == std::string::npos) break;
-    out.append(text, pos, hit - pos);
-    out.append(program);
-    pos = hit + placeholder.size();
-  }
-  out.append(text, pos, std::string::npos);
-  return out;
+    std::string text(kUsageTemplate + 1);  // drop the raw string's leading line break
+    const std::string_view placeholder = "orvane-cli";
+    std::string out;
+    std::size_t pos = 0;
+    for (;;) {
+        const auto hit = text.find(placeholder, pos);
+        if (hit == std::string::npos) break;
+        out.append(text, pos, hit - pos);
+        out.append(program);
+        pos = hit + placeholder.size();
+    }
+    out.append(text, pos, std::string::npos);
+    return out;
 }
 
 std::string version_text() {
-  std::string_view v = kVersion;
-  while (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '\n' || v.front() == '\r')) v.remove_prefix(1);
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\n' || v.back() == '\r')) v.remove_suffix(1);
-  return v.empty() ? std::string(kFallbackVersion) : std::string(v);
+    std::string_view v = kVersion;
+    while (!v.empty() &&
+           (v.front() == ' ' || v.front() == '\t' || v.front() == '\n' || v.front() == '\r'))
+        v.remove_prefix(1);
+    while (!v.empty() &&
+           (v.back() == ' ' || v.back() == '\t' || v.back() == '\n' || v.back() == '\r'))
+        v.remove_suffix(1);
+    return v.empty() ? std::string(kFallbackVersion) : std::string(v);
 }
 
 }  // namespace cli

@@ -12,9 +12,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 // One replacement: the bytes [start, end) of the joined source become `replacement`.
 struct SpliceEdit {
-  std::size_t start = 0;
-  std::size_t end = 0;
-  Bytes replacement;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    Bytes replacement;
 };
 
 // `source` is a page's content streams joined, each followed by one separator

@@ -1,25 +1,24 @@
 #include "cos/document.h"
-#include "cos/document_internal.h"
 
 #include <algorithm>
 
+#include "cos/document_internal.h"
 #include "cos/file_scan.h"
 
 namespace kv::cos {
 
 std::uint16_t XrefEntry::generation() const {
-  if (const auto* f = std::get_if<Free>(&value)) return f->generation;
-  if (const auto* i = std::get_if<InFile>(&value)) return i->generation;
-  return 0;
+    if (const auto* f = std::get_if<Free>(&value)) return f->generation;
+    if (const auto* i = std::get_if<InFile>(&value)) return i->generation;
+    return 0;
 }
 
 std::uint16_t EditedEntry::generation() const {
-  if (const auto* r = std::get_if<Replaced>(&value)) return r->generation;
-  return std::get<Deleted>(value).generation;
+    if (const auto* r = std::get_if<Replaced>(&value)) return r->generation;
+    return std::get<Deleted>(value).generation;
 }
 
-Document::Document(std::string version_text,
-                   std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+Document::Document(std::string version_text, std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                    std::uint64_t limit)
     : version_(std::move(version_text)),
       file_bytes_(bytes ? std::move(bytes) : std::make_shared<const std::vector<std::uint8_t>>()),
@@ -34,109 +33,114 @@ Document::Document(std::string version_text,
       header_index_(std::make_shared<HeaderIndex>()) {}
 
 const std::vector<std::string>& Document::warnings() const {
-  static const std::vector<std::string> kNone;
-  return warnings_ ? *warnings_ : kNone;
+    static const std::vector<std::string> kNone;
+    return warnings_ ? *warnings_ : kNone;
 }
 
-void Document::set_trailer_entry(std::string_view key, Object value) { trailer_.set(key, std::move(value)); }
+void Document::set_trailer_entry(std::string_view key, Object value) {
+    trailer_.set(key, std::move(value));
+}
 
 std::vector<std::uint64_t> Document::revision_ends() const {
-  std::vector<std::uint64_t> ends;
-  const std::span<const std::uint8_t> bytes(*file_bytes_);
-  const std::uint64_t size = bytes.size();
-  for (const XrefSection& section : *xref_sections_) {
-    std::uint64_t start = section.offset + header_offset_;
-    if (start < section.offset) start = UINT64_MAX;
-    start = std::min(start, size);
-    if (size - start < 5) continue;
-    auto eof = scan::find(bytes, "%%EOF", static_cast<std::size_t>(start));
-    if (!eof) continue;
-    std::size_t end = *eof + 5;
-    for (int i = 0; i < 2 && end < bytes.size() && (bytes[end] == '\r' || bytes[end] == '\n'); ++i) {
-      ++end;
+    std::vector<std::uint64_t> ends;
+    const std::span<const std::uint8_t> bytes(*file_bytes_);
+    const std::uint64_t size = bytes.size();
+    for (const XrefSection& section : *xref_sections_) {
+        std::uint64_t start = section.offset + header_offset_;
+        if (start < section.offset) start = UINT64_MAX;
+        start = std::min(start, size);
+        if (size - start < 5) continue;
+        auto eof = scan::find(bytes, "%%EOF", static_cast<std::size_t>(start));
+        if (!eof) continue;
+        std::size_t end = *eof + 5;
+        for (int i = 0; i < 2 && end < bytes.size() && (bytes[end] == '\r' || bytes[end] == '\n');
+             ++i) {
+            ++end;
+        }
+        if (ends.empty() || end > ends.back()) ends.push_back(end);
     }
-    if (ends.empty() || end > ends.back()) ends.push_back(end);
-  }
-  return ends;
+    return ends;
 }
 
 std::vector<std::uint32_t> Document::object_numbers() const {
-  std::vector<std::uint32_t> numbers;
-  auto edit = edited_objects_.begin();
-  auto entry = xref_index_->begin();
-  // Both maps are ordered: merge them in one pass.
-  while (edit != edited_objects_.end() || entry != xref_index_->end()) {
-    const bool take_edit =
-        entry == xref_index_->end() || (edit != edited_objects_.end() && edit->first <= entry->first);
-    if (take_edit) {
-      if (entry != xref_index_->end() && entry->first == edit->first) ++entry;
-      if (edit->second.replaced()) numbers.push_back(edit->first);
-      ++edit;
-    } else {
-      if (!entry->second.is_free()) numbers.push_back(entry->first);
-      ++entry;
+    std::vector<std::uint32_t> numbers;
+    auto edit = edited_objects_.begin();
+    auto entry = xref_index_->begin();
+    // Both maps are ordered: merge them in one pass.
+    while (edit != edited_objects_.end() || entry != xref_index_->end()) {
+        const bool take_edit = entry == xref_index_->end() ||
+                               (edit != edited_objects_.end() && edit->first <= entry->first);
+        if (take_edit) {
+            if (entry != xref_index_->end() && entry->first == edit->first) ++entry;
+            if (edit->second.replaced()) numbers.push_back(edit->first);
+            ++edit;
+        } else {
+            if (!entry->second.is_free()) numbers.push_back(entry->first);
+            ++entry;
+        }
     }
-  }
-  return numbers;
+    return numbers;
 }
 
 ObjectId Document::add_object(Dictionary dictionary) {
-  return add_object(Object(std::move(dictionary)));
+    return add_object(Object(std::move(dictionary)));
 }
 
 ObjectId Document::add_object(Object object) {
-  std::uint32_t number = next_object_number_;
-  // A damaged trailer can claim a /Size at the top of the number range, where
-  // next_object_number cannot move on: handing out the same number again
-  // would silently replace the object added before, and 4294967295 itself
-  // cannot be covered by any /Size. Take the lowest number that is in use
-  // nowhere instead.
-  if (number == UINT32_MAX) {
-    number = 1;
-    while (number < UINT32_MAX && (edited_objects_.contains(number) || xref_index_->contains(number))) ++number;
-  }
-  set_object(number, 0, std::move(object));
-  return ObjectId{number, 0};
+    std::uint32_t number = next_object_number_;
+    // A damaged trailer can claim a /Size at the top of the number range, where
+    // next_object_number cannot move on: handing out the same number again
+    // would silently replace the object added before, and 4294967295 itself
+    // cannot be covered by any /Size. Take the lowest number that is in use
+    // nowhere instead.
+    if (number == UINT32_MAX) {
+        number = 1;
+        while (number < UINT32_MAX &&
+               (edited_objects_.contains(number) || xref_index_->contains(number)))
+            ++number;
+    }
+    set_object(number, 0, std::move(object));
+    return ObjectId{number, 0};
 }
 
 void Document::set_object(std::uint32_t number, std::uint16_t generation, Object object) {
-  auto shared = std::make_shared<const Object>(detach_data(std::move(object)));
-  edited_objects_.insert_or_assign(number,
-                                  EditedEntry{EditedEntry::Replaced{generation, std::move(shared)}});
-  if (number >= next_object_number_) {
-    next_object_number_ = number == UINT32_MAX ? UINT32_MAX : number + 1;
-  }
+    auto shared = std::make_shared<const Object>(detach_data(std::move(object)));
+    edited_objects_.insert_or_assign(
+        number, EditedEntry{EditedEntry::Replaced{generation, std::move(shared)}});
+    if (number >= next_object_number_) {
+        next_object_number_ = number == UINT32_MAX ? UINT32_MAX : number + 1;
+    }
 }
 
 std::uint16_t Document::generation_of(std::uint32_t number) const {
-  if (auto it = edited_objects_.find(number); it != edited_objects_.end()) {
-    return it->second.generation();
-  }
-  if (auto it = xref_index_->find(number); it != xref_index_->end()) {
-    return it->second.generation();
-  }
-  return 0;
+    if (auto it = edited_objects_.find(number); it != edited_objects_.end()) {
+        return it->second.generation();
+    }
+    if (auto it = xref_index_->find(number); it != xref_index_->end()) {
+        return it->second.generation();
+    }
+    return 0;
 }
 
 std::size_t Document::add_warning(std::string message) {
-  auto list = std::make_shared<std::vector<std::string>>(*warnings_);
-  list->push_back(std::move(message));
-  const std::size_t count = list->size();
-  warnings_ = std::move(list);
-  return count;
+    auto list = std::make_shared<std::vector<std::string>>(*warnings_);
+    list->push_back(std::move(message));
+    const std::size_t count = list->size();
+    warnings_ = std::move(list);
+    return count;
 }
 
 Matrix Matrix::multiply(const Matrix& o) const {
-  return Matrix{a * o.a + b * o.c,       a * o.b + b * o.d,       c * o.a + d * o.c,
-                c * o.b + d * o.d,       e * o.a + f * o.c + o.e, e * o.b + f * o.d + o.f};
+    return Matrix{a * o.a + b * o.c, a * o.b + b * o.d,       c * o.a + d * o.c,
+                  c * o.b + d * o.d, e * o.a + f * o.c + o.e, e * o.b + f * o.d + o.f};
 }
 
 std::vector<double> number_array(const Array& items) {
-  std::vector<double> numbers;
-  for (const Object& item : items) {
-    if (auto n = item.as_number()) numbers.push_back(*n);
-  }
-  return numbers;
+    std::vector<double> numbers;
+    for (const Object& item : items) {
+        if (auto n = item.as_number()) numbers.push_back(*n);
+    }
+    return numbers;
 }
 
 }  // namespace kv::cos

@@ -12,18 +12,28 @@
 namespace kv::cos::scan {
 
 inline bool is_whitespace(std::uint8_t b) {
-  return b == 0 || b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' ';
+    return b == 0 || b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' ';
 }
 inline bool is_delimiter(std::uint8_t b) {
-  switch (b) {
-    case '%': case '(': case ')': case '/': case '<': case '>':
-    case '[': case ']': case '{': case '}':
-      return true;
-    default:
-      return false;
-  }
+    switch (b) {
+        case '%':
+        case '(':
+        case ')':
+        case '/':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+            return true;
+        default:
+            return false;
+    }
 }
-inline bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+inline bool is_digit(std::uint8_t b) {
+    return b >= '0' && b <= '9';
+}
 
 // First position of `needle` in bytes[from, to), or none.
 std::optional<std::size_t> find(std::span<const std::uint8_t> bytes, std::string_view needle,
@@ -38,9 +48,9 @@ std::size_t skip_whitespace(std::span<const std::uint8_t> bytes, std::size_t pos
 // An object header found by the repair scan: "N G obj" where the byte
 // before N is whitespace or ">" (or N starts the file).
 struct FoundHeader {
-  std::uint32_t number = 0;
-  std::uint16_t generation = 0;
-  std::uint64_t offset = 0;
+    std::uint32_t number = 0;
+    std::uint16_t generation = 0;
+    std::uint64_t offset = 0;
 };
 // Every header in file order, also those inside stream data. Headers whose
 // number does not fit 32 bits are left out.

@@ -2,10 +2,10 @@
 // sections newest first, the trailer, encryption and the catalog check. A
 // chain that cannot be read, or that does not lead to a catalog, is replaced
 // by the rebuild from object headers (loader_rebuild.cpp).
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <set>
-
-#include <fmt/format.h>
 
 #include "cos/document.h"
 #include "cos/document_internal.h"
@@ -26,67 +26,68 @@ constexpr std::size_t kHeaderlessWindow = 4096;
 constexpr std::size_t kStartxrefWindow = 4096;
 
 std::string trim_unicode_space(std::string text) {
-  auto is_space_at_start = [&](std::size_t pos, std::size_t& len) {
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if (c == ' ' || (c >= '\t' && c <= '\r')) return len = 1, true;
-    if (c == 0xC2 && pos + 1 < text.size() &&
-        (static_cast<unsigned char>(text[pos + 1]) == 0x85 ||
-         static_cast<unsigned char>(text[pos + 1]) == 0xA0)) {
-      return len = 2, true;
+    auto is_space_at_start = [&](std::size_t pos, std::size_t& len) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c == ' ' || (c >= '\t' && c <= '\r')) return len = 1, true;
+        if (c == 0xC2 && pos + 1 < text.size() &&
+            (static_cast<unsigned char>(text[pos + 1]) == 0x85 ||
+             static_cast<unsigned char>(text[pos + 1]) == 0xA0)) {
+            return len = 2, true;
+        }
+        return false;
+    };
+    std::size_t len = 0;
+    while (!text.empty() && is_space_at_start(0, len)) text.erase(0, len);
+    while (!text.empty()) {
+        const auto last = static_cast<unsigned char>(text.back());
+        if (last == ' ' || (last >= '\t' && last <= '\r')) {
+            text.pop_back();
+        } else if (text.size() >= 2 && static_cast<unsigned char>(text[text.size() - 2]) == 0xC2 &&
+                   (last == 0x85 || last == 0xA0)) {
+            text.resize(text.size() - 2);
+        } else {
+            break;
+        }
     }
-    return false;
-  };
-  std::size_t len = 0;
-  while (!text.empty() && is_space_at_start(0, len)) text.erase(0, len);
-  while (!text.empty()) {
-    const auto last = static_cast<unsigned char>(text.back());
-    if (last == ' ' || (last >= '\t' && last <= '\r')) {
-      text.pop_back();
-    } else if (text.size() >= 2 && static_cast<unsigned char>(text[text.size() - 2]) == 0xC2 &&
-               (last == 0x85 || last == 0xA0)) {
-      text.resize(text.size() - 2);
-    } else {
-      break;
-    }
-  }
-  return text;
+    return text;
 }
 
 // A dictionary value that names a file position: an Integer, or a finite Real
 // without fraction, of 0 or more.
 std::optional<std::uint64_t> position_value(const Dictionary& dict, std::string_view key) {
-  auto value = detail::whole_number(dict, key);
-  if (!value || *value < 0) return std::nullopt;
-  return static_cast<std::uint64_t>(*value);
+    auto value = detail::whole_number(dict, key);
+    if (!value || *value < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(*value);
 }
 
 struct Section {
-  XrefSectionResult result;
-  XrefIndex entries;
-  std::vector<std::uint32_t> displaced;
+    XrefSectionResult result;
+    XrefIndex entries;
+    std::vector<std::uint32_t> displaced;
 };
 
 tl::expected<Section, CosError> read_section(const Document& doc, std::uint64_t offset) {
-  Section section;
-  auto result = read_xref_section(detail::Internals::file_bytes(doc), detail::Internals::decode_limit(doc), offset, section.entries,
-                                  section.displaced);
-  if (!result) return tl::unexpected(result.error());
-  section.result = std::move(*result);
-  return section;
+    Section section;
+    auto result =
+        read_xref_section(detail::Internals::file_bytes(doc), detail::Internals::decode_limit(doc),
+                          offset, section.entries, section.displaced);
+    if (!result) return tl::unexpected(result.error());
+    section.result = std::move(*result);
+    return section;
 }
 
 // Folds a hybrid file's /XRefStm entries into its table section.
 void merge_hybrid(Section& section, const XrefIndex& stream_entries) {
-  for (const auto& [number, entry] : stream_entries) {
-    auto it = section.entries.find(number);
-    if (it == section.entries.end()) {
-      section.entries.emplace(number, entry);
-    } else if (it->second.is_free()) {
-      it->second = entry;
-    } else if (!(it->second == entry)) {
-      section.displaced.push_back(number);
+    for (const auto& [number, entry] : stream_entries) {
+        auto it = section.entries.find(number);
+        if (it == section.entries.end()) {
+            section.entries.emplace(number, entry);
+        } else if (it->second.is_free()) {
+            it->second = entry;
+        } else if (!(it->second == entry)) {
+            section.displaced.push_back(number);
+        }
     }
-  }
 }
 
 }  // namespace
@@ -94,94 +95,98 @@ void merge_hybrid(Section& section, const XrefIndex& stream_entries) {
 namespace detail {
 
 void clean_trailer(Dictionary& trailer) {
-  for (std::string_view key : {"Prev", "XRefStm", "Type", "W", "Index", "Filter", "DecodeParms",
-                               "Length"}) {
-    trailer.remove(key);
-  }
+    for (std::string_view key :
+         {"Prev", "XRefStm", "Type", "W", "Index", "Filter", "DecodeParms", "Length"}) {
+        trailer.remove(key);
+    }
 }
 
 ChainResult walk_chain(Document& doc, std::uint64_t start) {
-  ChainResult chain;
-  std::set<std::uint64_t> visited;
-  std::vector<XrefSection> sections;
-  std::vector<DisplacedEntry> displaced;
-  XrefIndex index;
-  std::optional<Dictionary> trailer;
-  std::optional<std::uint64_t> next = start;
-  bool first = true;
+    ChainResult chain;
+    std::set<std::uint64_t> visited;
+    std::vector<XrefSection> sections;
+    std::vector<DisplacedEntry> displaced;
+    XrefIndex index;
+    std::optional<Dictionary> trailer;
+    std::optional<std::uint64_t> next = start;
+    bool first = true;
 
-  while (next) {
-    const std::uint64_t offset = *next;
-    next.reset();
-    if (!visited.insert(offset).second || visited.size() > Document::kMaxXrefSections) {
-      chain.warnings.push_back(fmt::format("cross-reference chain loops at offset {}; stopped", offset));
-      break;
+    while (next) {
+        const std::uint64_t offset = *next;
+        next.reset();
+        if (!visited.insert(offset).second || visited.size() > Document::kMaxXrefSections) {
+            chain.warnings.push_back(
+                fmt::format("cross-reference chain loops at offset {}; stopped", offset));
+            break;
+        }
+        auto section = read_section(doc, offset);
+        if (!section && detail::Internals::header_offset(doc) != 0) {
+            chain.warnings.push_back(
+                fmt::format("xref at {} unreadable ({}); retrying relative to the header", offset,
+                            section.error().message()));
+            std::uint64_t shifted = offset + detail::Internals::header_offset(doc);
+            if (shifted < offset) shifted = UINT64_MAX;
+            section = read_section(doc, shifted);
+            if (!section) {
+                chain.abandoned = section.error();
+                return chain;
+            }
+        } else if (!section) {
+            if (first) {
+                chain.abandoned = section.error();
+                return chain;
+            }
+            chain.warnings.push_back(
+                fmt::format("older cross-reference section at {} is unreadable: {}", offset,
+                            section.error().message()));
+            break;
+        }
+        sections.push_back({offset, section->result.is_stream});
+
+        if (auto stream_offset = position_value(section->result.trailer, "XRefStm")) {
+            XrefIndex stream_entries;
+            std::vector<std::uint32_t> stream_displaced;
+            auto hybrid = read_xref_section(detail::Internals::file_bytes(doc),
+                                            detail::Internals::decode_limit(doc), *stream_offset,
+                                            stream_entries, stream_displaced);
+            if (hybrid) {
+                section->displaced.insert(section->displaced.end(), stream_displaced.begin(),
+                                          stream_displaced.end());
+                merge_hybrid(*section, stream_entries);
+            } else {
+                chain.warnings.push_back(fmt::format("hybrid /XRefStm at {} unreadable: {}",
+                                                     *stream_offset, hybrid.error().message()));
+            }
+        }
+        for (std::uint32_t number : section->displaced) displaced.push_back({offset, number});
+        // Newer sections were merged first, so an existing number keeps the
+        // newest definition.
+        for (const auto& [number, entry] : section->entries) index.try_emplace(number, entry);
+        if (first) trailer = section->result.trailer;
+        first = false;
+        next = position_value(section->result.trailer, "Prev");
     }
-    auto section = read_section(doc, offset);
-    if (!section && detail::Internals::header_offset(doc) != 0) {
-      chain.warnings.push_back(fmt::format("xref at {} unreadable ({}); retrying relative to the header",
-                                           offset, section.error().message()));
-      std::uint64_t shifted = offset + detail::Internals::header_offset(doc);
-      if (shifted < offset) shifted = UINT64_MAX;
-      section = read_section(doc, shifted);
-      if (!section) {
-        chain.abandoned = section.error();
+
+    if (!trailer) {
+        chain.abandoned = CosError::syntax(0, "no trailer");
         return chain;
-      }
-    } else if (!section) {
-      if (first) {
-        chain.abandoned = section.error();
-        return chain;
-      }
-      chain.warnings.push_back(fmt::format("older cross-reference section at {} is unreadable: {}",
-                                           offset, section.error().message()));
-      break;
     }
-    sections.push_back({offset, section->result.is_stream});
-
-    if (auto stream_offset = position_value(section->result.trailer, "XRefStm")) {
-      XrefIndex stream_entries;
-      std::vector<std::uint32_t> stream_displaced;
-      auto hybrid = read_xref_section(detail::Internals::file_bytes(doc), detail::Internals::decode_limit(doc), *stream_offset,
-                                      stream_entries, stream_displaced);
-      if (hybrid) {
-        section->displaced.insert(section->displaced.end(), stream_displaced.begin(),
-                                  stream_displaced.end());
-        merge_hybrid(*section, stream_entries);
-      } else {
-        chain.warnings.push_back(fmt::format("hybrid /XRefStm at {} unreadable: {}", *stream_offset,
-                                             hybrid.error().message()));
-      }
-    }
-    for (std::uint32_t number : section->displaced) displaced.push_back({offset, number});
-    // Newer sections were merged first, so an existing number keeps the
-    // newest definition.
-    for (const auto& [number, entry] : section->entries) index.try_emplace(number, entry);
-    if (first) trailer = section->result.trailer;
-    first = false;
-    next = position_value(section->result.trailer, "Prev");
-  }
-
-  if (!trailer) {
-    chain.abandoned = CosError::syntax(0, "no trailer");
+    std::reverse(sections.begin(), sections.end());
+    chain.index = std::move(index);
+    chain.sections = std::move(sections);
+    chain.displaced = std::move(displaced);
+    chain.trailer = std::move(*trailer);
     return chain;
-  }
-  std::reverse(sections.begin(), sections.end());
-  chain.index = std::move(index);
-  chain.sections = std::move(sections);
-  chain.displaced = std::move(displaced);
-  chain.trailer = std::move(*trailer);
-  return chain;
 }
 
 bool catalog_is_valid(const Document& doc) {
-  auto root = doc.trailer_root();
-  if (!root) return false;
-  auto loaded = doc.load_object(root->number);
-  if (!loaded) return false;
-  const Dictionary* dict = (*loaded)->as_dictionary();
-  if (dict == nullptr || dict->empty()) return false;
-  return name_is(*dict, "Type", "Catalog") || dict->contains_key("Pages");
+    auto root = doc.trailer_root();
+    if (!root) return false;
+    auto loaded = doc.load_object(root->number);
+    if (!loaded) return false;
+    const Dictionary* dict = (*loaded)->as_dictionary();
+    if (dict == nullptr || dict->empty()) return false;
+    return name_is(*dict, "Type", "Catalog") || dict->contains_key("Pages");
 }
 
 }  // namespace detail
@@ -189,97 +194,107 @@ bool catalog_is_valid(const Document& doc) {
 tl::expected<Document, CosError> Document::load(std::shared_ptr<const Bytes> bytes,
                                                 std::optional<Bytes> password,
                                                 std::uint64_t limit) {
-  if (!bytes) bytes = std::make_shared<const Bytes>();
-  const std::span<const std::uint8_t> data(*bytes);
+    if (!bytes) bytes = std::make_shared<const Bytes>();
+    const std::span<const std::uint8_t> data(*bytes);
 
-  std::string version_text;
-  std::uint64_t header = 0;
-  std::vector<std::string> header_warnings;
-  if (auto at = scan::find(data, "%PDF-", 0, kHeaderWindow)) {
-    header = *at;
-    const std::size_t from = *at + 5;
-    const std::size_t to = std::min(data.size(), from + 3);
-    version_text = trim_unicode_space(utf8::lossy(data.subspan(from, to - from)));
-  } else if (scan::find(data, " obj", 0, kHeaderlessWindow)) {
-    version_text = "1.4";
-    header_warnings.push_back("the %PDF- header is missing; reading the file as PDF 1.4");
-  } else {
-    return tl::unexpected(CosError::not_pdf());
-  }
-
-  Document doc(std::move(version_text), bytes, limit);
-  detail::Internals::header_offset(doc) = header;
-  detail::Internals::warnings(doc) = std::make_shared<const std::vector<std::string>>(header_warnings);
-
-  // startxref: the occurrence nearest the end wins.
-  std::optional<CosError> reason;
-  std::optional<std::uint64_t> start;
-  const std::size_t window_start = data.size() > kStartxrefWindow ? data.size() - kStartxrefWindow : 0;
-  if (auto at = scan::rfind(data, "startxref", window_start)) {
-    Lexer lexer(data);
-    lexer.set_position(*at + 9);
-    auto value = parse_object(lexer, 0);
-    auto number = value ? value->as_integer() : std::nullopt;
-    if (number && *number >= 0) {
-      start = static_cast<std::uint64_t>(*number);
+    std::string version_text;
+    std::uint64_t header = 0;
+    std::vector<std::string> header_warnings;
+    if (auto at = scan::find(data, "%PDF-", 0, kHeaderWindow)) {
+        header = *at;
+        const std::size_t from = *at + 5;
+        const std::size_t to = std::min(data.size(), from + 3);
+        version_text = trim_unicode_space(utf8::lossy(data.subspan(from, to - from)));
+    } else if (scan::find(data, " obj", 0, kHeaderlessWindow)) {
+        version_text = "1.4";
+        header_warnings.push_back("the %PDF- header is missing; reading the file as PDF 1.4");
     } else {
-      reason = CosError::syntax(*at, "bad startxref value");
+        return tl::unexpected(CosError::not_pdf());
     }
-  } else {
-    reason = CosError::syntax(data.size(), "no startxref");
-  }
 
-  bool chain_has_entries = false;
-  if (start) {
-    detail::ChainResult chain = detail::walk_chain(doc, *start);
-    for (auto& w : chain.warnings) doc.add_warning(std::move(w));
-    if (chain.abandoned) {
-      reason = std::move(chain.abandoned);
-    } else {
-      detail::clean_trailer(chain.trailer);
-      chain_has_entries = !chain.index.empty();
-      detail::Internals::xref_index(doc) = std::make_shared<const XrefIndex>(std::move(chain.index));
-      detail::Internals::trailer(doc) = std::move(chain.trailer);
-      detail::Internals::xref_sections(doc) = std::make_shared<const std::vector<XrefSection>>(std::move(chain.sections));
-      detail::Internals::displaced_entries(doc) =
-          std::make_shared<const std::vector<DisplacedEntry>>(std::move(chain.displaced));
-      if (const Object* encrypt = detail::Internals::trailer(doc).get("Encrypt")) {
-        const Object value = encrypt->clone();
-        if (auto installed = doc.read_encryption(value, password); !installed) {
-          return tl::unexpected(installed.error());
+    Document doc(std::move(version_text), bytes, limit);
+    detail::Internals::header_offset(doc) = header;
+    detail::Internals::warnings(doc) =
+        std::make_shared<const std::vector<std::string>>(header_warnings);
+
+    // startxref: the occurrence nearest the end wins.
+    std::optional<CosError> reason;
+    std::optional<std::uint64_t> start;
+    const std::size_t window_start =
+        data.size() > kStartxrefWindow ? data.size() - kStartxrefWindow : 0;
+    if (auto at = scan::rfind(data, "startxref", window_start)) {
+        Lexer lexer(data);
+        lexer.set_position(*at + 9);
+        auto value = parse_object(lexer, 0);
+        auto number = value ? value->as_integer() : std::nullopt;
+        if (number && *number >= 0) {
+            start = static_cast<std::uint64_t>(*number);
+        } else {
+            reason = CosError::syntax(*at, "bad startxref value");
         }
-      }
-      if (detail::catalog_is_valid(doc)) {
-        detail::finish(doc);
-        return doc;
-      }
+    } else {
+        reason = CosError::syntax(data.size(), "no startxref");
     }
-  }
 
-  if (reason) {
-    doc.add_warning(fmt::format("cross-reference data unreadable ({}); rebuilding from object headers",
-                                reason->message()));
-  } else if (chain_has_entries) {
-    doc.add_warning("cross-reference data does not lead to a valid catalog; rebuilding from object headers");
-  }
-  if (auto rebuilt = detail::rebuild(doc, password); !rebuilt) {
-    return tl::unexpected(rebuilt.error());
-  }
-  detail::finish(doc);
-  return doc;
+    bool chain_has_entries = false;
+    if (start) {
+        detail::ChainResult chain = detail::walk_chain(doc, *start);
+        for (auto& w : chain.warnings) doc.add_warning(std::move(w));
+        if (chain.abandoned) {
+            reason = std::move(chain.abandoned);
+        } else {
+            detail::clean_trailer(chain.trailer);
+            chain_has_entries = !chain.index.empty();
+            detail::Internals::xref_index(doc) =
+                std::make_shared<const XrefIndex>(std::move(chain.index));
+            detail::Internals::trailer(doc) = std::move(chain.trailer);
+            detail::Internals::xref_sections(doc) =
+                std::make_shared<const std::vector<XrefSection>>(std::move(chain.sections));
+            detail::Internals::displaced_entries(doc) =
+                std::make_shared<const std::vector<DisplacedEntry>>(std::move(chain.displaced));
+            if (const Object* encrypt = detail::Internals::trailer(doc).get("Encrypt")) {
+                const Object value = encrypt->clone();
+                if (auto installed = doc.read_encryption(value, password); !installed) {
+                    return tl::unexpected(installed.error());
+                }
+            }
+            if (detail::catalog_is_valid(doc)) {
+                detail::finish(doc);
+                return doc;
+            }
+        }
+    }
+
+    if (reason) {
+        doc.add_warning(
+            fmt::format("cross-reference data unreadable ({}); rebuilding from object headers",
+                        reason->message()));
+    } else if (chain_has_entries) {
+        doc.add_warning(
+            "cross-reference data does not lead to a valid catalog; rebuilding from object "
+            "headers");
+    }
+    if (auto rebuilt = detail::rebuild(doc, password); !rebuilt) {
+        return tl::unexpected(rebuilt.error());
+    }
+    detail::finish(doc);
+    return doc;
 }
 
 namespace detail {
 
 void finish(Document& doc) {
-  std::uint64_t highest = detail::Internals::xref_index(doc)->empty() ? 0 : detail::Internals::xref_index(doc)->rbegin()->first;
-  std::uint64_t size_minus_one = 0;
-  if (auto size = whole_number(detail::Internals::trailer(doc), "Size"); size && *size > 0) {
-    const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(*size));
-    size_minus_one = low == 0 ? 0 : low - 1;
-  }
-  const std::uint64_t next = std::max(highest, size_minus_one) + 1;
-  detail::Internals::next_object_number(doc) = static_cast<std::uint32_t>(std::min<std::uint64_t>(next, UINT32_MAX));
+    std::uint64_t highest = detail::Internals::xref_index(doc)->empty()
+                                ? 0
+                                : detail::Internals::xref_index(doc)->rbegin()->first;
+    std::uint64_t size_minus_one = 0;
+    if (auto size = whole_number(detail::Internals::trailer(doc), "Size"); size && *size > 0) {
+        const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(*size));
+        size_minus_one = low == 0 ? 0 : low - 1;
+    }
+    const std::uint64_t next = std::max(highest, size_minus_one) + 1;
+    detail::Internals::next_object_number(doc) =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(next, UINT32_MAX));
 }
 
 }  // namespace detail

@@ -12,13 +12,13 @@ namespace kv::cos::detail {
 
 // What walking the cross-reference chain from startxref produced.
 struct ChainResult {
-  // Set when the chain had to be given up; the index is then rebuilt.
-  std::optional<CosError> abandoned;
-  XrefIndex index;
-  std::vector<XrefSection> sections;  // oldest first
-  std::vector<DisplacedEntry> displaced;
-  Dictionary trailer;
-  std::vector<std::string> warnings;
+    // Set when the chain had to be given up; the index is then rebuilt.
+    std::optional<CosError> abandoned;
+    XrefIndex index;
+    std::vector<XrefSection> sections;  // oldest first
+    std::vector<DisplacedEntry> displaced;
+    Dictionary trailer;
+    std::vector<std::string> warnings;
 };
 
 ChainResult walk_chain(Document& doc, std::uint64_t start);

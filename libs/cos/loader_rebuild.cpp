@@ -17,15 +17,16 @@ namespace kv::cos::detail {
 namespace {
 
 tl::expected<void, CosError> empty_object_cache(Document& doc) {
-  std::lock_guard lock(detail::Internals::object_cache(doc)->mutex);
-  if (detail::Internals::object_cache(doc)->poisoned) return tl::unexpected(CosError::lock_poisoned());
-  detail::Internals::object_cache(doc)->map.clear();
-  return {};
+    std::lock_guard lock(detail::Internals::object_cache(doc)->mutex);
+    if (detail::Internals::object_cache(doc)->poisoned)
+        return tl::unexpected(CosError::lock_poisoned());
+    detail::Internals::object_cache(doc)->map.clear();
+    return {};
 }
 
 tl::expected<void, CosError> install_index(Document& doc, const XrefIndex& index) {
-  detail::Internals::xref_index(doc) = std::make_shared<const XrefIndex>(index);
-  return empty_object_cache(doc);
+    detail::Internals::xref_index(doc) = std::make_shared<const XrefIndex>(index);
+    return empty_object_cache(doc);
 }
 
 // Loads every object that has a header and indexes the contents of the object
@@ -35,59 +36,59 @@ tl::expected<void, CosError> install_index(Document& doc, const XrefIndex& index
 XrefIndex index_object_streams(const Document& doc, const std::vector<scan::FoundHeader>& headers,
                                const XrefIndex& found, std::vector<Dictionary>* xref_dicts,
                                std::unordered_set<std::uint32_t>* unreadable) {
-  XrefIndex index = found;
-  std::unordered_set<std::uint32_t> visited;
-  for (const scan::FoundHeader& header : headers) {
-    if (!visited.insert(header.number).second) continue;
-    auto loaded = doc.load_object(header.number);
-    if (!loaded) {
-      if (unreadable != nullptr) unreadable->insert(header.number);
-      continue;
+    XrefIndex index = found;
+    std::unordered_set<std::uint32_t> visited;
+    for (const scan::FoundHeader& header : headers) {
+        if (!visited.insert(header.number).second) continue;
+        auto loaded = doc.load_object(header.number);
+        if (!loaded) {
+            if (unreadable != nullptr) unreadable->insert(header.number);
+            continue;
+        }
+        const Stream* stream = (*loaded)->as_stream();
+        if (stream == nullptr) continue;
+        if (xref_dicts != nullptr && name_is(stream->dict, "Type", "XRef")) {
+            xref_dicts->push_back(stream->dict);
+        }
+        if (!name_is(stream->dict, "Type", "ObjStm")) continue;
+        auto object_stream = doc.object_stream(header.number);
+        if (!object_stream) continue;
+        const auto& entries = (*object_stream)->entries;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            index.try_emplace(entries[i].number,
+                              XrefEntry::compressed(header.number, static_cast<std::uint32_t>(i)));
+        }
     }
-    const Stream* stream = (*loaded)->as_stream();
-    if (stream == nullptr) continue;
-    if (xref_dicts != nullptr && name_is(stream->dict, "Type", "XRef")) {
-      xref_dicts->push_back(stream->dict);
-    }
-    if (!name_is(stream->dict, "Type", "ObjStm")) continue;
-    auto object_stream = doc.object_stream(header.number);
-    if (!object_stream) continue;
-    const auto& entries = (*object_stream)->entries;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      index.try_emplace(entries[i].number,
-                        XrefEntry::compressed(header.number, static_cast<std::uint32_t>(i)));
-    }
-  }
-  return index;
+    return index;
 }
 
 bool root_loads_as_dictionary(const Document& doc, const Dictionary& trailer) {
-  auto root = trailer.get_reference("Root");
-  if (!root) return false;
-  auto loaded = doc.load_object(root->number);
-  return loaded && (*loaded)->as_dictionary() != nullptr;
+    auto root = trailer.get_reference("Root");
+    if (!root) return false;
+    auto loaded = doc.load_object(root->number);
+    return loaded && (*loaded)->as_dictionary() != nullptr;
 }
 
 // The last "trailer" in the file whose dictionary names a /Root that loads
 // as a dictionary. Searching from the end stops at the first that qualifies,
 // which is the same one a forward search would keep last.
 std::optional<Dictionary> find_trailer_keyword(const Document& doc) {
-  const std::span<const std::uint8_t> data(*detail::Internals::file_bytes(doc));
-  std::vector<std::size_t> positions;
-  std::size_t from = 0;
-  while (auto at = scan::find(data, "trailer", from)) {
-    positions.push_back(*at);
-    from = *at + 7;
-  }
-  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    Lexer lexer(data);
-    lexer.set_position(*it + 7);
-    auto parsed = parse_object(lexer, 0);
-    if (!parsed) continue;
-    const Dictionary* dict = parsed->as_dictionary();
-    if (dict != nullptr && root_loads_as_dictionary(doc, *dict)) return *dict;
-  }
-  return std::nullopt;
+    const std::span<const std::uint8_t> data(*detail::Internals::file_bytes(doc));
+    std::vector<std::size_t> positions;
+    std::size_t from = 0;
+    while (auto at = scan::find(data, "trailer", from)) {
+        positions.push_back(*at);
+        from = *at + 7;
+    }
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        Lexer lexer(data);
+        lexer.set_position(*it + 7);
+        auto parsed = parse_object(lexer, 0);
+        if (!parsed) continue;
+        const Dictionary* dict = parsed->as_dictionary();
+        if (dict != nullptr && root_loads_as_dictionary(doc, *dict)) return *dict;
+    }
+    return std::nullopt;
 }
 
 // A file that used cross-reference streams has no "trailer" keyword; its
@@ -98,87 +99,93 @@ std::optional<Dictionary> find_trailer_keyword(const Document& doc) {
 // /Root naming an indexed object is enough.
 std::optional<Dictionary> find_xref_stream_trailer(const Document& doc,
                                                    const std::vector<Dictionary>& xref_dicts) {
-  std::optional<Dictionary> candidate;
-  for (const Dictionary& dict : xref_dicts) {
-    auto root = dict.get_reference("Root");
-    if (!root) continue;
-    const bool usable = root_loads_as_dictionary(doc, dict) ||
-                        (dict.contains_key("Encrypt") && detail::Internals::xref_index(doc)->contains(root->number));
-    if (!usable) continue;
-    Dictionary trailer = dict;
-    clean_trailer(trailer);
-    candidate = std::move(trailer);
-  }
-  return candidate;
+    std::optional<Dictionary> candidate;
+    for (const Dictionary& dict : xref_dicts) {
+        auto root = dict.get_reference("Root");
+        if (!root) continue;
+        const bool usable = root_loads_as_dictionary(doc, dict) ||
+                            (dict.contains_key("Encrypt") &&
+                             detail::Internals::xref_index(doc)->contains(root->number));
+        if (!usable) continue;
+        Dictionary trailer = dict;
+        clean_trailer(trailer);
+        candidate = std::move(trailer);
+    }
+    return candidate;
 }
 
 // The first catalog by object number. Objects that already failed to load
 // during the rebuild are not read again: nothing has changed that could make
 // them load now.
-std::optional<Dictionary> trailer_from_catalog(const Document& doc,
-                                               const std::unordered_set<std::uint32_t>& unreadable) {
-  for (const auto& [number, entry] : *detail::Internals::xref_index(doc)) {
-    if (unreadable.contains(number)) continue;
-    auto loaded = doc.load_object(number);
-    if (!loaded) continue;
-    const Dictionary* dict = (*loaded)->as_dictionary();
-    if (dict == nullptr || !name_is(*dict, "Type", "Catalog")) continue;
-    Dictionary trailer;
-    trailer.set("Root", Object::reference(number, entry.generation()));
-    return trailer;
-  }
-  return std::nullopt;
+std::optional<Dictionary> trailer_from_catalog(
+    const Document& doc, const std::unordered_set<std::uint32_t>& unreadable) {
+    for (const auto& [number, entry] : *detail::Internals::xref_index(doc)) {
+        if (unreadable.contains(number)) continue;
+        auto loaded = doc.load_object(number);
+        if (!loaded) continue;
+        const Dictionary* dict = (*loaded)->as_dictionary();
+        if (dict == nullptr || !name_is(*dict, "Type", "Catalog")) continue;
+        Dictionary trailer;
+        trailer.set("Root", Object::reference(number, entry.generation()));
+        return trailer;
+    }
+    return std::nullopt;
 }
 
 std::string rebuilt_message(std::size_t count) {
-  return fmt::format("rebuilt cross-reference index from {} object headers", count);
+    return fmt::format("rebuilt cross-reference index from {} object headers", count);
 }
 
 }  // namespace
 
 tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& password) {
-  const auto headers = scan::find_object_headers(std::span<const std::uint8_t>(*detail::Internals::file_bytes(doc)));
-  if (headers.empty()) return tl::unexpected(CosError::syntax(0, "no objects found"));
-  XrefIndex found;
-  for (const auto& header : headers) {
-    found.insert_or_assign(header.number, XrefEntry::in_file(header.offset, header.generation));
-  }
-  if (auto ok = install_index(doc, found); !ok) return ok;
-
-  const auto security_during_scan = detail::Internals::read_security(doc);
-  std::vector<Dictionary> xref_dicts;
-  std::unordered_set<std::uint32_t> unreadable;
-  if (auto ok = install_index(doc, index_object_streams(doc, headers, found, &xref_dicts, &unreadable));
-      !ok) {
-    return ok;
-  }
-
-  std::optional<Dictionary> trailer = find_trailer_keyword(doc);
-  if (!trailer) trailer = find_xref_stream_trailer(doc, xref_dicts);
-  if (!trailer) trailer = trailer_from_catalog(doc, unreadable);
-  if (!trailer) return tl::unexpected(CosError::syntax(0, "no document catalog found"));
-  trailer->remove("Prev");
-  trailer->remove("XRefStm");
-  detail::Internals::trailer(doc) = std::move(*trailer);
-  detail::Internals::xref_sections(doc) = std::make_shared<const std::vector<XrefSection>>();
-
-  const std::size_t message_at = doc.add_warning(rebuilt_message(detail::Internals::xref_index(doc)->size())) - 1;
-  if (const Object* encrypt = detail::Internals::trailer(doc).get("Encrypt")) {
-    const Object value = encrypt->clone();
-    if (auto installed = doc.read_encryption(value, password); !installed) return installed;
-  }
-  // Object streams of an encrypted file cannot be decoded before its handler
-  // is installed; index them again now that it is, so that the objects they
-  // hold are found.
-  if (!security_during_scan && detail::Internals::read_security(doc)) {
-    if (auto ok = install_index(doc, index_object_streams(doc, headers, found, nullptr, nullptr)); !ok) {
-      return ok;
+    const auto headers = scan::find_object_headers(
+        std::span<const std::uint8_t>(*detail::Internals::file_bytes(doc)));
+    if (headers.empty()) return tl::unexpected(CosError::syntax(0, "no objects found"));
+    XrefIndex found;
+    for (const auto& header : headers) {
+        found.insert_or_assign(header.number, XrefEntry::in_file(header.offset, header.generation));
     }
-    auto list = std::make_shared<std::vector<std::string>>(*detail::Internals::warnings(doc));
-    (*list)[message_at] = rebuilt_message(detail::Internals::xref_index(doc)->size());
-    detail::Internals::warnings(doc) = std::move(list);
-  }
-  return {};
+    if (auto ok = install_index(doc, found); !ok) return ok;
+
+    const auto security_during_scan = detail::Internals::read_security(doc);
+    std::vector<Dictionary> xref_dicts;
+    std::unordered_set<std::uint32_t> unreadable;
+    if (auto ok =
+            install_index(doc, index_object_streams(doc, headers, found, &xref_dicts, &unreadable));
+        !ok) {
+        return ok;
+    }
+
+    std::optional<Dictionary> trailer = find_trailer_keyword(doc);
+    if (!trailer) trailer = find_xref_stream_trailer(doc, xref_dicts);
+    if (!trailer) trailer = trailer_from_catalog(doc, unreadable);
+    if (!trailer) return tl::unexpected(CosError::syntax(0, "no document catalog found"));
+    trailer->remove("Prev");
+    trailer->remove("XRefStm");
+    detail::Internals::trailer(doc) = std::move(*trailer);
+    detail::Internals::xref_sections(doc) = std::make_shared<const std::vector<XrefSection>>();
+
+    const std::size_t message_at =
+        doc.add_warning(rebuilt_message(detail::Internals::xref_index(doc)->size())) - 1;
+    if (const Object* encrypt = detail::Internals::trailer(doc).get("Encrypt")) {
+        const Object value = encrypt->clone();
+        if (auto installed = doc.read_encryption(value, password); !installed) return installed;
+    }
+    // Object streams of an encrypted file cannot be decoded before its handler
+    // is installed; index them again now that it is, so that the objects they
+    // hold are found.
+    if (!security_during_scan && detail::Internals::read_security(doc)) {
+        if (auto ok =
+                install_index(doc, index_object_streams(doc, headers, found, nullptr, nullptr));
+            !ok) {
+            return ok;
+        }
+        auto list = std::make_shared<std::vector<std::string>>(*detail::Internals::warnings(doc));
+        (*list)[message_at] = rebuilt_message(detail::Internals::xref_index(doc)->size());
+        detail::Internals::warnings(doc) = std::move(list);
+    }
+    return {};
 }
 
 }  // namespace kv::cos::detail

@@ -102,8 +102,7 @@ Object transform(const Object& object, const Context& ctx, std::uint32_t depth) 
     // The parser refuses deeper objects, so only code building objects in memory can get
     // here. Recursion stops at the bound; what lies deeper is dropped when encrypting
     // (writing it would put clear text into a protected file) and kept when decrypting.
-    if (depth > kMaxNesting)
-        return ctx.direction == crypt::Direction::Encrypt ? Object() : object;
+    if (depth > kMaxNesting) return ctx.direction == crypt::Direction::Encrypt ? Object() : object;
     switch (object.kind()) {
         case Object::Kind::String: {
             const PdfString& s = *object.as_string();

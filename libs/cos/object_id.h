@@ -10,11 +10,11 @@ namespace kv::cos {
 
 // The address of an indirect object: its number and generation.
 struct ObjectId {
-  std::uint32_t number = 0;
-  std::uint16_t generation = 0;
+    std::uint32_t number = 0;
+    std::uint16_t generation = 0;
 
-  friend bool operator==(const ObjectId&, const ObjectId&) = default;
-  friend auto operator<=>(const ObjectId&, const ObjectId&) = default;
+    friend bool operator==(const ObjectId&, const ObjectId&) = default;
+    friend auto operator<=>(const ObjectId&, const ObjectId&) = default;
 };
 
 }  // namespace kv::cos

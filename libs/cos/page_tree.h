@@ -17,10 +17,10 @@ namespace kv::cos {
 inline constexpr std::size_t kMaxPageTreeNodes = 1'000'000;
 
 struct PageEntry {
-  // A copy of the page dictionary with inherited /Resources, /MediaBox,
-  // /CropBox and /Rotate appended where the page has none of its own.
-  Dictionary dictionary;
-  ObjectId id;
+    // A copy of the page dictionary with inherited /Resources, /MediaBox,
+    // /CropBox and /Rotate appended where the page has none of its own.
+    Dictionary dictionary;
+    ObjectId id;
 };
 
 // The pages in document order; empty when there is no usable page tree.

@@ -9,12 +9,12 @@ namespace kv::cos {
 
 // A moment in the proleptic Gregorian calendar.
 struct CivilTime {
-  std::int64_t year;
-  unsigned month;  // 1..12
-  unsigned day;    // 1..31
-  unsigned hour;
-  unsigned minute;
-  unsigned second;
+    std::int64_t year;
+    unsigned month;  // 1..12
+    unsigned day;    // 1..31
+    unsigned hour;
+    unsigned minute;
+    unsigned second;
 };
 
 // The calendar time of a Unix time in seconds, in UTC; times before 1970 count back with

@@ -1,9 +1,9 @@
 #include "cos/security_setup.h"
-#include "cos/document_internal.h"
 
 #include <algorithm>
 #include <memory>
 
+#include "cos/document_internal.h"
 #include "crypt/setup.h"
 
 namespace kv::cos {
@@ -23,8 +23,8 @@ void delete_old_encrypt_object(Document& document) {
     if (auto id = encrypt->as_reference()) {
         const auto generation = static_cast<std::uint16_t>(
             std::min<std::uint32_t>(id->generation + 1u, kMaxGeneration));
-        detail::Internals::edited_objects(document).insert_or_assign(id->number,
-                                                 EditedEntry{EditedEntry::Deleted{generation}});
+        detail::Internals::edited_objects(document).insert_or_assign(
+            id->number, EditedEntry{EditedEntry::Deleted{generation}});
     }
 }
 
@@ -39,7 +39,8 @@ crypt::Bytes first_file_id(Document& document, const crypt::Seed& seed) {
     }
     const crypt::FileId made = crypt::new_file_identifier(seed);
     crypt::Bytes bytes(made.begin(), made.end());
-    detail::Internals::trailer(document).set("ID", Object(Array{hex_string(bytes), hex_string(bytes)}));
+    detail::Internals::trailer(document).set("ID",
+                                             Object(Array{hex_string(bytes), hex_string(bytes)}));
     return bytes;
 }
 
@@ -100,7 +101,8 @@ tl::expected<void, CosError> set_encryption(Document& document,
     const ObjectId id = document.add_object(std::move(encrypt));
     detail::Internals::trailer(document).set("Encrypt", Object::reference(id.number, 0));
 
-    detail::Internals::write_security(document) = std::make_shared<const crypt::SecurityHandler>(std::move(*handler));
+    detail::Internals::write_security(document) =
+        std::make_shared<const crypt::SecurityHandler>(std::move(*handler));
     detail::Internals::write_encrypt_object(document) = id.number;
     detail::Internals::security_changed(document) = true;
     return {};

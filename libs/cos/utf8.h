@@ -14,7 +14,9 @@ namespace kv::cos::utf8 {
 
 inline constexpr char32_t kReplacement = 0xFFFD;
 
-inline bool is_scalar_value(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
+inline bool is_scalar_value(char32_t cp) {
+    return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+}
 
 // Appends `cp` as UTF-8; a value that is no Unicode scalar value (a surrogate, or beyond
 // U+10FFFF) is written as U+FFFD.
@@ -22,8 +24,8 @@ void append(std::string& out, char32_t cp);
 
 // How far the decoder moves past an invalid sequence.
 enum class Resync {
-  OneByte,        // only the lead byte; what follows is read again on its own
-  InvalidPrefix,  // every byte read before the sequence turned out invalid (at least one)
+    OneByte,        // only the lead byte; what follows is read again on its own
+    InvalidPrefix,  // every byte read before the sequence turned out invalid (at least one)
 };
 
 // Reads one UTF-8 sequence at `i` (which must be inside `s`) and moves `i` past it. An
@@ -32,10 +34,10 @@ enum class Resync {
 std::optional<char32_t> next(std::string_view s, std::size_t& i, Resync resync = Resync::OneByte);
 
 inline std::span<const std::uint8_t> as_bytes(std::string_view s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 inline std::string_view as_chars(std::span<const std::uint8_t> bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 bool is_valid(std::span<const std::uint8_t> bytes);

@@ -17,188 +17,194 @@ constexpr std::int64_t kMaxSubsectionEntries = 10'000'000;
 constexpr std::uint64_t kMaxStreamRows = 8'388'607;
 constexpr std::uint64_t kObjectNumberSpace = 1ull << 32;
 
-bool entries_equal(const XrefEntry& a, const XrefEntry& b) { return a == b; }
+bool entries_equal(const XrefEntry& a, const XrefEntry& b) {
+    return a == b;
+}
 
 // Stores an entry unless the section already listed the number: a differing
 // repeat is displaced, an equal one is ignored.
 void store(XrefIndex& entries, std::vector<std::uint32_t>& displaced, std::uint32_t number,
            XrefEntry entry) {
-  auto [it, inserted] = entries.try_emplace(number, entry);
-  if (!inserted && !entries_equal(it->second, entry)) displaced.push_back(number);
+    auto [it, inserted] = entries.try_emplace(number, entry);
+    if (!inserted && !entries_equal(it->second, entry)) displaced.push_back(number);
 }
 
 // An in-use entry: offset 0 never stores (object 0 aside, it is displaced).
-void store_in_use(XrefIndex& entries, std::vector<std::uint32_t>& displaced,
-                  std::uint32_t number, std::uint64_t offset, std::uint16_t generation) {
-  if (offset == 0) {
-    if (number != 0) displaced.push_back(number);
-    return;
-  }
-  store(entries, displaced, number, XrefEntry::in_file(offset, generation));
+void store_in_use(XrefIndex& entries, std::vector<std::uint32_t>& displaced, std::uint32_t number,
+                  std::uint64_t offset, std::uint16_t generation) {
+    if (offset == 0) {
+        if (number != 0) displaced.push_back(number);
+        return;
+    }
+    store(entries, displaced, number, XrefEntry::in_file(offset, generation));
 }
 
 std::optional<std::uint64_t> parse_u64(std::span<const std::uint8_t> token) {
-  std::size_t i = 0;
-  if (i < token.size() && token[i] == '+') ++i;
-  if (i == token.size()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (; i < token.size(); ++i) {
-    if (token[i] < '0' || token[i] > '9') return std::nullopt;
-    const std::uint64_t digit = token[i] - '0';
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
+    std::size_t i = 0;
+    if (i < token.size() && token[i] == '+') ++i;
+    if (i == token.size()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (; i < token.size(); ++i) {
+        if (token[i] < '0' || token[i] > '9') return std::nullopt;
+        const std::uint64_t digit = token[i] - '0';
+        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
 }
 
 std::uint16_t parse_generation(std::span<const std::uint8_t> token) {
-  auto value = parse_u64(token);
-  if (!value || *value > std::numeric_limits<std::uint32_t>::max()) return 0;
-  return static_cast<std::uint16_t>(std::min<std::uint64_t>(*value, 65535));
+    auto value = parse_u64(token);
+    if (!value || *value > std::numeric_limits<std::uint32_t>::max()) return 0;
+    return static_cast<std::uint16_t>(std::min<std::uint64_t>(*value, 65535));
 }
 
 std::span<const std::uint8_t> next_token(Lexer& lexer) {
-  lexer.skip_whitespace();
-  return lexer.regular_token();
+    lexer.skip_whitespace();
+    return lexer.regular_token();
 }
 
 tl::expected<XrefSectionResult, CosError> read_table(Lexer& lexer, XrefIndex& entries,
                                                      std::vector<std::uint32_t>& displaced) {
-  while (true) {
-    lexer.skip_whitespace();
-    if (lexer.match_keyword("trailer")) break;
-    const std::uint64_t header_at = lexer.position();
-    auto first = parse_object(lexer, 0);
-    std::optional<std::int64_t> first_number = first ? first->as_integer() : std::nullopt;
-    std::optional<std::int64_t> count;
-    if (first_number) {
-      auto second = parse_object(lexer, 0);
-      if (second) count = second->as_integer();
+    while (true) {
+        lexer.skip_whitespace();
+        if (lexer.match_keyword("trailer")) break;
+        const std::uint64_t header_at = lexer.position();
+        auto first = parse_object(lexer, 0);
+        std::optional<std::int64_t> first_number = first ? first->as_integer() : std::nullopt;
+        std::optional<std::int64_t> count;
+        if (first_number) {
+            auto second = parse_object(lexer, 0);
+            if (second) count = second->as_integer();
+        }
+        if (!first_number || !count) {
+            return tl::unexpected(CosError::syntax(header_at, "bad xref subsection header"));
+        }
+        const std::int64_t f = *first_number;
+        const std::int64_t c = *count;
+        if (f < 0 || f > static_cast<std::int64_t>(UINT32_MAX) || c < 0 ||
+            c > kMaxSubsectionEntries || static_cast<std::uint64_t>(f) + c > kObjectNumberSpace) {
+            return tl::unexpected(CosError::syntax(lexer.position(), "invalid xref object range"));
+        }
+        for (std::int64_t i = 0; i < c; ++i) {
+            const auto number = static_cast<std::uint32_t>(f + i);
+            const auto offset = parse_u64(next_token(lexer));
+            const auto generation = parse_generation(next_token(lexer));
+            const auto type = next_token(lexer);
+            if (type.size() != 1) {
+                return tl::unexpected(CosError::syntax(lexer.position(), "bad xref entry"));
+            }
+            if (type[0] == 'f') {
+                store(entries, displaced, number, XrefEntry::free(generation));
+            } else if (type[0] == 'n' && offset) {
+                store_in_use(entries, displaced, number, *offset, generation);
+            } else {
+                return tl::unexpected(CosError::syntax(lexer.position(), "bad xref entry"));
+            }
+        }
     }
-    if (!first_number || !count) {
-      return tl::unexpected(CosError::syntax(header_at, "bad xref subsection header"));
-    }
-    const std::int64_t f = *first_number;
-    const std::int64_t c = *count;
-    if (f < 0 || f > static_cast<std::int64_t>(UINT32_MAX) || c < 0 ||
-        c > kMaxSubsectionEntries || static_cast<std::uint64_t>(f) + c > kObjectNumberSpace) {
-      return tl::unexpected(CosError::syntax(lexer.position(), "invalid xref object range"));
-    }
-    for (std::int64_t i = 0; i < c; ++i) {
-      const auto number = static_cast<std::uint32_t>(f + i);
-      const auto offset = parse_u64(next_token(lexer));
-      const auto generation = parse_generation(next_token(lexer));
-      const auto type = next_token(lexer);
-      if (type.size() != 1) {
-        return tl::unexpected(CosError::syntax(lexer.position(), "bad xref entry"));
-      }
-      if (type[0] == 'f') {
-        store(entries, displaced, number, XrefEntry::free(generation));
-      } else if (type[0] == 'n' && offset) {
-        store_in_use(entries, displaced, number, *offset, generation);
-      } else {
-        return tl::unexpected(CosError::syntax(lexer.position(), "bad xref entry"));
-      }
-    }
-  }
-  auto trailer = parse_object(lexer, 0);
-  if (!trailer) return tl::unexpected(trailer.error());
-  if (const Dictionary* dict = trailer->dict_of()) return XrefSectionResult{*dict, false};
-  return tl::unexpected(CosError::syntax(lexer.position(), "trailer is not a dictionary"));
+    auto trailer = parse_object(lexer, 0);
+    if (!trailer) return tl::unexpected(trailer.error());
+    if (const Dictionary* dict = trailer->dict_of()) return XrefSectionResult{*dict, false};
+    return tl::unexpected(CosError::syntax(lexer.position(), "trailer is not a dictionary"));
 }
 
 std::uint64_t read_field(std::span<const std::uint8_t> row, std::size_t& pos, std::uint64_t width,
                          std::uint64_t missing) {
-  if (width == 0) return missing;
-  std::uint64_t value = 0;
-  for (std::uint64_t i = 0; i < width; ++i) value = (value << 8) | row[pos++];
-  return value;
+    if (width == 0) return missing;
+    std::uint64_t value = 0;
+    for (std::uint64_t i = 0; i < width; ++i) value = (value << 8) | row[pos++];
+    return value;
 }
 
-tl::expected<XrefSectionResult, CosError> read_stream(
-    const std::shared_ptr<const Bytes>& bytes, std::uint64_t decode_limit, std::uint64_t offset,
-    XrefIndex& entries, std::vector<std::uint32_t>& displaced) {
-  auto parsed = parse_indirect_object(std::span<const std::uint8_t>(*bytes), nullptr, offset,
-                                      LengthResolver{});
-  if (!parsed) return tl::unexpected(parsed.error());
-  const Stream* stream = parsed->object.as_stream();
-  if (stream == nullptr) {
-    return tl::unexpected(CosError::syntax(offset, "expected xref table or stream"));
-  }
-  const Dictionary& dict = stream->dict;
-  if (!detail::name_is(dict, "Type", "XRef")) {
-    return tl::unexpected(CosError::syntax(offset, "stream at startxref is not /Type /XRef"));
-  }
-  const Object* w = dict.get("W");
-  const Array* widths_array = w ? w->as_array() : nullptr;
-  if (widths_array == nullptr || widths_array->size() < 3) {
-    return tl::unexpected(CosError::syntax(offset, "xref stream /W invalid"));
-  }
-  std::uint64_t widths[3];
-  for (int i = 0; i < 3; ++i) {
-    const auto value = detail::whole_number_of((*widths_array)[i]).value_or(0);
-    widths[i] = static_cast<std::uint64_t>(std::clamp<std::int64_t>(value, 0, 8));
-  }
-  const std::uint64_t row_width = widths[0] + widths[1] + widths[2];
-  if (row_width == 0) return tl::unexpected(CosError::syntax(offset, "xref stream row width 0"));
-
-  std::vector<std::int64_t> index;
-  const Object* index_value = dict.get("Index");
-  if (const Array* items = index_value ? index_value->as_array() : nullptr) {
-    for (const Object& item : *items) {
-      if (auto n = detail::whole_number_of(item)) index.push_back(*n);
+tl::expected<XrefSectionResult, CosError> read_stream(const std::shared_ptr<const Bytes>& bytes,
+                                                      std::uint64_t decode_limit,
+                                                      std::uint64_t offset, XrefIndex& entries,
+                                                      std::vector<std::uint32_t>& displaced) {
+    auto parsed = parse_indirect_object(std::span<const std::uint8_t>(*bytes), nullptr, offset,
+                                        LengthResolver{});
+    if (!parsed) return tl::unexpected(parsed.error());
+    const Stream* stream = parsed->object.as_stream();
+    if (stream == nullptr) {
+        return tl::unexpected(CosError::syntax(offset, "expected xref table or stream"));
     }
-  } else {
-    index = {0, std::max<std::int64_t>(dict.get_integer("Size").value_or(0), 0)};
-  }
-
-  // Both factors are small (row width at most 24), so the product cannot wrap.
-  const std::uint64_t limit = std::min(decode_limit, row_width * kMaxStreamRows);
-  auto decoded = stream->decoded_data(limit);
-  if (!decoded) return tl::unexpected(decoded.error());
-  const std::uint64_t rows = decoded->size() / row_width;
-
-  for (std::size_t i = 0; i + 1 < index.size(); i += 2) {
-    const std::int64_t first = index[i];
-    const std::int64_t count = index[i + 1];
-    if (first < 0 || first > static_cast<std::int64_t>(UINT32_MAX) || count < 0 ||
-        static_cast<std::uint64_t>(first) + static_cast<std::uint64_t>(count) > kObjectNumberSpace) {
-      return tl::unexpected(CosError::syntax(offset, "invalid xref object range"));
+    const Dictionary& dict = stream->dict;
+    if (!detail::name_is(dict, "Type", "XRef")) {
+        return tl::unexpected(CosError::syntax(offset, "stream at startxref is not /Type /XRef"));
     }
-  }
-
-  std::uint64_t row = 0;
-  const std::span<const std::uint8_t> data(*decoded);
-  for (std::size_t i = 0; i + 1 < index.size() && row < rows; i += 2) {
-    const auto first = static_cast<std::uint64_t>(index[i]);
-    const auto count = static_cast<std::uint64_t>(index[i + 1]);
-    for (std::uint64_t k = 0; k < count && row < rows; ++k, ++row) {
-      std::size_t pos = static_cast<std::size_t>(row * row_width);
-      const std::uint64_t type = read_field(data, pos, widths[0], 1);
-      const std::uint64_t field2 = read_field(data, pos, widths[1], 0);
-      const std::uint64_t field3 = read_field(data, pos, widths[2], 0);
-      const auto number = static_cast<std::uint32_t>(first + k);
-      const auto generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(field3, 65535));
-      switch (type) {
-        case 0:
-          store(entries, displaced, number, XrefEntry::free(generation));
-          break;
-        case 1:
-          store_in_use(entries, displaced, number, field2, generation);
-          break;
-        case 2:
-          store(entries, displaced, number,
-                XrefEntry::compressed(
-                    static_cast<std::uint32_t>(std::min<std::uint64_t>(field2, UINT32_MAX)),
-                    static_cast<std::uint32_t>(std::min<std::uint64_t>(field3, UINT32_MAX))));
-          break;
-        default:
-          displaced.push_back(number);
-          break;
-      }
+    const Object* w = dict.get("W");
+    const Array* widths_array = w ? w->as_array() : nullptr;
+    if (widths_array == nullptr || widths_array->size() < 3) {
+        return tl::unexpected(CosError::syntax(offset, "xref stream /W invalid"));
     }
-  }
-  return XrefSectionResult{dict, true};
+    std::uint64_t widths[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto value = detail::whole_number_of((*widths_array)[i]).value_or(0);
+        widths[i] = static_cast<std::uint64_t>(std::clamp<std::int64_t>(value, 0, 8));
+    }
+    const std::uint64_t row_width = widths[0] + widths[1] + widths[2];
+    if (row_width == 0) return tl::unexpected(CosError::syntax(offset, "xref stream row width 0"));
+
+    std::vector<std::int64_t> index;
+    const Object* index_value = dict.get("Index");
+    if (const Array* items = index_value ? index_value->as_array() : nullptr) {
+        for (const Object& item : *items) {
+            if (auto n = detail::whole_number_of(item)) index.push_back(*n);
+        }
+    } else {
+        index = {0, std::max<std::int64_t>(dict.get_integer("Size").value_or(0), 0)};
+    }
+
+    // Both factors are small (row width at most 24), so the product cannot wrap.
+    const std::uint64_t limit = std::min(decode_limit, row_width * kMaxStreamRows);
+    auto decoded = stream->decoded_data(limit);
+    if (!decoded) return tl::unexpected(decoded.error());
+    const std::uint64_t rows = decoded->size() / row_width;
+
+    for (std::size_t i = 0; i + 1 < index.size(); i += 2) {
+        const std::int64_t first = index[i];
+        const std::int64_t count = index[i + 1];
+        if (first < 0 || first > static_cast<std::int64_t>(UINT32_MAX) || count < 0 ||
+            static_cast<std::uint64_t>(first) + static_cast<std::uint64_t>(count) >
+                kObjectNumberSpace) {
+            return tl::unexpected(CosError::syntax(offset, "invalid xref object range"));
+        }
+    }
+
+    std::uint64_t row = 0;
+    const std::span<const std::uint8_t> data(*decoded);
+    for (std::size_t i = 0; i + 1 < index.size() && row < rows; i += 2) {
+        const auto first = static_cast<std::uint64_t>(index[i]);
+        const auto count = static_cast<std::uint64_t>(index[i + 1]);
+        for (std::uint64_t k = 0; k < count && row < rows; ++k, ++row) {
+            std::size_t pos = static_cast<std::size_t>(row * row_width);
+            const std::uint64_t type = read_field(data, pos, widths[0], 1);
+            const std::uint64_t field2 = read_field(data, pos, widths[1], 0);
+            const std::uint64_t field3 = read_field(data, pos, widths[2], 0);
+            const auto number = static_cast<std::uint32_t>(first + k);
+            const auto generation =
+                static_cast<std::uint16_t>(std::min<std::uint64_t>(field3, 65535));
+            switch (type) {
+                case 0:
+                    store(entries, displaced, number, XrefEntry::free(generation));
+                    break;
+                case 1:
+                    store_in_use(entries, displaced, number, field2, generation);
+                    break;
+                case 2:
+                    store(entries, displaced, number,
+                          XrefEntry::compressed(static_cast<std::uint32_t>(
+                                                    std::min<std::uint64_t>(field2, UINT32_MAX)),
+                                                static_cast<std::uint32_t>(
+                                                    std::min<std::uint64_t>(field3, UINT32_MAX))));
+                    break;
+                default:
+                    displaced.push_back(number);
+                    break;
+            }
+        }
+    }
+    return XrefSectionResult{dict, true};
 }
 
 }  // namespace
@@ -206,11 +212,11 @@ tl::expected<XrefSectionResult, CosError> read_stream(
 tl::expected<XrefSectionResult, CosError> read_xref_section(
     const std::shared_ptr<const Bytes>& bytes, std::uint64_t decode_limit, std::uint64_t offset,
     XrefIndex& entries, std::vector<std::uint32_t>& displaced) {
-  const std::span<const std::uint8_t> data(*bytes);
-  Lexer lexer(data);
-  lexer.set_position(static_cast<std::size_t>(std::min<std::uint64_t>(offset, data.size())));
-  if (lexer.match_keyword("xref")) return read_table(lexer, entries, displaced);
-  return read_stream(bytes, decode_limit, offset, entries, displaced);
+    const std::span<const std::uint8_t> data(*bytes);
+    Lexer lexer(data);
+    lexer.set_position(static_cast<std::size_t>(std::min<std::uint64_t>(offset, data.size())));
+    if (lexer.match_keyword("xref")) return read_table(lexer, entries, displaced);
+    return read_stream(bytes, decode_limit, offset, entries, displaced);
 }
 
 }  // namespace kv::cos

@@ -13,12 +13,11 @@
 
 namespace kv::cos {
 
-
 // One line of a classic cross-reference table.
 struct XrefTableEntry {
-  std::uint64_t offset = 0;
-  std::uint16_t generation = 0;
-  bool in_use = false;
+    std::uint64_t offset = 0;
+    std::uint16_t generation = 0;
+    bool in_use = false;
 };
 
 enum class XrefFreeHead { Omit, Include };
@@ -47,7 +46,8 @@ void ensure_file_id(Dictionary& trailer, std::uint64_t seed, std::span<const std
 // head when the trailer has no /Prev); its dictionary is the trailer with
 // /Type, /Size, /W and /Index set. Afterwards the trailer's /Size is
 // stream_number + 1.
-void write_xref_stream(std::uint64_t base_offset, Dictionary& trailer, std::map<std::uint32_t, XrefEntry> entries,
-                       std::uint32_t stream_number, Bytes& out);
+void write_xref_stream(std::uint64_t base_offset, Dictionary& trailer,
+                       std::map<std::uint32_t, XrefEntry> entries, std::uint32_t stream_number,
+                       Bytes& out);
 
 }  // namespace kv::cos

@@ -1,8 +1,8 @@
 #include "crypt/setup.h"
 
-#include <algorithm>
-
 #include <openssl/rand.h>
+
+#include <algorithm>
 
 #include "crypt/keys.h"
 #include "crypt/password.h"

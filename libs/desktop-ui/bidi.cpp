@@ -1,12 +1,12 @@
 #include "desktop-ui/bidi.h"
 
-#include <algorithm>
-#include <optional>
-
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
+
+#include <algorithm>
+#include <optional>
 
 #include "desktop-ui/unicode_text.h"
 
@@ -21,39 +21,57 @@ constexpr UChar32 kSpanBase = 0xE000;
 constexpr UChar32 kSpanLast = kSpanBase + static_cast<UChar32>(kMaxProtectedSpans) - 1;
 
 bool is_strong_rtl(UChar32 c) {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC) ||
-           (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFC) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
 }
 
-bool is_white(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
+bool is_white(UChar32 c) {
+    return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
+}
 
 bool is_direction_control(UChar32 c) {
     return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
            (c >= 0x2066 && c <= 0x2069);
 }
 
-bool is_joiner(UChar32 c) { return c == 0x200C || c == 0x200D; }
+bool is_joiner(UChar32 c) {
+    return c == 0x200C || c == 0x200D;
+}
 
-bool is_modifier_symbol(UChar32 c) { return c == 0x2303 || c == 0x2318 || c == 0x2325 || c == 0x21E7; }
+bool is_modifier_symbol(UChar32 c) {
+    return c == 0x2303 || c == 0x2318 || c == 0x2325 || c == 0x21E7;
+}
 
 bool is_token_stop(UChar32 c) {
-    return is_white(c) || is_strong_rtl(c) || c == '(' || c == ')' || c == '[' || c == ']' || c == '{' ||
-           c == '}';
+    return is_white(c) || is_strong_rtl(c) || c == '(' || c == ')' || c == '[' || c == ']' ||
+           c == '{' || c == '}';
 }
 
 UChar32 mirrored(UChar32 c) {
     switch (c) {
-        case '(': return ')';
-        case ')': return '(';
-        case '<': return '>';
-        case '>': return '<';
-        case '[': return ']';
-        case ']': return '[';
-        case '{': return '}';
-        case '}': return '{';
-        case 0x00AB: return 0x00BB;
-        case 0x00BB: return 0x00AB;
-        default: return c;
+        case '(':
+            return ')';
+        case ')':
+            return '(';
+        case '<':
+            return '>';
+        case '>':
+            return '<';
+        case '[':
+            return ']';
+        case ']':
+            return '[';
+        case '{':
+            return '}';
+        case '}':
+            return '{';
+        case 0x00AB:
+            return 0x00BB;
+        case 0x00BB:
+            return 0x00AB;
+        default:
+            return c;
     }
 }
 
@@ -99,8 +117,8 @@ struct BidiAnalysis::Impl {
     std::string text;
     std::vector<CodePoint> cps;
     std::u16string u16;
-    std::vector<int32_t> cp_of_u16;   // code point index of each UTF-16 unit
-    std::vector<int32_t> u16_of_byte; // UTF-16 index of a byte offset; -1 inside a character
+    std::vector<int32_t> cp_of_u16;    // code point index of each UTF-16 unit
+    std::vector<int32_t> u16_of_byte;  // UTF-16 index of a byte offset; -1 inside a character
     UBiDi* para = nullptr;
     bool ok = false;
 
@@ -109,7 +127,8 @@ struct BidiAnalysis::Impl {
     }
 };
 
-BidiAnalysis::BidiAnalysis(std::string_view text, BaseDirection direction) : impl_(std::make_unique<Impl>()) {
+BidiAnalysis::BidiAnalysis(std::string_view text, BaseDirection direction)
+    : impl_(std::make_unique<Impl>()) {
     auto& d = *impl_;
     d.text.assign(text);
     d.cps = decode(d.text);
@@ -141,7 +160,9 @@ BidiAnalysis::BidiAnalysis(std::string_view text, BaseDirection direction) : imp
 
 BidiAnalysis::~BidiAnalysis() = default;
 
-std::string_view BidiAnalysis::text() const { return impl_->text; }
+std::string_view BidiAnalysis::text() const {
+    return impl_->text;
+}
 
 size_t BidiAnalysis::paragraph_count() const {
     if (!impl_->ok) return 0;
@@ -163,9 +184,12 @@ std::pair<size_t, size_t> BidiAnalysis::paragraph_range(size_t index) const {
     return {byte_of(start), byte_of(limit)};
 }
 
-bool holds_rtl(std::string_view text) { return any_code_point(text, is_strong_rtl); }
+bool holds_rtl(std::string_view text) {
+    return any_code_point(text, is_strong_rtl);
+}
 
-std::vector<std::pair<size_t, size_t>> word_ranges(std::string_view text, size_t start, size_t end) {
+std::vector<std::pair<size_t, size_t>> word_ranges(std::string_view text, size_t start,
+                                                   size_t end) {
     std::vector<std::pair<size_t, size_t>> words;
     auto on_boundary = [&](size_t at) {
         return at == text.size() || (static_cast<uint8_t>(text[at]) & 0xC0) != 0x80;
@@ -220,7 +244,8 @@ void reorder_line_visual(std::string& out, const BidiAnalysis& analysis, size_t 
         const UBiDiDirection dir = ubidi_getVisualRun(line, r, &run_start, &run_length);
         if (run_length <= 0) continue;
         const auto first = static_cast<size_t>(d.cp_of_u16[static_cast<size_t>(s16 + run_start)]);
-        const auto last = static_cast<size_t>(d.cp_of_u16[static_cast<size_t>(s16 + run_start + run_length - 1)]);
+        const auto last =
+            static_cast<size_t>(d.cp_of_u16[static_cast<size_t>(s16 + run_start + run_length - 1)]);
         if (dir == UBIDI_RTL) {
             for (size_t k = last + 1; k-- > first;) {
                 const UChar32 c = d.cps[k].value;
@@ -244,7 +269,8 @@ void reorder_line_visual(std::string& out, const BidiAnalysis& analysis, size_t 
         }
         size_t j = i;
         while (j < visual.size() && in_run(visual[j])) ++j;
-        std::reverse(visual.begin() + static_cast<std::ptrdiff_t>(i), visual.begin() + static_cast<std::ptrdiff_t>(j));
+        std::reverse(visual.begin() + static_cast<std::ptrdiff_t>(i),
+                     visual.begin() + static_cast<std::ptrdiff_t>(j));
         i = j;
     }
     out += encode(visual);
@@ -316,8 +342,8 @@ std::string display_rtl_line(std::string_view line) {
     }
 
     std::vector<std::vector<UChar32>> spans;
-    const bool has_markers =
-        std::any_of(core.begin(), core.end(), [](UChar32 c) { return c >= kSpanBase && c <= kSpanLast; });
+    const bool has_markers = std::any_of(
+        core.begin(), core.end(), [](UChar32 c) { return c >= kSpanBase && c <= kSpanLast; });
     if (!has_markers) {
         std::vector<UChar32> protected_core;
         size_t pos = 0;
@@ -331,14 +357,16 @@ std::string display_rtl_line(std::string_view line) {
                 pick = token;
             }
             if (!pick) break;
-            protected_core.insert(protected_core.end(), core.begin() + static_cast<std::ptrdiff_t>(pos),
+            protected_core.insert(protected_core.end(),
+                                  core.begin() + static_cast<std::ptrdiff_t>(pos),
                                   core.begin() + static_cast<std::ptrdiff_t>(pick->start));
             protected_core.push_back(kSpanBase + static_cast<UChar32>(spans.size()));
             spans.emplace_back(core.begin() + static_cast<std::ptrdiff_t>(pick->start),
                                core.begin() + static_cast<std::ptrdiff_t>(pick->end));
             pos = pick->end;
         }
-        protected_core.insert(protected_core.end(), core.begin() + static_cast<std::ptrdiff_t>(pos), core.end());
+        protected_core.insert(protected_core.end(), core.begin() + static_cast<std::ptrdiff_t>(pos),
+                              core.end());
         core = std::move(protected_core);
     }
 
@@ -361,7 +389,8 @@ std::string display_rtl_line(std::string_view line) {
 }
 
 bool is_line_ending(UChar32 c) {
-    return c == '\n' || c == '\r' || c == 0x0085 || c == 0x2029 || c == 0x1C || c == 0x1D || c == 0x1E;
+    return c == '\n' || c == '\r' || c == 0x0085 || c == 0x2029 || c == 0x1C || c == 0x1D ||
+           c == 0x1E;
 }
 
 }  // namespace
@@ -373,7 +402,8 @@ std::string display_rtl(std::string_view text) {
     size_t start = 0;
     while (true) {
         const size_t end = text.find('\n', start);
-        const auto line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const auto line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         out += display_rtl_line(line);
         if (end == std::string_view::npos) break;
         out.push_back('\n');
@@ -390,7 +420,8 @@ std::string display_rtl_paragraphs(std::string_view text) {
     for (size_t p = 0; p < analysis.paragraph_count(); ++p) {
         auto [start, end] = analysis.paragraph_range(p);
         // A line feed right after a carriage return ends the same paragraph.
-        if (end - start == 1 && text[start] == '\n' && start > 0 && text[start - 1] == '\r') continue;
+        if (end - start == 1 && text[start] == '\n' && start > 0 && text[start - 1] == '\r')
+            continue;
         // Drop the paragraph's line-ending characters from its end.
         while (end > start) {
             size_t back = end - 1;

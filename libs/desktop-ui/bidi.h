@@ -19,7 +19,7 @@ enum class BaseDirection { LeftToRight, RightToLeft, FromText };
 // A text analysed by the bidirectional algorithm: its paragraphs and the
 // resolved embedding levels of its characters.
 class BidiAnalysis {
-public:
+  public:
     BidiAnalysis(std::string_view text, BaseDirection direction);
     ~BidiAnalysis();
     BidiAnalysis(const BidiAnalysis&) = delete;
@@ -33,7 +33,7 @@ public:
     struct Impl;
     const Impl& impl() const { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

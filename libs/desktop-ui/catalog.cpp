@@ -1,12 +1,12 @@
 #include "desktop-ui/catalog.h"
 
-#include <algorithm>
-#include <set>
-#include <utility>
-
 #include <fmt/format.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
 
 #include "desktop-ui/unicode_text.h"
 
@@ -40,13 +40,16 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
 UChar32 next_code_point(std::string_view text, size_t& i) {
     UChar32 c = 0;
     auto pos = static_cast<int32_t>(i);
-    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), pos, static_cast<int32_t>(text.size()), c);
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), pos, static_cast<int32_t>(text.size()),
+            c);
     i = static_cast<size_t>(pos);
     return c;
 }
 
 // Only Unicode White_Space (an ill-formed byte is not blank).
-bool is_blank_line(std::string_view line) { return trim_white_space(line).empty(); }
+bool is_blank_line(std::string_view line) {
+    return trim_white_space(line).empty();
+}
 
 std::string with_line(uint64_t line, std::string_view message) {
     return fmt::format("line {}: {}", line, message);
@@ -81,12 +84,23 @@ std::string quote_text(std::string_view text) {
         const size_t start = i;
         const UChar32 c = next_code_point(text, i);
         switch (c) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\t': out += "\\t"; continue;
-            case '\r': out += "\\r"; continue;
-            case '\n': out += "\\n"; continue;
-            default: break;
+            case '"':
+                out += "\\\"";
+                continue;
+            case '\\':
+                out += "\\\\";
+                continue;
+            case '\t':
+                out += "\\t";
+                continue;
+            case '\r':
+                out += "\\r";
+                continue;
+            case '\n':
+                out += "\\n";
+                continue;
+            default:
+                break;
         }
         if (c < 0) {
             out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(text[start]));
@@ -110,7 +124,8 @@ tl::expected<std::string, std::string> unescape_column(std::string_view column) 
             continue;
         }
         if (i + 1 == column.size()) {
-            return tl::make_unexpected(std::string("trailing backslash; use \\\\ for a literal backslash"));
+            return tl::make_unexpected(
+                std::string("trailing backslash; use \\\\ for a literal backslash"));
         }
         const char next = column[++i];
         if (next == 'n') {
@@ -123,7 +138,8 @@ tl::expected<std::string, std::string> unescape_column(std::string_view column) 
             // Name the whole character after the backslash, not just its first byte.
             size_t end = i;
             next_code_point(column, end);
-            return tl::make_unexpected("unknown escape \\" + std::string(column.substr(i, end - i)) +
+            return tl::make_unexpected("unknown escape \\" +
+                                       std::string(column.substr(i, end - i)) +
                                        "; use \\n, \\t or \\\\");
         }
     }
@@ -161,7 +177,9 @@ ParsedCatalog parse_catalog(std::string_view text, uint64_t plural_forms) {
         if (line.ends_with('\r')) line.remove_suffix(1);
 
         if (is_blank_line(line) || line.front() == '#') continue;
-        auto fail = [&](std::string_view message) { result.errors.push_back(with_line(line_number, message)); };
+        auto fail = [&](std::string_view message) {
+            result.errors.push_back(with_line(line_number, message));
+        };
 
         const auto columns = split(line, '\t');
         if (columns.size() != 3) {
@@ -198,12 +216,14 @@ ParsedCatalog parse_catalog(std::string_view text, uint64_t plural_forms) {
                 continue;
             }
             const auto other_names = placeholder_names(english[1]);
-            if (english[0].empty() || english[1].empty() || placeholder_names(english[0]) != other_names) {
+            if (english[0].empty() || english[1].empty() ||
+                placeholder_names(english[0]) != other_names) {
                 fail("English plural forms must be nonempty and have matching placeholders");
                 continue;
             }
             const auto forms = split(entry.translation, '|');
-            const bool any_empty = std::any_of(forms.begin(), forms.end(), [](auto f) { return f.empty(); });
+            const bool any_empty =
+                std::any_of(forms.begin(), forms.end(), [](auto f) { return f.empty(); });
             if (forms.size() != plural_forms || any_empty) {
                 fail(fmt::format("expected {} nonempty plural forms", plural_forms));
                 continue;
@@ -244,7 +264,8 @@ ParsedCatalog parse_catalog(std::string_view text, uint64_t plural_forms) {
             for (const auto form : split(entry.translation, '|')) forms.emplace_back(form);
             catalog.plurals.emplace(std::move(entry.source), std::move(forms));
         } else {
-            catalog.contexts[entry.context].emplace(std::move(entry.source), std::move(entry.translation));
+            catalog.contexts[entry.context].emplace(std::move(entry.source),
+                                                    std::move(entry.translation));
         }
     }
     return result;
@@ -266,7 +287,8 @@ std::optional<std::string_view> catalog_lookup_ctx(const Catalog& catalog, std::
     return std::string_view(inner->second);
 }
 
-std::optional<std::string_view> catalog_lookup_id(const Catalog& catalog, std::string_view command_id) {
+std::optional<std::string_view> catalog_lookup_id(const Catalog& catalog,
+                                                  std::string_view command_id) {
     if (catalog.ids.empty()) return std::nullopt;
     const auto it = catalog.ids.find(command_id);
     if (it == catalog.ids.end()) return std::nullopt;

@@ -7,10 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tl/expected.hpp>
 #include <unordered_map>
 #include <vector>
-
-#include <tl/expected.hpp>
 
 namespace desktop_ui {
 
@@ -26,10 +25,10 @@ using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
 
 // One language's translations, keyed by exact text (byte equality).
 struct Catalog {
-    TextMap<std::string> plain;                  // context empty
-    TextMap<TextMap<std::string>> contexts;      // context -> source -> translation
-    TextMap<std::string> ids;                    // "@id": command id -> translation
-    TextMap<std::vector<std::string>> plurals;   // "@plural": "one|other" -> forms
+    TextMap<std::string> plain;                 // context empty
+    TextMap<TextMap<std::string>> contexts;     // context -> source -> translation
+    TextMap<std::string> ids;                   // "@id": command id -> translation
+    TextMap<std::vector<std::string>> plurals;  // "@plural": "one|other" -> forms
 };
 
 struct ParsedCatalog {
@@ -53,7 +52,8 @@ std::vector<std::string> placeholder_names(std::string_view text);
 std::optional<std::string_view> catalog_lookup(const Catalog& catalog, std::string_view source);
 std::optional<std::string_view> catalog_lookup_ctx(const Catalog& catalog, std::string_view context,
                                                    std::string_view source);
-std::optional<std::string_view> catalog_lookup_id(const Catalog& catalog, std::string_view command_id);
+std::optional<std::string_view> catalog_lookup_id(const Catalog& catalog,
+                                                  std::string_view command_id);
 const std::vector<std::string>* catalog_lookup_plural(const Catalog& catalog, std::string_view one,
                                                       std::string_view other);
 

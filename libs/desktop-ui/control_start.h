@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <string>
-
 #include <tl/expected.hpp>
 
 #include "desktop-ui/control_channel.h"
@@ -12,8 +11,8 @@
 namespace desktop_ui {
 
 struct StartedControl {
-  ControlState state;
-  uint16_t port = 0;
+    ControlState state;
+    uint16_t port = 0;
 };
 
 // Starts the channel, the listener and writes the control file. On failure

@@ -5,12 +5,11 @@
 // any order, skip unknown ones and refuse with one fixed text.
 
 #include <cstddef>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "desktop-ui/dock_workspace.h"
 #include "mardel-ui/dock_limits.h"

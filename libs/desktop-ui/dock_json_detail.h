@@ -3,14 +3,13 @@
 // texts and the readers of plain values. Only this library's readers use it.
 
 #include <cstddef>
-#include <span>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 #include <tl/expected.hpp>
+#include <vector>
 
 namespace desktop_ui::json_detail {
 
@@ -52,8 +51,8 @@ Read<const json::array_t*> read_fixed_array(const json& value, std::size_t n,
 // An enumeration value: a bare name, or an object with one member whose
 // value is the variant's data (null `data` for a bare name).
 struct Variant {
-  std::string name;
-  const json* data = nullptr;
+    std::string name;
+    const json* data = nullptr;
 };
 Read<Variant> read_variant(const json& value, std::span<const std::string_view> names);
 

@@ -11,9 +11,9 @@ namespace desktop_ui {
 // The dockable panels. The document area (`canvas`) stays docked, alone in its
 // group, never in a stack and never floating.
 enum class PanelId : std::uint8_t {
-  canvas,
-  tools,
-  inspector,
+    canvas,
+    tools,
+    inspector,
 };
 
 using mardel_ui::DockAxis;

@@ -2,9 +2,8 @@
 // A docking request: the road by which both the control channel and the
 // application's own dock area change the workspace.
 
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <tl/expected.hpp>
 
 #include "desktop-ui/dock_workspace.h"

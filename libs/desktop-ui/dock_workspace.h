@@ -6,24 +6,23 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "desktop-ui/dock_panel.h"
 
 namespace desktop_ui {
 
 struct HiddenPanel {
-  PanelId panel = PanelId::tools;
-  Location location;
-  bool operator==(const HiddenPanel&) const = default;
+    PanelId panel = PanelId::tools;
+    Location location;
+    bool operator==(const HiddenPanel&) const = default;
 };
 
 struct Workspace {
-  Layout layout;
-  std::vector<HiddenPanel> hidden;
-  bool operator==(const Workspace&) const = default;
+    Layout layout;
+    std::vector<HiddenPanel> hidden;
+    bool operator==(const Workspace&) const = default;
 };
 
 // One record per panel other than the canvas, so at most this many.

@@ -9,9 +9,15 @@
 
 namespace desktop_ui {
 
-uint32_t plural_single(uint64_t) { return 0; }
-uint32_t plural_one_other(uint64_t n) { return n == 1 ? 0 : 1; }
-uint32_t plural_french(uint64_t n) { return n <= 1 ? 0 : 1; }
+uint32_t plural_single(uint64_t) {
+    return 0;
+}
+uint32_t plural_one_other(uint64_t n) {
+    return n == 1 ? 0 : 1;
+}
+uint32_t plural_french(uint64_t n) {
+    return n <= 1 ? 0 : 1;
+}
 uint32_t plural_czech(uint64_t n) {
     if (n == 1) return 0;
     if (n >= 2 && n <= 4) return 1;
@@ -42,11 +48,15 @@ uint32_t plural_lithuanian(uint64_t n) {
 }
 uint32_t plural_slovene(uint64_t n) {
     switch (n % 100) {
-        case 1: return 0;
-        case 2: return 1;
+        case 1:
+            return 0;
+        case 2:
+            return 1;
         case 3:
-        case 4: return 2;
-        default: return 3;
+        case 4:
+            return 2;
+        default:
+            return 3;
     }
 }
 uint32_t plural_arabic(uint64_t n) {
@@ -87,7 +97,9 @@ constexpr std::array<LocaleInfo, kLocaleCount> kLocales = {{
 // The plural form count is read from the rule over this range of counts.
 constexpr uint64_t kPluralProbeLimit = 1000;
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -97,7 +109,9 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool is_unicode_space_ascii(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_unicode_space_ascii(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // Trims Unicode white space from both ends.
 std::string_view trim_white(std::string_view s);
@@ -106,7 +120,9 @@ thread_local const LocaleInfo* t_current_locale = &kLocales[0];
 
 }  // namespace
 
-std::string_view LocaleInfo::catalogue_text() const { return embedded_catalogue(code); }
+std::string_view LocaleInfo::catalogue_text() const {
+    return embedded_catalogue(code);
+}
 
 uint64_t LocaleInfo::plural_form_count() const {
     uint32_t largest = 0;
@@ -114,8 +130,12 @@ uint64_t LocaleInfo::plural_form_count() const {
     return static_cast<uint64_t>(largest) + 1;
 }
 
-std::span<const LocaleInfo> locales() { return kLocales; }
-const LocaleInfo& english_locale() { return kLocales[0]; }
+std::span<const LocaleInfo> locales() {
+    return kLocales;
+}
+const LocaleInfo& english_locale() {
+    return kLocales[0];
+}
 
 const LocaleInfo* locale_by_code(std::string_view code) {
     for (const auto& locale : kLocales) {
@@ -158,7 +178,8 @@ std::vector<std::string> normalize_locale_tag(std::string_view tag) {
         const bool traditional = has_piece("tw") || has_piece("hk") || has_piece("mo");
         insert_before_last(traditional ? "zh-hant" : "zh-hans");
     }
-    if (pieces[0] == "pt" && std::find(candidates.begin(), candidates.end(), "pt-br") == candidates.end()) {
+    if (pieces[0] == "pt" &&
+        std::find(candidates.begin(), candidates.end(), "pt-br") == candidates.end()) {
         insert_before_last("pt-br");
     }
     return candidates;
@@ -179,10 +200,10 @@ namespace {
 std::string_view trim_white(std::string_view s) {
     // ASCII white space plus the multi-byte White_Space characters.
     static constexpr std::array<std::string_view, 19> kWide = {
-        "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-        "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-        "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-        "\xE3\x80\x80"};
+        "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+        "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+        "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+        "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
     bool changed = true;
     while (changed && !s.empty()) {
         changed = false;
@@ -235,7 +256,8 @@ const LocaleInfo& environment_locale_from(const EnvLookup& env,
         const auto trimmed = trim_white(*value);
         const auto candidates = normalize_locale_tag(trimmed);
         // "C" here means no language was chosen, so later sources still count.
-        if (!candidates.empty() && (candidates.front() == "c" || candidates.front() == "posix")) continue;
+        if (!candidates.empty() && (candidates.front() == "c" || candidates.front() == "posix"))
+            continue;
         if (const auto* locale = locale_from_tag(trimmed)) return *locale;
     }
 
@@ -259,9 +281,8 @@ const LocaleInfo& environment_locale_from(const EnvLookup& env,
 
 const LocaleInfo& environment_locale() {
     static OnceValue<const LocaleInfo*> slot;
-    return *slot.get([] {
-        return &environment_locale_from(process_env, preferred_ui_languages(process_env));
-    });
+    return *slot.get(
+        [] { return &environment_locale_from(process_env, preferred_ui_languages(process_env)); });
 }
 
 std::optional<std::string> normalize_language_setting(std::string_view value) {
@@ -290,8 +311,12 @@ const LocaleInfo& apply_interface_language(std::string_view language_setting) {
     return locale;
 }
 
-const LocaleInfo& current_locale() { return *t_current_locale; }
+const LocaleInfo& current_locale() {
+    return *t_current_locale;
+}
 
-void set_current_locale(const LocaleInfo& locale) { t_current_locale = &locale; }
+void set_current_locale(const LocaleInfo& locale) {
+    t_current_locale = &locale;
+}
 
 }  // namespace desktop_ui

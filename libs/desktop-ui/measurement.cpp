@@ -10,9 +10,13 @@ namespace desktop_ui {
 
 namespace {
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_ascii_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ascii_upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -25,8 +29,8 @@ std::optional<UnitChoice> measurement_from_locale(std::string_view value) {
     while (pos != std::string_view::npos) {
         const size_t start = pos + 1;
         const size_t end = value.find_first_of("_-", start);
-        const auto piece = value.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                             : end - start);
+        const auto piece = value.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (piece.size() == 2) {
             if (!is_ascii_letter(piece[0]) || !is_ascii_letter(piece[1])) return std::nullopt;
             const std::string region{ascii_upper(piece[0]), ascii_upper(piece[1])};
@@ -39,7 +43,8 @@ std::optional<UnitChoice> measurement_from_locale(std::string_view value) {
 }
 
 UnitChoice measurement_from_environment(const EnvLookup& env) {
-    static constexpr std::array<std::string_view, 3> kVariables = {"LC_ALL", "LC_MEASUREMENT", "LANG"};
+    static constexpr std::array<std::string_view, 3> kVariables = {"LC_ALL", "LC_MEASUREMENT",
+                                                                   "LANG"};
     for (const auto name : kVariables) {
         const auto value = env(name);
         if (!value || !platform::is_valid_utf8(*value)) continue;

@@ -12,14 +12,14 @@ namespace desktop_ui {
 // once_flag check. The value never changes once computed.
 template <class T>
 class OnceValue {
-public:
+  public:
     template <class Compute>
     const T& get(Compute&& compute) {
         std::call_once(flag_, [&] { value_.emplace(std::forward<Compute>(compute)()); });
         return *value_;
     }
 
-private:
+  private:
     std::once_flag flag_;
     std::optional<T> value_;
 };

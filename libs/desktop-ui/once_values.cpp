@@ -44,7 +44,8 @@ const std::vector<std::pair<std::string_view, std::string>>& pdf_filter_labels()
     static OnceValue<std::vector<std::pair<std::string_view, std::string>>> slot;
     return slot.get([] {
         std::vector<std::pair<std::string_view, std::string>> labels;
-        for (const auto& locale : locales()) labels.emplace_back(locale.code, pdf_filter_label(locale.catalogue_text()));
+        for (const auto& locale : locales())
+            labels.emplace_back(locale.code, pdf_filter_label(locale.catalogue_text()));
         return labels;
     });
 }
@@ -58,8 +59,8 @@ std::vector<UpdateNotice> arabic_update_notice_lines(std::string_view catalogue_
         if (tab2 == std::string_view::npos) return true;
         const auto source = line.substr(tab1 + 1, tab2 - tab1 - 1);
         const size_t tab3 = line.find('\t', tab2 + 1);
-        const auto translation =
-            line.substr(tab2 + 1, tab3 == std::string_view::npos ? std::string_view::npos : tab3 - tab2 - 1);
+        const auto translation = line.substr(
+            tab2 + 1, tab3 == std::string_view::npos ? std::string_view::npos : tab3 - tab2 - 1);
         for (const auto notice : kUpdateNotices) {
             if (source == notice) {
                 notices.push_back({display_rtl(translation), std::string(translation)});
@@ -73,7 +74,8 @@ std::vector<UpdateNotice> arabic_update_notice_lines(std::string_view catalogue_
 
 const std::vector<UpdateNotice>& arabic_update_notices() {
     static OnceValue<std::vector<UpdateNotice>> slot;
-    return slot.get([] { return arabic_update_notice_lines(locale_by_code("ar")->catalogue_text()); });
+    return slot.get(
+        [] { return arabic_update_notice_lines(locale_by_code("ar")->catalogue_text()); });
 }
 
 std::chrono::steady_clock::time_point clock_origin() {
@@ -89,17 +91,21 @@ double seconds_since_clock_origin() {
 std::map<std::string, std::pair<std::string, std::string>> ocr_language_names_from(
     std::span<const OcrNameRecord> languages, std::span<const OcrNameRecord> scripts) {
     std::map<std::string, std::pair<std::string, std::string>> names;
-    for (const auto& language : languages) names[language.code] = {language.name_en, language.name_ar};
-    for (const auto& script : scripts) names["script/" + script.code] = {script.name_en, script.name_ar};
+    for (const auto& language : languages)
+        names[language.code] = {language.name_en, language.name_ar};
+    for (const auto& script : scripts)
+        names["script/" + script.code] = {script.name_en, script.name_ar};
     return names;
 }
 
-std::string font_credit_line(std::string_view first, std::string_view second, std::string_view third) {
-    return std::string(second) + " \xE2\x80\x94 " + std::string(first) + " (" + std::string(third) + ")";
+std::string font_credit_line(std::string_view first, std::string_view second,
+                             std::string_view third) {
+    return std::string(second) + " \xE2\x80\x94 " + std::string(first) + " (" + std::string(third) +
+           ")";
 }
 
 std::vector<std::string> font_credit_lines(std::span<const fonts::FontFace> faces,
-                                          std::span<const fonts::FaceProvenance> provenance) {
+                                           std::span<const fonts::FaceProvenance> provenance) {
     std::vector<std::string> lines;
     lines.reserve(faces.size());
     for (std::size_t i = 0; i < faces.size(); ++i) {
@@ -120,14 +126,15 @@ const std::vector<std::string>& installed_font_credits() {
 std::optional<std::string> portable_mode_notice(const PortableMode& mode) {
     if (!mode.reason) return std::nullopt;
     const std::string folder = mode.reason->data_folder.string();
-    return fill_placeholders(
-        tr("Portable mode is off: {folder} can't be written ({error}). Settings are kept in your user folder "
-           "instead."),
-        {{"folder", folder}, {"error", mode.reason->error}});
+    return fill_placeholders(tr("Portable mode is off: {folder} can't be written ({error}). "
+                                "Settings are kept in your user folder "
+                                "instead."),
+                             {{"folder", folder}, {"error", mode.reason->error}});
 }
 
 std::string language_choice_label(std::string_view language_setting) {
-    if (const auto* locale = locale_by_code(language_setting)) return std::string(locale->native_name);
+    if (const auto* locale = locale_by_code(language_setting))
+        return std::string(locale->native_name);
     return std::string(tr("Auto"));
 }
 

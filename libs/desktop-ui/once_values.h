@@ -33,9 +33,11 @@ const std::vector<std::pair<std::string_view, std::string>>& pdf_filter_labels()
 // The three update-check notices whose Arabic translations the wrapping
 // layout needs in logical order.
 inline constexpr std::array<std::string_view, 3> kUpdateNotices = {
-    "Updates come from Kelvora Launcher, Kelvora's signed installer. Nothing is downloaded or installed "
+    "Updates come from Kelvora Launcher, Kelvora's signed installer. Nothing is downloaded or "
+    "installed "
     "automatically.",
-    "The Kelvora PDF product page opened in your browser. Get Kelvora Launcher there to check for updates.",
+    "The Kelvora PDF product page opened in your browser. Get Kelvora Launcher there to check for "
+    "updates.",
     "Kelvora Launcher opened. Select Kelvora PDF there to check for updates.",
 };
 
@@ -69,12 +71,13 @@ std::map<std::string, std::pair<std::string, std::string>> ocr_language_names_fr
 
 // The credit line of an installed font face from its first three
 // descriptive fields: "second — first (third)".
-std::string font_credit_line(std::string_view first, std::string_view second, std::string_view third);
+std::string font_credit_line(std::string_view first, std::string_view second,
+                             std::string_view third);
 
 // The credit lines of installed font-pack faces, in pack order, from the faces and
 // where each came from (parallel lists).
 std::vector<std::string> font_credit_lines(std::span<const fonts::FontFace> faces,
-                                          std::span<const fonts::FaceProvenance> provenance);
+                                           std::span<const fonts::FaceProvenance> provenance);
 // Those of the installed font packs, computed once.
 const std::vector<std::string>& installed_font_credits();
 

@@ -1,12 +1,12 @@
 #include "desktop-ui/operation_label.h"
 
-#include <array>
-#include <fstream>
-#include <system_error>
-
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
+
+#include <array>
+#include <fstream>
+#include <system_error>
 
 #include "desktop-ui/translate.h"
 #include "desktop-ui/unicode_text.h"
@@ -49,7 +49,9 @@ bool is_utf8_boundary(std::string_view text, size_t at) {
     return at == text.size() || (static_cast<uint8_t>(text[at]) & 0xC0) != 0x80;
 }
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ascii_upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -75,13 +77,16 @@ std::string translate_operation_label(const Translator& t, std::string_view labe
     if (label.starts_with("Change ")) {
         const auto key = label.substr(7);
         for (const auto property : kPropertyKeys) {
-            if (key == property) return t.fill_placeholders(t.tr("Change {key}"), {{"key", t.tr(key)}});
+            if (key == property)
+                return t.fill_placeholders(t.tr("Change {key}"), {{"key", t.tr(key)}});
         }
     }
     constexpr std::string_view kDelete = "Delete ";
     constexpr std::string_view kFields = " fields";
-    if (label.size() > kDelete.size() + kFields.size() && label.starts_with(kDelete) && label.ends_with(kFields)) {
-        const auto middle = label.substr(kDelete.size(), label.size() - kDelete.size() - kFields.size());
+    if (label.size() > kDelete.size() + kFields.size() && label.starts_with(kDelete) &&
+        label.ends_with(kFields)) {
+        const auto middle =
+            label.substr(kDelete.size(), label.size() - kDelete.size() - kFields.size());
         if (const auto count = field_count(middle)) {
             return t.plural(*count, "Delete {n} field", "Delete {n} fields");
         }
@@ -117,7 +122,8 @@ std::string undo_label_text(const Translator& t, const UndoEntry& entry) {
 std::string lowercase_unless_german(const Translator& t, std::string_view text) {
     if (t.locale().code == "de") return std::string(text);
     // The root locale's full mapping, with the final form of Greek sigma.
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     u.toLower(icu::Locale::getRoot());
     std::string out;
     u.toUTF8String(out);
@@ -127,8 +133,12 @@ std::string lowercase_unless_german(const Translator& t, std::string_view text) 
 std::string translate_operation_label(std::string_view label) {
     return translate_operation_label(Translator::current(), label);
 }
-std::string undo_redo_label(std::string_view label) { return undo_redo_label(Translator::current(), label); }
-std::string undo_label_text(const UndoEntry& entry) { return undo_label_text(Translator::current(), entry); }
+std::string undo_redo_label(std::string_view label) {
+    return undo_redo_label(Translator::current(), label);
+}
+std::string undo_label_text(const UndoEntry& entry) {
+    return undo_label_text(Translator::current(), entry);
+}
 std::string lowercase_unless_german(std::string_view text) {
     return lowercase_unless_german(Translator::current(), text);
 }
@@ -150,19 +160,23 @@ NamedFile read_named_file(const std::filesystem::path& path) {
 
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        result.content = tl::make_unexpected(std::error_code(EISDIR, std::generic_category()).message());
+        result.content =
+            tl::make_unexpected(std::error_code(EISDIR, std::generic_category()).message());
         return result;
     }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const int err = errno != 0 ? errno : ENOENT;
-        result.content = tl::make_unexpected(std::error_code(err, std::generic_category()).message());
+        result.content =
+            tl::make_unexpected(std::error_code(err, std::generic_category()).message());
         return result;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (in.bad()) {
-        result.content = tl::make_unexpected(std::error_code(EIO, std::generic_category()).message());
+        result.content =
+            tl::make_unexpected(std::error_code(EIO, std::generic_category()).message());
         return result;
     }
     result.content = std::move(bytes);
@@ -187,14 +201,15 @@ std::string safe_file_stem(std::string_view name) {
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
         const bool control = (c >= 0 && c <= 0x1F) || (c >= 0x7F && c <= 0x9F);
-        const bool reserved = c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' ||
-                              c == '?' || c == '\\' || c == '|';
+        const bool reserved = c == '"' || c == '*' || c == '/' || c == ':' || c == '<' ||
+                              c == '>' || c == '?' || c == '\\' || c == '|';
         if (control || reserved) {
             cleaned.push_back('_');
         } else if (c < 0) {
             cleaned += "\xEF\xBF\xBD";  // keep the name valid UTF-8
         } else {
-            cleaned.append(trimmed.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+            cleaned.append(
+                trimmed.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
         }
     }
 
@@ -209,9 +224,10 @@ std::string safe_file_stem(std::string_view name) {
     const std::string base = stem.substr(0, stem.find('.'));
     std::string upper;
     for (const char c : base) upper.push_back(ascii_upper(c));
-    const bool device = upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" ||
-                        (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
-                         upper[3] >= '1' && upper[3] <= '9');
+    const bool device =
+        upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" ||
+        (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+         upper[3] >= '1' && upper[3] <= '9');
     return device ? "_" + stem : stem;
 }
 

@@ -8,9 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 namespace desktop_ui {
 
@@ -38,7 +37,7 @@ std::string undo_label_text(const UndoEntry& entry);
 std::string lowercase_unless_german(std::string_view text);
 
 struct NamedFile {
-    std::string name;  // the display name
+    std::string name;                                         // the display name
     tl::expected<std::vector<uint8_t>, std::string> content;  // bytes, or the read error's text
 };
 

@@ -1,10 +1,10 @@
 #include "desktop-ui/page_list.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+
+#include <algorithm>
 
 #include "desktop-ui/unicode_text.h"
 
@@ -29,11 +29,13 @@ std::string_view first_chars(std::string_view text, size_t n) {
 }  // namespace
 
 std::string PageListError::message() const {
-    if (kind == Kind::PageOutOfRange) return fmt::format("page {} is out of range (1\xE2\x80\x93{})", page, count);
+    if (kind == Kind::PageOutOfRange)
+        return fmt::format("page {} is out of range (1\xE2\x80\x93{})", page, count);
     return fmt::format("{} is not a page number or label", text);
 }
 
-tl::expected<uint32_t, PageListError> parse_page_number(uint64_t page_count, std::string_view text) {
+tl::expected<uint32_t, PageListError> parse_page_number(uint64_t page_count,
+                                                        std::string_view text) {
     std::string_view digits = trim_white_space(text);
     if (digits.starts_with('+')) digits.remove_prefix(1);
     if (digits.empty()) return tl::make_unexpected(not_a_page(text));
@@ -47,13 +49,16 @@ tl::expected<uint32_t, PageListError> parse_page_number(uint64_t page_count, std
     // Page indices are 32-bit; a count beyond that cannot name a real page.
     const uint64_t usable = std::min<uint64_t>(page_count, UINT32_MAX);
     if (value == 0 || value > usable) {
-        return tl::make_unexpected(PageListError{PageListError::Kind::PageOutOfRange, value, page_count, {}});
+        return tl::make_unexpected(
+            PageListError{PageListError::Kind::PageOutOfRange, value, page_count, {}});
     }
     return static_cast<uint32_t>(value - 1);
 }
 
-tl::expected<std::vector<uint32_t>, PageListError> parse_page_list(std::string_view text, uint64_t page_count) {
-    if (text.size() > kPageListMaxBytes) return tl::make_unexpected(not_a_page(first_chars(text, kPageListQuotedChars)));
+tl::expected<std::vector<uint32_t>, PageListError> parse_page_list(std::string_view text,
+                                                                   uint64_t page_count) {
+    if (text.size() > kPageListMaxBytes)
+        return tl::make_unexpected(not_a_page(first_chars(text, kPageListQuotedChars)));
     if (trim_white_space(text).empty()) return std::vector<uint32_t>{};
 
     std::set<uint32_t> pages;
@@ -61,7 +66,8 @@ tl::expected<std::vector<uint32_t>, PageListError> parse_page_list(std::string_v
     size_t start = 0;
     while (true) {
         const size_t end = text.find_first_of(",;", start);
-        const auto part = trim_white_space(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        const auto part = trim_white_space(text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (part.empty()) return tl::make_unexpected(not_a_page(part));
 
         uint32_t first = 0;

@@ -6,9 +6,8 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 namespace desktop_ui {
 
@@ -36,7 +35,8 @@ struct PageListError {
 tl::expected<uint32_t, PageListError> parse_page_number(uint64_t page_count, std::string_view text);
 
 // The distinct pages of a list, ascending; blank text gives no pages.
-tl::expected<std::vector<uint32_t>, PageListError> parse_page_list(std::string_view text, uint64_t page_count);
+tl::expected<std::vector<uint32_t>, PageListError> parse_page_list(std::string_view text,
+                                                                   uint64_t page_count);
 
 // "1-3, 5, 7-8" for the zero-based indices {0,1,2,4,6,7}.
 std::string format_page_list(const std::set<uint32_t>& pages);

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "desktop-ui/log_targets.h"
-#include "logging/log.h"
 #include "desktop-ui/once_value.h"
+#include "logging/log.h"
 
 namespace desktop_ui {
 
@@ -83,7 +83,8 @@ std::string portable_refusal_log_text(const PortableRefusal& reason) {
 PortableMode detect_portable_mode(const std::optional<fs::path>& folder) {
     PortableMode mode = portable_mode_status(folder);
     if (mode.settings_folder) {
-        logging::info(kLogPortable, "portable mode: settings are kept in {}", mode.settings_folder->string());
+        logging::info(kLogPortable, "portable mode: settings are kept in {}",
+                      mode.settings_folder->string());
     } else if (mode.reason) {
         logging::warn(kLogPortable, "{}", portable_refusal_log_text(*mode.reason));
     }

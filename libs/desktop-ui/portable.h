@@ -35,7 +35,8 @@ struct PortableMode {
 
 // "portable.txt", else "KelvoraPDF.portable", in the folder; a marker must
 // exist and not be a folder. Unreadable metadata counts as absent.
-std::optional<std::filesystem::path> find_portable_marker(const std::filesystem::path& program_folder);
+std::optional<std::filesystem::path> find_portable_marker(
+    const std::filesystem::path& program_folder);
 
 // Decides portable mode for a program folder (none: not portable). With a
 // marker, creates the data folder and writes and removes the probe file.

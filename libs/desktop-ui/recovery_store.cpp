@@ -1,11 +1,11 @@
 #include "desktop-ui/recovery_store.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <unistd.h>
-
-#include <fmt/format.h>
 
 #include "desktop-ui/portable.h"
 #include "logging/log.h"
@@ -15,7 +15,6 @@
 namespace desktop_ui {
 
 namespace {
-
 
 // The largest document a snapshot may hold: far beyond any document the
 // program edits, so only a damaged file meets it.
@@ -41,7 +40,8 @@ std::optional<std::string> exe_of(const std::string& link) {
     auto target = std::filesystem::read_symlink(link, ec).string();
     if (ec) return std::nullopt;
     constexpr std::string_view kDeleted = " (deleted)";
-    if (target.size() > kDeleted.size() && target.ends_with(kDeleted)) target.resize(target.size() - kDeleted.size());
+    if (target.size() > kDeleted.size() && target.ends_with(kDeleted))
+        target.resize(target.size() - kDeleted.size());
     return target;
 }
 
@@ -57,12 +57,14 @@ std::uint64_t modified_unix_seconds(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<std::filesystem::path> recovery_dir() {
-    if (const auto& portable = portable_mode().settings_folder) return *portable / kRecoveryFolderName;
+    if (const auto& portable = portable_mode().settings_folder)
+        return *portable / kRecoveryFolderName;
     if (auto local = platform::local_data_folder()) return *local / kRecoveryFolderName;
     return std::nullopt;
 }
 
-std::string recovery_snapshot_key(std::uint64_t unix_seconds, std::int64_t pid, std::uint64_t doc_id) {
+std::string recovery_snapshot_key(std::uint64_t unix_seconds, std::int64_t pid,
+                                  std::uint64_t doc_id) {
     return fmt::format("{}-{}-{}", unix_seconds, pid, doc_id);
 }
 
@@ -84,10 +86,13 @@ bool snapshot_of_live_instance(std::string_view key) {
     return other && self && *other == *self;
 }
 
-tl::expected<void, FileError> write_recovery_snapshot(const RecoveryStore& store, const RecoveryMeta& meta,
+tl::expected<void, FileError> write_recovery_snapshot(const RecoveryStore& store,
+                                                      const RecoveryMeta& meta,
                                                       std::span<const std::uint8_t> bytes) {
-    if (!is_plain_stem(meta.key)) return tl::unexpected(FileError{std::make_error_code(std::errc::invalid_argument)});
-    if (auto ok = platform::ensure_private_folder(store.dir); !ok) return tl::unexpected(FileError{ok.error()});
+    if (!is_plain_stem(meta.key))
+        return tl::unexpected(FileError{std::make_error_code(std::errc::invalid_argument)});
+    if (auto ok = platform::ensure_private_folder(store.dir); !ok)
+        return tl::unexpected(FileError{ok.error()});
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (auto ok = write_file_atomic(snapshot_path(store, meta.key), data); !ok) return ok;
     // The metadata follows the document, so it never describes a snapshot
@@ -99,10 +104,12 @@ void ensure_recovery_meta(const RecoveryStore& store, const RecoveryMeta& meta) 
     if (!is_plain_stem(meta.key)) return;
     const auto path = meta_path(store, meta.key);
     if (auto text = read_file_bounded(path, kMaxRecoveryMetaBytes)) {
-        if (auto existing = recovery_meta_read(*text); existing && existing->key == meta.key) return;
+        if (auto existing = recovery_meta_read(*text); existing && existing->key == meta.key)
+            return;
     }
     if (auto ok = write_file_atomic(path, recovery_meta_write(meta)); !ok) {
-        logging::warn(kLogRecovery, "couldn't replace recovery metadata {}: {}", path.string(), ok.error().message());
+        logging::warn(kLogRecovery, "couldn't replace recovery metadata {}: {}", path.string(),
+                      ok.error().message());
     }
 }
 
@@ -139,17 +146,21 @@ std::vector<RecoveryMeta> scan_recovery_snapshots(const std::filesystem::path& d
             found.push_back(std::move(*meta));
             continue;
         }
-        logging::warn(kLogRecovery, "recovering snapshot without metadata: {}: {}", entry.path().string(), reason);
-        found.push_back(RecoveryMeta{stem, stem + ".pdf", std::nullopt, modified_unix_seconds(entry.path()), false});
+        logging::warn(kLogRecovery, "recovering snapshot without metadata: {}: {}",
+                      entry.path().string(), reason);
+        found.push_back(RecoveryMeta{stem, stem + ".pdf", std::nullopt,
+                                     modified_unix_seconds(entry.path()), false});
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const RecoveryMeta& a, const RecoveryMeta& b) { return a.saved_at > b.saved_at; });
+    std::stable_sort(found.begin(), found.end(), [](const RecoveryMeta& a, const RecoveryMeta& b) {
+        return a.saved_at > b.saved_at;
+    });
     return found;
 }
 
-tl::expected<std::vector<std::uint8_t>, std::error_code> read_recovery_snapshot(const RecoveryStore& store,
-                                                                                 std::string_view key) {
-    if (!is_plain_stem(key)) return tl::unexpected(std::make_error_code(std::errc::invalid_argument));
+tl::expected<std::vector<std::uint8_t>, std::error_code> read_recovery_snapshot(
+    const RecoveryStore& store, std::string_view key) {
+    if (!is_plain_stem(key))
+        return tl::unexpected(std::make_error_code(std::errc::invalid_argument));
     return read_file_bytes_bounded(snapshot_path(store, key), kMaxSnapshotBytes);
 }
 

@@ -22,13 +22,16 @@ Registry& registry() {
 }
 
 bool in_registry_range(UChar32 c) {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
-           (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
 }
 
 }  // namespace
 
-bool holds_rtl_char_for_registry(std::string_view text) { return any_code_point(text, in_registry_range); }
+bool holds_rtl_char_for_registry(std::string_view text) {
+    return any_code_point(text, in_registry_range);
+}
 
 void register_rtl_text(std::string_view text) {
     if (!holds_rtl_char_for_registry(text)) return;

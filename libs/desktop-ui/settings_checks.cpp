@@ -1,9 +1,9 @@
 #include "desktop-ui/settings_checks.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "desktop-ui/locale.h"
 #include "engine/dates_pattern.h"
@@ -13,7 +13,9 @@ namespace desktop_ui {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
@@ -68,7 +70,8 @@ std::optional<ZoomChoice> parse_default_zoom(std::string_view text) {
     if (t.empty()) return std::nullopt;
     double percent = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), percent);
-    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(percent)) return std::nullopt;
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(percent))
+        return std::nullopt;
     if (percent < kMinZoomPercent || percent > kMaxZoomPercent) return std::nullopt;
     return ZoomChoice{ZoomFit::Fixed, static_cast<float>(percent / 100.0)};
 }
@@ -84,7 +87,8 @@ std::optional<std::string> validate_date_format(EngineOptions& options, std::str
     return std::nullopt;
 }
 
-std::optional<std::string> ui_language_for_locale(EngineOptions& options, std::optional<std::string_view> code) {
+std::optional<std::string> ui_language_for_locale(EngineOptions& options,
+                                                  std::optional<std::string_view> code) {
     kv::engine::DateSettings date;
     date.date_language = options.date_language;
     if (auto set = kv::engine::set_date_language(date, code); !set) return set.error();

@@ -32,7 +32,8 @@ std::optional<std::string> validate_date_format(EngineOptions& options, std::str
 // ignored) is stored in the table's spelling; an unknown code gives a
 // message listing the accepted ones and changes nothing. Without a text:
 // clears the choice.
-std::optional<std::string> ui_language_for_locale(EngineOptions& options, std::optional<std::string_view> code);
+std::optional<std::string> ui_language_for_locale(EngineOptions& options,
+                                                  std::optional<std::string_view> code);
 
 // A pinned folder: trimmed; refused when empty, longer than
 // kMaxPinnedFolderChars characters, holding a NUL or not absolute; trailing

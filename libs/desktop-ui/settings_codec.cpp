@@ -1,8 +1,8 @@
 #include "desktop-ui/settings_codec.h"
 
-#include <memory>
-
 #include <openssl/x509.h>
+
+#include <memory>
 
 #include "desktop-ui/workspace_signature_image.h"
 
@@ -14,8 +14,8 @@ namespace {
 bool is_der_certificate(const Bytes& der) {
     if (der.empty()) return false;
     const unsigned char* p = der.data();
-    std::unique_ptr<X509, decltype(&X509_free)> cert(d2i_X509(nullptr, &p, static_cast<long>(der.size())),
-                                                     &X509_free);
+    std::unique_ptr<X509, decltype(&X509_free)> cert(
+        d2i_X509(nullptr, &p, static_cast<long>(der.size())), &X509_free);
     return cert != nullptr && p == der.data() + der.size();
 }
 
@@ -51,7 +51,8 @@ std::vector<Bytes> certificates_from_text(std::string_view text) {
         for (char c : text.substr(body_start, end - body_start)) {
             if (c != '\n' && c != '\r' && c != ' ' && c != '\t') body += c;
         }
-        if (auto der = base64_decode(body); der && is_der_certificate(*der)) found.push_back(std::move(*der));
+        if (auto der = base64_decode(body); der && is_der_certificate(*der))
+            found.push_back(std::move(*der));
         pos = end + kPemEnd.size();
     }
     return found;

@@ -6,13 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 namespace desktop_ui {
 
@@ -29,13 +28,14 @@ inline constexpr unsigned kPrivateFileMode = 0600;
 // already a one-in-2^64 event, repeated clashes mean something else is wrong.
 inline constexpr int kTemporaryNameAttempts = 16;
 
-tl::expected<void, FileError> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+tl::expected<void, FileError> write_file_atomic(const std::filesystem::path& target,
+                                                std::string_view bytes,
                                                 unsigned mode = kPrivateFileMode);
 
 // The whole file, refused with EFBIG when it is larger than `max_bytes`.
 tl::expected<std::string, std::error_code> read_file_bounded(const std::filesystem::path& path,
                                                              std::size_t max_bytes);
-tl::expected<std::vector<std::uint8_t>, std::error_code> read_file_bytes_bounded(const std::filesystem::path& path,
-                                                                                std::size_t max_bytes);
+tl::expected<std::vector<std::uint8_t>, std::error_code> read_file_bytes_bounded(
+    const std::filesystem::path& path, std::size_t max_bytes);
 
 }  // namespace desktop_ui

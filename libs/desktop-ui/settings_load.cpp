@@ -1,13 +1,13 @@
 #include "desktop-ui/settings_load.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <span>
-#include <sys/stat.h>
-
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "desktop-ui/dock_json.h"
 #include "desktop-ui/locale.h"
@@ -17,7 +17,8 @@
 
 namespace desktop_ui {
 
-static_assert(kMaxSettingsJsonDepth >= kMaxDockJsonDepth + 8, "the record must fit the docking layout's depth");
+static_assert(kMaxSettingsJsonDepth >= kMaxDockJsonDepth + 8,
+              "the record must fit the docking layout's depth");
 
 namespace {
 
@@ -68,7 +69,8 @@ std::optional<float> as_f32(const json* v) {
 std::optional<std::uint64_t> as_u64(const json* v) {
     if (v == nullptr) return std::nullopt;
     if (v->is_number_unsigned()) return v->get<std::uint64_t>();
-    if (v->is_number_integer() && v->get<std::int64_t>() >= 0) return static_cast<std::uint64_t>(v->get<std::int64_t>());
+    if (v->is_number_integer() && v->get<std::int64_t>() >= 0)
+        return static_cast<std::uint64_t>(v->get<std::int64_t>());
     return std::nullopt;
 }
 
@@ -99,11 +101,13 @@ std::optional<T> read_value(const json* v) {
     return std::move(*read);
 }
 
-constexpr std::array<std::string_view, 4> kUnitNames = {"inches", "millimetres", "centimetres", "points"};
+constexpr std::array<std::string_view, 4> kUnitNames = {"inches", "millimetres", "centimetres",
+                                                        "points"};
 constexpr std::array<std::string_view, 12> kStepNames = {
-    "recognize_text", "reduce_file_size", "remove_hidden_information", "sanitize", "flatten_comments",
-    "flatten_fields", "add_watermark", "add_footer", "add_header", "set_title", "detect_form_fields",
-    "run_javascript"};
+    "recognize_text", "reduce_file_size",   "remove_hidden_information",
+    "sanitize",       "flatten_comments",   "flatten_fields",
+    "add_watermark",  "add_footer",         "add_header",
+    "set_title",      "detect_form_fields", "run_javascript"};
 
 // Fields of a record written as an object or as an array in field order.
 const json* field(const json& v, std::size_t index, std::string_view key) {
@@ -137,7 +141,9 @@ std::optional<DigitalIdEntry> read_digital_id(const json& v) {
     if (!v.is_object()) return std::nullopt;
     DigitalIdEntry id;
     for (auto [key, out] : {std::pair<std::string_view, std::string*>{"path", &id.path},
-                            {"name", &id.name}, {"issuer", &id.issuer}, {"email", &id.email},
+                            {"name", &id.name},
+                            {"issuer", &id.issuer},
+                            {"email", &id.email},
                             {"expires", &id.expires}}) {
         const std::string* s = as_string(member(v, key));
         if (s == nullptr) return std::nullopt;
@@ -158,7 +164,8 @@ std::optional<CustomStamp> read_custom_stamp(const json& v) {
     const std::string* file = as_string(field(v, 2, "file"));
     const auto page = as_u64(field(v, 3, "page"));
     const std::string* data = as_string(field(v, 4, "data"));
-    if (category == nullptr || name == nullptr || file == nullptr || !page || data == nullptr) return std::nullopt;
+    if (category == nullptr || name == nullptr || file == nullptr || !page || data == nullptr)
+        return std::nullopt;
     auto bytes = base64_decode(*data);
     if (!bytes) return std::nullopt;
     return CustomStamp{*category, *name, *file, *page, std::move(*bytes)};
@@ -170,7 +177,8 @@ std::optional<ActionEntry> read_action(const json& v) {
     if (name == nullptr) return std::nullopt;
     ActionEntry action;
     action.name = *name;
-    if (const std::string* description = as_string(member(v, "description"))) action.description = *description;
+    if (const std::string* description = as_string(member(v, "description")))
+        action.description = *description;
     if (const json* steps = member(v, "steps"); steps != nullptr && steps->is_array()) {
         for (const auto& step : *steps) {
             if (!step.is_array() || step.size() != 2 || !step[1].is_string()) continue;
@@ -192,7 +200,8 @@ void read_docking(PersistedSettings& s, const json& root) {
     s.rtl_docking = direction_state_from_settings(member(root, "rtl_docking"));
 
     const auto left_open = as_bool(member(root, "docking_left_open"));
-    s.docking_left_open = left_open ? *left_open : mardel_ui::layout_contains(s.docking.layout, PanelId::tools);
+    s.docking_left_open =
+        left_open ? *left_open : mardel_ui::layout_contains(s.docking.layout, PanelId::tools);
     s.docking_right = read_value<SidePanel>(member(root, "docking_right"));
 }
 
@@ -212,8 +221,8 @@ void read_combine_columns(PersistedSettings& s, const json& root) {
     const json* v = member(root, "combine_columns");
     if (v == nullptr) return;
     s.combine_columns.order = combine_columns_from_settings(member(*v, "order"));
-    if (const json* widths = member(*v, "widths"); widths != nullptr && widths->is_array() &&
-                                                   widths->size() == kCombineColumnCount) {
+    if (const json* widths = member(*v, "widths");
+        widths != nullptr && widths->is_array() && widths->size() == kCombineColumnCount) {
         std::array<float, kCombineColumnCount> out{};
         for (std::size_t i = 0; i < kCombineColumnCount; ++i) {
             const auto w = as_f32(&(*widths)[i]);
@@ -264,7 +273,8 @@ void read_pinned_folders(PersistedSettings& s, const json& root) {
         const std::string* text = as_string(&element);
         if (text == nullptr) continue;
         auto folder = normalize_pinned_folder(*text);
-        if (!folder || std::find(folders.begin(), folders.end(), *folder) != folders.end()) continue;
+        if (!folder || std::find(folders.begin(), folders.end(), *folder) != folders.end())
+            continue;
         if (folders.size() >= kMaxPinnedFolders) break;
         folders.push_back(std::move(*folder));
     }
@@ -275,7 +285,8 @@ void read_pinned_folders(PersistedSettings& s, const json& root) {
 void read_appearance(PersistedSettings& s, const json& root) {
     if (auto v = read_value<ThemeChoice>(member(root, "theme"))) s.theme = *v;
     if (auto v = read_value<ScrollSpeed>(member(root, "scroll_speed"))) s.scroll_speed = *v;
-    if (auto v = read_value<AnimationEffects>(member(root, "animation_effects"))) s.animation_effects = *v;
+    if (auto v = read_value<AnimationEffects>(member(root, "animation_effects")))
+        s.animation_effects = *v;
     if (auto v = read_value<WorkspaceMode>(member(root, "default_mode"))) s.default_mode = *v;
     if (const std::string* text = as_string(member(root, "default_layout"))) {
         if (auto layout = parse_page_layout(*text)) s.default_layout = *layout;
@@ -295,9 +306,11 @@ void read_appearance(PersistedSettings& s, const json& root) {
         v && std::isfinite(*v) && *v >= kMinFillTextSize && *v <= kMaxFillTextSize) {
         s.fill_text_size = *v;
     }
-    if (auto colors = read_value<ReadingColors>(member(root, "reading_colors"))) s.reading_colors = *colors;
+    if (auto colors = read_value<ReadingColors>(member(root, "reading_colors")))
+        s.reading_colors = *colors;
     s.ui_scale.reset();
-    if (auto v = as_f32(member(root, "ui_scale")); v && std::isfinite(*v) && *v >= kMinUiScale && *v <= kMaxUiScale) {
+    if (auto v = as_f32(member(root, "ui_scale"));
+        v && std::isfinite(*v) && *v >= kMinUiScale && *v <= kMaxUiScale) {
         s.ui_scale = *v;
     }
 }
@@ -318,8 +331,9 @@ void read_authoring(PersistedSettings& s, const json& root) {
     for (const auto& element : *styles) {
         const std::string* tool = as_string(member(element, "tool"));
         if (tool == nullptr) continue;
-        const auto it = std::find_if(s.comment_styles.begin(), s.comment_styles.end(),
-                                     [&](const CommentStyle& style) { return style.tool == *tool; });
+        const auto it =
+            std::find_if(s.comment_styles.begin(), s.comment_styles.end(),
+                         [&](const CommentStyle& style) { return style.tool == *tool; });
         if (it == s.comment_styles.end()) continue;
         if (auto c = colour_from_json(member(element, "color"))) it->color = *c;
         if (auto o = as_f64(member(element, "opacity")); o && std::isfinite(*o)) {
@@ -343,8 +357,10 @@ void read_authoring(PersistedSettings& s, const json& root) {
 void read_signatures(PersistedSettings& s, const json& root) {
     // The three signature members share one slot: the last one accepted wins.
     s.signature = saved_signature_from_settings(std::move(s.signature), member(root, "signature"),
-                                                member(root, "signature_text"), member(root, "signature_image"));
-    if (auto initials = read_value<SignatureMark>(member(root, "initials"))) s.initials = std::move(*initials);
+                                                member(root, "signature_text"),
+                                                member(root, "signature_image"));
+    if (auto initials = read_value<SignatureMark>(member(root, "initials")))
+        s.initials = std::move(*initials);
     s.sign_graphic = read_value<SignGraphic>(member(root, "sign_graphic")).value_or(SignGraphic{});
 }
 
@@ -361,7 +377,8 @@ void read_identities(PersistedSettings& s, const json& root) {
     s.custom_stamps.clear();
     if (const json* v = member(root, "custom_stamps"); v != nullptr && v->is_array()) {
         for (const auto& element : *v) {
-            if (auto stamp = read_custom_stamp(element)) s.custom_stamps.push_back(std::move(*stamp));
+            if (auto stamp = read_custom_stamp(element))
+                s.custom_stamps.push_back(std::move(*stamp));
         }
     }
     s.actions.clear();
@@ -388,19 +405,21 @@ void read_identities(PersistedSettings& s, const json& root) {
 }  // namespace
 
 PathPresence probe_path(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) return PathPresence::Present;
     if (errno != ENOENT) return PathPresence::Unreachable;
     // Missing only when the folder that should hold it is there to say so;
     // a folder that is gone as a whole may be a disk that is not mounted.
     const auto parent = std::filesystem::path(path).parent_path();
     if (parent.empty()) return PathPresence::Unreachable;
-    struct stat parent_st{};
-    if (::stat(parent.c_str(), &parent_st) == 0 && S_ISDIR(parent_st.st_mode)) return PathPresence::Missing;
+    struct stat parent_st {};
+    if (::stat(parent.c_str(), &parent_st) == 0 && S_ISDIR(parent_st.st_mode))
+        return PathPresence::Missing;
     return PathPresence::Unreachable;
 }
 
-SettingsTextKind load_settings(PersistedSettings& s, std::string_view text, const PathProbe& probe) {
+SettingsTextKind load_settings(PersistedSettings& s, std::string_view text,
+                               const PathProbe& probe) {
     auto parsed = parse_json_bounded(text, kMaxSettingsJsonDepth);
     if (!parsed) return SettingsTextKind::Unreadable;
     const json& root = *parsed;
@@ -413,7 +432,8 @@ SettingsTextKind load_settings(PersistedSettings& s, std::string_view text, cons
     read_docking(s, r);
     read_preferences_size(s, r);
     read_combine_columns(s, r);
-    if (auto v = as_enum<CombineView>(member(r, "combine_view"), std::array<std::string_view, 2>{"grid", "list"})) {
+    if (auto v = as_enum<CombineView>(member(r, "combine_view"),
+                                      std::array<std::string_view, 2>{"grid", "list"})) {
         s.combine_view = *v;
     }
     if (auto v = as_f32(member(r, "combine_zoom")); v && std::isfinite(*v)) {

@@ -1,8 +1,8 @@
 #include "desktop-ui/settings_record.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "platform/environment.h"
 
@@ -30,15 +30,24 @@ struct StyleSeed {
 
 // The order the comment tools list their styles in.
 constexpr StyleSeed kDefaultStyles[] = {
-    {"comment.eraser", kInkBlue, 2.0},   {"comment.replace", kRed, 1.0},
-    {"comment.attach", kBlue, 1.0},      {"comment.polygon", kRed, 2.0},
-    {"comment.polyline", kRed, 2.0},     {"comment.cloud", kRed, 2.0},
-    {"comment.callout", kBlack, 1.0},    {"comment.caret", kBlue, 1.0},
-    {"comment.note", {{1.0, 0.82, 0.0}}, 1.0}, {"comment.freetext", kBlack, 0.0},
-    {"comment.highlight", {{1.0, 0.94, 0.0}}, 1.0}, {"comment.underline", kBlue, 1.0},
-    {"comment.strikeout", kRed, 1.0},    {"comment.squiggly", {{0.18, 0.62, 0.36}}, 1.0},
-    {"comment.ink", kInkBlue, 2.0},      {"comment.line", kRed, 2.0},
-    {"comment.arrow", kRed, 2.0},        {"comment.square", kRed, 2.0},
+    {"comment.eraser", kInkBlue, 2.0},
+    {"comment.replace", kRed, 1.0},
+    {"comment.attach", kBlue, 1.0},
+    {"comment.polygon", kRed, 2.0},
+    {"comment.polyline", kRed, 2.0},
+    {"comment.cloud", kRed, 2.0},
+    {"comment.callout", kBlack, 1.0},
+    {"comment.caret", kBlue, 1.0},
+    {"comment.note", {{1.0, 0.82, 0.0}}, 1.0},
+    {"comment.freetext", kBlack, 0.0},
+    {"comment.highlight", {{1.0, 0.94, 0.0}}, 1.0},
+    {"comment.underline", kBlue, 1.0},
+    {"comment.strikeout", kRed, 1.0},
+    {"comment.squiggly", {{0.18, 0.62, 0.36}}, 1.0},
+    {"comment.ink", kInkBlue, 2.0},
+    {"comment.line", kRed, 2.0},
+    {"comment.arrow", kRed, 2.0},
+    {"comment.square", kRed, 2.0},
     {"comment.circle", kRed, 2.0},
 };
 
@@ -56,7 +65,8 @@ std::vector<CommentStyle> default_comment_styles() {
     std::vector<CommentStyle> styles;
     styles.reserve(std::size(kDefaultStyles));
     for (const auto& seed : kDefaultStyles) {
-        styles.push_back(CommentStyle{std::string(seed.tool), seed.color, 1.0, seed.width, std::nullopt});
+        styles.push_back(
+            CommentStyle{std::string(seed.tool), seed.color, 1.0, seed.width, std::nullopt});
     }
     return styles;
 }
@@ -73,13 +83,16 @@ std::string_view unit_choice_name(UnitChoice value) {
     return kNames[static_cast<std::size_t>(value)];
 }
 
-std::string_view combine_view_name(CombineView value) { return value == CombineView::Grid ? "grid" : "list"; }
+std::string_view combine_view_name(CombineView value) {
+    return value == CombineView::Grid ? "grid" : "list";
+}
 
 std::string_view action_step_kind_name(ActionStepKind value) {
     constexpr std::string_view kNames[] = {
-        "recognize_text", "reduce_file_size", "remove_hidden_information", "sanitize",
-        "flatten_comments", "flatten_fields", "add_watermark", "add_footer",
-        "add_header", "set_title", "detect_form_fields", "run_javascript"};
+        "recognize_text", "reduce_file_size",   "remove_hidden_information",
+        "sanitize",       "flatten_comments",   "flatten_fields",
+        "add_watermark",  "add_footer",         "add_header",
+        "set_title",      "detect_form_fields", "run_javascript"};
     return kNames[static_cast<std::size_t>(value)];
 }
 

@@ -52,7 +52,7 @@ struct RecentFile {
 inline constexpr std::size_t kMaxRecentFiles = 12;
 
 struct SessionFile {
-    std::string path;  // absolute
+    std::string path;        // absolute
     std::uint64_t page = 0;  // counting from 0
     bool operator==(const SessionFile&) const = default;
 };
@@ -81,10 +81,11 @@ struct CommentStyle {
 
 // The comment tool ids, in the order of the tool kinds.
 inline constexpr std::array<std::string_view, 19> kCommentToolIds = {
-    "comment.note",      "comment.freetext", "comment.highlight", "comment.underline", "comment.strikeout",
-    "comment.squiggly",  "comment.ink",      "comment.line",      "comment.arrow",     "comment.square",
-    "comment.circle",    "comment.polygon",  "comment.polyline",  "comment.cloud",     "comment.callout",
-    "comment.caret",     "comment.replace",  "comment.attach",    "comment.eraser",
+    "comment.note",      "comment.freetext", "comment.highlight", "comment.underline",
+    "comment.strikeout", "comment.squiggly", "comment.ink",       "comment.line",
+    "comment.arrow",     "comment.square",   "comment.circle",    "comment.polygon",
+    "comment.polyline",  "comment.cloud",    "comment.callout",   "comment.caret",
+    "comment.replace",   "comment.attach",   "comment.eraser",
 };
 
 struct DigitalIdEntry {

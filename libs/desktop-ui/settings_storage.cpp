@@ -1,9 +1,9 @@
 #include "desktop-ui/settings_storage.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "desktop-ui/dock_json.h"
@@ -24,14 +24,16 @@ using json = nlohmann::json;
 constexpr std::size_t kMaxStorageJsonDepth = 8;
 
 std::int64_t unix_now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 std::string unreadable_notice(const std::filesystem::path& kept) {
-    return fill_placeholders(tr("Your settings could not be read, so the defaults are in use. The unreadable "
-                                "settings were kept in {path}."),
-                             {{"path", kept.string()}});
+    return fill_placeholders(
+        tr("Your settings could not be read, so the defaults are in use. The unreadable "
+           "settings were kept in {path}."),
+        {{"path", kept.string()}});
 }
 
 // A free name beside `file` for keeping an unreadable copy.
@@ -60,7 +62,8 @@ SettingsStorage SettingsStorage::open(const std::filesystem::path& folder) {
     if (!text && text.error() == std::errc::no_such_file_or_directory) return storage;
 
     if (text) {
-        if (auto root = parse_json_bounded(*text, kMaxStorageJsonDepth); root && root->is_object()) {
+        if (auto root = parse_json_bounded(*text, kMaxStorageJsonDepth);
+            root && root->is_object()) {
             for (const auto& [key, value] : root->items()) {
                 // Values the program never writes are dropped; the rest stays.
                 if (value.is_string()) storage.values_[key] = value.get<std::string>();
@@ -98,13 +101,15 @@ std::optional<std::filesystem::path> SettingsStorage::file() const {
 
 tl::expected<void, FileError> SettingsStorage::flush() const {
     if (!folder_ || !writable_) return {};
-    if (auto ok = platform::ensure_private_folder(*folder_); !ok) return tl::unexpected(FileError{ok.error()});
+    if (auto ok = platform::ensure_private_folder(*folder_); !ok)
+        return tl::unexpected(FileError{ok.error()});
     json root = json::object();
     for (const auto& [key, value] : values_) root[key] = value;
     return write_file_atomic(*file(), root.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-StartupSettings startup_settings(SettingsStorage& storage, UnitChoice system_units, const EnvLookup& env) {
+StartupSettings startup_settings(SettingsStorage& storage, UnitChoice system_units,
+                                 const EnvLookup& env) {
     StartupSettings out{default_settings(env), storage.notice()};
     out.settings.units = system_units;
 
@@ -119,10 +124,12 @@ StartupSettings startup_settings(SettingsStorage& storage, UnitChoice system_uni
     const auto kind = load_settings(out.settings, *text);
     // Only the current key is ever written; a bad text there must survive
     // the save that follows in 30 seconds.
-    if (kind == SettingsTextKind::Object || !from_current_key || trim_blanks(*text).empty()) return out;
+    if (kind == SettingsTextKind::Object || !from_current_key || trim_blanks(*text).empty())
+        return out;
     if (!storage.folder()) return out;
     const auto kept = *storage.folder() / fmt::format("settings-unreadable-{}.json", unix_now());
-    if (auto ok = platform::ensure_private_folder(*storage.folder()); ok && write_file_atomic(kept, *text)) {
+    if (auto ok = platform::ensure_private_folder(*storage.folder());
+        ok && write_file_atomic(kept, *text)) {
         out.notice = unreadable_notice(kept);
     } else {
         storage.refuse_writes();
@@ -131,7 +138,8 @@ StartupSettings startup_settings(SettingsStorage& storage, UnitChoice system_uni
     return out;
 }
 
-tl::expected<void, FileError> save_settings_to_storage(SettingsStorage& storage, const PersistedSettings& settings,
+tl::expected<void, FileError> save_settings_to_storage(SettingsStorage& storage,
+                                                       const PersistedSettings& settings,
                                                        const SettingsSaveContext& context) {
     storage.set_string(kSettingsKey, settings_to_json(settings, context));
     return storage.flush();

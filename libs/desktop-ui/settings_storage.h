@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include <tl/expected.hpp>
 
 #include "desktop-ui/settings_file_io.h"
@@ -31,7 +30,7 @@ inline constexpr std::size_t kMaxStorageFileBytes = std::size_t{256} << 20;
 std::optional<std::filesystem::path> settings_storage_folder();
 
 class SettingsStorage {
-public:
+  public:
     // A storage that keeps its values in memory only.
     SettingsStorage() = default;
 
@@ -59,7 +58,7 @@ public:
     // kept anywhere else.
     void refuse_writes() { writable_ = false; }
 
-private:
+  private:
     std::optional<std::filesystem::path> folder_;
     std::map<std::string, std::string, std::less<>> values_;
     std::optional<std::string> notice_;
@@ -80,7 +79,8 @@ StartupSettings startup_settings(SettingsStorage& storage, UnitChoice system_uni
                                  const EnvLookup& env = process_env);
 
 // Stores the record's text under `orvane` and writes the storage.
-tl::expected<void, FileError> save_settings_to_storage(SettingsStorage& storage, const PersistedSettings& settings,
+tl::expected<void, FileError> save_settings_to_storage(SettingsStorage& storage,
+                                                       const PersistedSettings& settings,
                                                        const SettingsSaveContext& context);
 
 }  // namespace desktop_ui

@@ -1,7 +1,6 @@
 #include "desktop-ui/settings_write.h"
 
 #include <array>
-
 #include <nlohmann/json.hpp>
 
 #include "desktop-ui/dock_json.h"
@@ -17,10 +16,16 @@ using json = nlohmann::json;
 
 // A 32-bit value is widened before it is written, so 1.1f is written as
 // 1.100000023841858; the serializer writes values that are not finite as null.
-json number(float value) { return json(static_cast<double>(value)); }
-json number(double value) { return json(value); }
+json number(float value) {
+    return json(static_cast<double>(value));
+}
+json number(double value) {
+    return json(value);
+}
 
-json optional_string(const std::optional<std::string>& value) { return value ? json(*value) : json(nullptr); }
+json optional_string(const std::optional<std::string>& value) {
+    return value ? json(*value) : json(nullptr);
+}
 
 json session_json(const LastSession& session) {
     json files = json::array();
@@ -43,7 +48,8 @@ LastSession absolute_session(const LastSession& tabs) {
 
 json last_session_json(const PersistedSettings& s, const SettingsSaveContext& context) {
     if (!s.reopen_last_session) return nullptr;
-    if (context.closing_session && context.close_confirmed) return session_json(*context.closing_session);
+    if (context.closing_session && context.close_confirmed)
+        return session_json(*context.closing_session);
     return session_json(absolute_session(context.open_tabs));
 }
 
@@ -56,7 +62,10 @@ json digital_ids_json(const std::vector<DigitalIdEntry>& ids) {
     for (const auto& id : ids) {
         // System-store identities are found again in their stores each run.
         if (starts_with(id.path, "windows:") || starts_with(id.path, "keychain:")) continue;
-        json entry{{"path", id.path}, {"name", id.name}, {"issuer", id.issuer}, {"email", id.email},
+        json entry{{"path", id.path},
+                   {"name", id.name},
+                   {"issuer", id.issuer},
+                   {"email", id.email},
                    {"expires", id.expires}};
         if (id.unusable) entry["unusable"] = *id.unusable;
         out.push_back(std::move(entry));
@@ -69,10 +78,13 @@ json actions_json(const std::vector<ActionEntry>& actions) {
     for (const auto& action : actions) {
         json steps = json::array();
         for (const auto& step : action.steps) {
-            steps.push_back(json::array({action_step_kind_name(step.kind),
-                                         action_step_has_parameter(step.kind) ? step.parameter : std::string()}));
+            steps.push_back(json::array(
+                {action_step_kind_name(step.kind),
+                 action_step_has_parameter(step.kind) ? step.parameter : std::string()}));
         }
-        out.push_back(json{{"name", action.name}, {"description", action.description}, {"steps", std::move(steps)}});
+        out.push_back(json{{"name", action.name},
+                           {"description", action.description},
+                           {"steps", std::move(steps)}});
     }
     return out;
 }
@@ -89,11 +101,28 @@ json combine_columns_json(const CombineColumns& c) {
 
 // The members the preferences window edits; a pending draft overrides them.
 constexpr std::array<std::string_view, 22> kPreferenceKeys = {
-    "docking",           "rtl_docking",    "docking_left_open", "docking_right",   "default_mode",
-    "default_layout",    "default_zoom",   "units",             "reopen_last_session", "reload_changed_files",
-    "scroll_speed",      "author",         "flatten_fill_sign", "date_format",     "date_language",
-    "ui_scale",          "animation_effects", "system_title_bar", "theme",         "reading_colors",
-    "language",          "javascript",
+    "docking",
+    "rtl_docking",
+    "docking_left_open",
+    "docking_right",
+    "default_mode",
+    "default_layout",
+    "default_zoom",
+    "units",
+    "reopen_last_session",
+    "reload_changed_files",
+    "scroll_speed",
+    "author",
+    "flatten_fill_sign",
+    "date_format",
+    "date_language",
+    "ui_scale",
+    "animation_effects",
+    "system_title_bar",
+    "theme",
+    "reading_colors",
+    "language",
+    "javascript",
 };
 
 }  // namespace
@@ -108,7 +137,8 @@ std::string settings_to_json(const PersistedSettings& s, const SettingsSaveConte
 
     json recent = json::array();
     for (const auto& r : s.recent) {
-        recent.push_back(json{{"name", r.name}, {"path", r.path}, {"pages", r.pages}, {"size", r.size}});
+        recent.push_back(
+            json{{"name", r.name}, {"path", r.path}, {"pages", r.pages}, {"size", r.size}});
     }
     out["recent"] = std::move(recent);
     out["reopen_last_session"] = s.reopen_last_session;
@@ -129,17 +159,19 @@ std::string settings_to_json(const PersistedSettings& s, const SettingsSaveConte
     out["ui_scale"] = s.ui_scale ? number(*s.ui_scale) : json(nullptr);
     out["flatten_fill_sign"] = s.flatten_fill_sign;
     out["fill_text_size"] = number(s.fill_text_size);
-    out["date_format"] = s.engine.date_format ? *s.engine.date_format : std::string(kDefaultDateFormat);
+    out["date_format"] =
+        s.engine.date_format ? *s.engine.date_format : std::string(kDefaultDateFormat);
     out["date_language"] = optional_string(s.engine.date_language);
     out["author"] = s.author;
 
     json styles = json::array();
     for (const auto& style : s.comment_styles) {
-        styles.push_back(json{{"tool", style.tool},
-                              {"color", to_setting_value(style.color)},
-                              {"opacity", number(style.opacity)},
-                              {"width", number(style.width)},
-                              {"fill", style.fill ? to_setting_value(*style.fill) : json(nullptr)}});
+        styles.push_back(
+            json{{"tool", style.tool},
+                 {"color", to_setting_value(style.color)},
+                 {"opacity", number(style.opacity)},
+                 {"width", number(style.width)},
+                 {"fill", style.fill ? to_setting_value(*style.fill) : json(nullptr)}});
     }
     out["comment_styles"] = std::move(styles);
 
@@ -157,7 +189,8 @@ std::string settings_to_json(const PersistedSettings& s, const SettingsSaveConte
     out["digital_ids"] = digital_ids_json(s.digital_ids);
 
     json trusted = json::array();
-    for (const auto& der : s.engine.trusted_certificates) trusted.push_back(certificate_pem_text(der));
+    for (const auto& der : s.engine.trusted_certificates)
+        trusted.push_back(certificate_pem_text(der));
     out["trusted"] = std::move(trusted);
 
     json stamps = json::array();

@@ -2,11 +2,10 @@
 // The settings record as the one compact JSON text the key-value storage
 // keeps under `orvane`.
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "desktop-ui/settings_record.h"
 
@@ -35,6 +34,7 @@ struct SettingsSaveContext {
 };
 
 // Compact JSON, members in ascending byte order at every level. Cannot fail.
-std::string settings_to_json(const PersistedSettings& settings, const SettingsSaveContext& context = {});
+std::string settings_to_json(const PersistedSettings& settings,
+                             const SettingsSaveContext& context = {});
 
 }  // namespace desktop_ui

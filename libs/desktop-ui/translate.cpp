@@ -18,7 +18,8 @@ namespace {
 std::atomic<TextCollector*> g_collector{nullptr};
 
 void collect(std::string_view context, std::string_view source) {
-    if (auto* collector = g_collector.load(std::memory_order_acquire)) collector->record(context, source);
+    if (auto* collector = g_collector.load(std::memory_order_acquire))
+        collector->record(context, source);
 }
 
 void to_display_order(std::string& text) {
@@ -29,12 +30,14 @@ void to_display_order(std::string& text) {
 }  // namespace
 
 std::string catalog_warning_text(const LocaleInfo& locale, std::string_view error) {
-    return std::string(locale.code) + " interface catalog: " + std::string(error) + "; that entry shows in English";
+    return std::string(locale.code) + " interface catalog: " + std::string(error) +
+           "; that entry shows in English";
 }
 
 Catalog load_locale_catalog(const LocaleInfo& locale, std::string_view catalogue_text) {
     auto parsed = parse_catalog(catalogue_text, locale.plural_form_count());
-    for (const auto& error : parsed.errors) logging::warn(kLogI18n, "{}", catalog_warning_text(locale, error));
+    for (const auto& error : parsed.errors)
+        logging::warn(kLogI18n, "{}", catalog_warning_text(locale, error));
     Catalog& catalog = parsed.catalog;
     if (locale.right_to_left) {
         for (auto& [source, translation] : catalog.plain) to_display_order(translation);
@@ -51,7 +54,8 @@ Catalog load_locale_catalog(const LocaleInfo& locale, std::string_view catalogue
 
 const Catalog& locale_catalog(const LocaleInfo& locale) {
     static std::array<OnceValue<Catalog>, kLocaleCount> slots;
-    return slots[locale.index].get([&] { return load_locale_catalog(locale, locale.catalogue_text()); });
+    return slots[locale.index].get(
+        [&] { return load_locale_catalog(locale, locale.catalogue_text()); });
 }
 
 const Catalog& arabic_catalog() {
@@ -115,7 +119,8 @@ std::string Translator::fill_placeholders(std::string_view text, const Placehold
             return out;
         }
         const auto name = text.substr(open + 1, close - open - 1);
-        const auto match = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
+        const auto match = std::find_if(values.begin(), values.end(),
+                                        [&](const auto& v) { return v.first == name; });
         if (match != values.end()) {
             out.append(match->second);
         } else {
@@ -133,18 +138,23 @@ std::string Translator::plural(uint64_t count, std::string_view one, std::string
     }
     const uint32_t index = locale_->plural_rule(count);
     std::string_view chosen = count == 1 ? one : other;
-    if (const auto* forms = catalog_lookup_plural(*catalog_, one, other); forms != nullptr && !forms->empty()) {
+    if (const auto* forms = catalog_lookup_plural(*catalog_, one, other);
+        forms != nullptr && !forms->empty()) {
         chosen = (*forms)[std::min<size_t>(index, forms->size() - 1)];
     }
     const std::string digits = std::to_string(count);
     return fill_placeholders(chosen, {{"n", digits}});
 }
 
-std::string_view tr(std::string_view english) { return Translator::current().tr(english); }
+std::string_view tr(std::string_view english) {
+    return Translator::current().tr(english);
+}
 std::string_view tr_ctx(std::string_view context, std::string_view english) {
     return Translator::current().tr_ctx(context, english);
 }
-std::string_view tr_key(std::string_view key_name) { return Translator::current().tr_key(key_name); }
+std::string_view tr_key(std::string_view key_name) {
+    return Translator::current().tr_key(key_name);
+}
 std::string tr_id(std::string_view command_id, std::string_view english_label) {
     return Translator::current().tr_id(command_id, english_label);
 }
@@ -161,17 +171,26 @@ std::string plural(uint64_t count, std::string_view one, std::string_view other)
     return Translator::current().plural(count, one, other);
 }
 
-void install_text_collector(TextCollector* collector) { g_collector.store(collector, std::memory_order_release); }
+void install_text_collector(TextCollector* collector) {
+    g_collector.store(collector, std::memory_order_release);
+}
 
 std::string escape_column(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\\': out += "\\\\"; break;
-            default: out.push_back(c);
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out;

@@ -37,8 +37,9 @@ using Placeholders = std::vector<std::pair<std::string_view, std::string_view>>;
 // translator of the language current when it started; the free functions
 // below use the calling thread's current locale.
 class Translator {
-public:
-    Translator(const LocaleInfo& locale, const Catalog& catalog) : locale_(&locale), catalog_(&catalog) {}
+  public:
+    Translator(const LocaleInfo& locale, const Catalog& catalog)
+        : locale_(&locale), catalog_(&catalog) {}
 
     // The calling thread's current locale with its catalogue.
     static Translator current();
@@ -62,7 +63,7 @@ public:
     // The message for a count in this language, "{n}" filled with the count.
     std::string plural(uint64_t count, std::string_view one, std::string_view other) const;
 
-private:
+  private:
     const LocaleInfo* locale_;
     const Catalog* catalog_;
 };
@@ -78,7 +79,7 @@ std::string plural(uint64_t count, std::string_view one, std::string_view other)
 // Every text looked up while a collector is installed is recorded, so that
 // a run of the program can produce the template of texts to translate.
 class TextCollector {
-public:
+  public:
     virtual ~TextCollector() = default;
     // context is empty for plain texts, "@plural" for a plural message
     // (source "one|other") and "key" for key names.
@@ -92,12 +93,12 @@ void install_text_collector(TextCollector* collector);
 // A collector that keeps the distinct entries and writes them as catalogue
 // lines with an empty translation column, sorted by context and source.
 class CatalogueTemplate : public TextCollector {
-public:
+  public:
     void record(std::string_view context, std::string_view source) override;
     std::string text() const;
     size_t size() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::pair<std::string, std::string>> entries_;
 };

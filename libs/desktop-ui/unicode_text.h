@@ -1,10 +1,10 @@
 #pragma once
 // Small scans over UTF-8 text shared by the label, page-list and right-to-left helpers.
 
+#include <unicode/utf8.h>
+
 #include <cstdint>
 #include <string_view>
-
-#include <unicode/utf8.h>
 
 namespace desktop_ui {
 

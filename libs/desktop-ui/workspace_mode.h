@@ -28,34 +28,34 @@ std::string_view workspace_mode_label(WorkspaceMode mode);
 std::optional<std::string_view> workspace_mode_tool(WorkspaceMode mode);
 
 enum class SidePanel : std::uint8_t {
-  Comments,
-  Bookmarks,
-  Pages,
-  Fields,
-  Layers,
-  Attachments,
-  Signatures,
-  Accessibility,
-  Tags,
-  Search,
-  Compare,
+    Comments,
+    Bookmarks,
+    Pages,
+    Fields,
+    Layers,
+    Attachments,
+    Signatures,
+    Accessibility,
+    Tags,
+    Search,
+    Compare,
 };
 
 // The part of the application state these services read and write.
 struct WorkspaceModeState {
-  WorkspaceMode workspace_mode = WorkspaceMode::All;
-  std::optional<SidePanel> side_panel;        // shown in the inspector
-  std::optional<SidePanel> saved_side_panel;  // put aside while Read mode is on
-  bool side_panel_dismissed = false;
-  // The user closed the side panel while it showed Comments, so nothing
-  // reopens Comments on its own.
-  bool comments_dismissed = false;
-  std::vector<PanelId> pending_activations;
-  std::optional<std::string> current_tool;
-  bool tool_selected = false;
-  // The active document view's page-organizer flag; none when no document
-  // tab is active.
-  std::optional<bool> page_organizer;
+    WorkspaceMode workspace_mode = WorkspaceMode::All;
+    std::optional<SidePanel> side_panel;        // shown in the inspector
+    std::optional<SidePanel> saved_side_panel;  // put aside while Read mode is on
+    bool side_panel_dismissed = false;
+    // The user closed the side panel while it showed Comments, so nothing
+    // reopens Comments on its own.
+    bool comments_dismissed = false;
+    std::vector<PanelId> pending_activations;
+    std::optional<std::string> current_tool;
+    bool tool_selected = false;
+    // The active document view's page-organizer flag; none when no document
+    // tab is active.
+    std::optional<bool> page_organizer;
 };
 
 void set_workspace_mode(WorkspaceModeState& state, WorkspaceMode mode, bool select_tool);

@@ -7,18 +7,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include <tl/expected.hpp>
 
 namespace desktop_ui {
 
 struct RecoveryMeta {
-  std::string key;                  // the snapshot's key
-  std::string name;                 // the document's display name
-  std::optional<std::string> path;  // none when the document has no file
-  std::uint64_t saved_at = 0;       // seconds since 1970-01-01 00:00 UTC
-  bool encrypted = false;
-  bool operator==(const RecoveryMeta&) const = default;
+    std::string key;                  // the snapshot's key
+    std::string name;                 // the document's display name
+    std::optional<std::string> path;  // none when the document has no file
+    std::uint64_t saved_at = 0;       // seconds since 1970-01-01 00:00 UTC
+    bool encrypted = false;
+    bool operator==(const RecoveryMeta&) const = default;
 };
 
 // The file holds one flat object; anything nested deeper is not ours.

@@ -6,13 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <tl/expected.hpp>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-#include <tl/expected.hpp>
 
 #include "desktop-ui/measurement.h"
 #include "desktop-ui/workspace_mode.h"
@@ -32,47 +31,47 @@ inline constexpr std::array<CombineColumn, 5> kDefaultCombineColumns = {
 // The docking layout's direction: whether it is arranged right to left, the
 // chosen side of the tools panel, and whether the user changed it since reset.
 struct DirectionState {
-  bool rtl = false;
-  std::optional<bool> tools_side;  // false left, true right, none: not chosen
-  bool customized = false;
-  bool operator==(const DirectionState&) const = default;
+    bool rtl = false;
+    std::optional<bool> tools_side;  // false left, true right, none: not chosen
+    bool customized = false;
+    bool operator==(const DirectionState&) const = default;
 };
 
 using Rgb = std::array<std::uint8_t, 3>;
 
 struct ReadingParams {
-  Rgb text{};
-  Rgb background{};
-  bool only_black = false;
-  bool line_art = false;
-  bool operator==(const ReadingParams&) const = default;
+    Rgb text{};
+    Rgb background{};
+    bool only_black = false;
+    bool line_art = false;
+    bool operator==(const ReadingParams&) const = default;
 };
 
 struct ReadingColors {
-  std::optional<ReadingParams> params;
-  bool operator==(const ReadingColors&) const = default;
+    std::optional<ReadingParams> params;
+    bool operator==(const ReadingColors&) const = default;
 };
 
 struct StrokePoint {
-  float x = 0;
-  float y = 0;
-  bool operator==(const StrokePoint&) const = default;
+    float x = 0;
+    float y = 0;
+    bool operator==(const StrokePoint&) const = default;
 };
 using Stroke = std::vector<StrokePoint>;
 using Strokes = std::vector<Stroke>;
 
 // A saved signature or initials: drawn strokes, typed text, or an image.
 struct SignatureMark {
-  std::variant<Strokes, std::string, SignatureImage> value;
-  bool operator==(const SignatureMark&) const = default;
+    std::variant<Strokes, std::string, SignatureImage> value;
+    bool operator==(const SignatureMark&) const = default;
 };
 
 // The graphic of a signature appearance: the name, the fill-and-sign mark, or an image.
 struct SignGraphic {
-  enum class Kind : std::uint8_t { Name, FillSign, Image };
-  Kind kind = Kind::Name;
-  std::optional<SignatureImage> image;  // Image only
-  bool operator==(const SignGraphic&) const = default;
+    enum class Kind : std::uint8_t { Name, FillSign, Image };
+    Kind kind = Kind::Name;
+    std::optional<SignatureImage> image;  // Image only
+    bool operator==(const SignGraphic&) const = default;
 };
 
 template <class T>
@@ -105,7 +104,8 @@ SettingRead<T> from_setting_value(const nlohmann::json& value);
 template <>
 SettingRead<SidePanel> from_setting_value<SidePanel>(const nlohmann::json& value);
 template <>
-SettingRead<std::optional<SidePanel>> from_setting_value<std::optional<SidePanel>>(const nlohmann::json& value);
+SettingRead<std::optional<SidePanel>> from_setting_value<std::optional<SidePanel>>(
+    const nlohmann::json& value);
 template <>
 SettingRead<WorkspaceMode> from_setting_value<WorkspaceMode>(const nlohmann::json& value);
 template <>
@@ -119,7 +119,8 @@ SettingRead<UnitChoice> from_setting_value<UnitChoice>(const nlohmann::json& val
 template <>
 SettingRead<CombineColumn> from_setting_value<CombineColumn>(const nlohmann::json& value);
 template <>
-SettingRead<std::vector<CombineColumn>> from_setting_value<std::vector<CombineColumn>>(const nlohmann::json& value);
+SettingRead<std::vector<CombineColumn>> from_setting_value<std::vector<CombineColumn>>(
+    const nlohmann::json& value);
 template <>
 SettingRead<Strokes> from_setting_value<Strokes>(const nlohmann::json& value);
 template <>
@@ -135,13 +136,17 @@ SettingRead<ReadingColors> from_setting_value<ReadingColors>(const nlohmann::jso
 template <>
 SettingRead<std::string> from_setting_value<std::string>(const nlohmann::json& value);
 template <>
-SettingRead<std::vector<std::string>> from_setting_value<std::vector<std::string>>(const nlohmann::json& value);
+SettingRead<std::vector<std::string>> from_setting_value<std::vector<std::string>>(
+    const nlohmann::json& value);
 template <>
-SettingRead<std::vector<std::uint64_t>> from_setting_value<std::vector<std::uint64_t>>(const nlohmann::json& value);
+SettingRead<std::vector<std::uint64_t>> from_setting_value<std::vector<std::uint64_t>>(
+    const nlohmann::json& value);
 template <>
-SettingRead<std::array<float, 2>> from_setting_value<std::array<float, 2>>(const nlohmann::json& value);
+SettingRead<std::array<float, 2>> from_setting_value<std::array<float, 2>>(
+    const nlohmann::json& value);
 template <>
-SettingRead<std::array<double, 3>> from_setting_value<std::array<double, 3>>(const nlohmann::json& value);
+SettingRead<std::array<double, 3>> from_setting_value<std::array<double, 3>>(
+    const nlohmann::json& value);
 
 // How the settings loader takes the values whose rules go beyond one reader.
 // A null pointer stands for a missing key.

@@ -4,19 +4,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <tl/expected.hpp>
+#include <vector>
 
 namespace desktop_ui {
 
 struct SignatureImage {
-  std::vector<std::uint8_t> bytes;  // the image file as it was chosen
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  bool operator==(const SignatureImage&) const = default;
+    std::vector<std::uint8_t> bytes;  // the image file as it was chosen
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const SignatureImage&) const = default;
 };
 
 // Signature images are at most 4 MiB; this is the Base64 length of that.

@@ -10,14 +10,14 @@
 namespace kv::engine {
 
 struct DateLanguage {
-  std::string_view code;
-  std::string_view own_name;
-  std::array<std::string_view, 12> months;
-  std::array<std::string_view, 12> short_months;
-  std::array<std::string_view, 7> weekdays;  // from Sunday
-  std::array<std::string_view, 7> short_weekdays;
-  // The form a month name takes after a day number, where it differs.
-  std::optional<std::array<std::string_view, 12>> genitive_months;
+    std::string_view code;
+    std::string_view own_name;
+    std::array<std::string_view, 12> months;
+    std::array<std::string_view, 12> short_months;
+    std::array<std::string_view, 7> weekdays;  // from Sunday
+    std::array<std::string_view, 7> short_weekdays;
+    // The form a month name takes after a day number, where it differs.
+    std::optional<std::array<std::string_view, 12>> genitive_months;
 };
 
 inline constexpr std::size_t kDateLanguageCount = 22;

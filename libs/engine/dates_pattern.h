@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "engine/dates_languages.h"
 
@@ -19,16 +18,16 @@ inline constexpr std::size_t kMaxDatePatternLength = 64;
 inline constexpr std::string_view kDefaultDatePattern = "m/d/yyyy";
 
 struct DatePatternToken {
-  std::uint64_t count = 1;
-  char32_t character = 0;
-  bool escaped = false;
-  bool operator==(const DatePatternToken&) const = default;
+    std::uint64_t count = 1;
+    char32_t character = 0;
+    bool escaped = false;
+    bool operator==(const DatePatternToken&) const = default;
 };
 
 struct DateValue {
-  std::int64_t year = 1970;
-  std::uint32_t month = 1;  // 1 = January
-  std::uint32_t day = 1;
+    std::int64_t year = 1970;
+    std::uint32_t month = 1;  // 1 = January
+    std::uint32_t day = 1;
 };
 
 // A backslash makes the next character a token of its own; other characters
@@ -41,7 +40,8 @@ tl::expected<std::string, std::string> parse_date_format_pattern(std::string_vie
 
 // Never fails: a date without a weekday or a month out of range falls back
 // to numbers.
-std::string render_date_pattern(std::string_view pattern, const DateValue& date, const DateLanguage& language);
+std::string render_date_pattern(std::string_view pattern, const DateValue& date,
+                                const DateLanguage& language);
 
 // The distinct characters (other than "?") that the single-byte Western
 // European encoding of Fill & Sign text cannot carry, in order of first

@@ -5,9 +5,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "engine/session.h"
 
@@ -32,29 +31,32 @@ tl::expected<void, EngineError> commit_document_edits(OpenDocument& document);
 // The reopen and render passwords follow the current user password.
 void sync_open_password(OpenDocument& document);
 // Refreshes only what the category can have changed.
-tl::expected<void, EngineError> refresh_after_operation(OpenDocument& document, EditCategory category);
+tl::expected<void, EngineError> refresh_after_operation(OpenDocument& document,
+                                                        EditCategory category);
 
 // The Info entry as text: NULs and white space trimmed, none when missing,
 // not a string or empty.
 std::optional<std::string> document_info_text(const cos::Document& document, std::string_view key);
 
-tl::expected<void, EngineError> check_edited_bytes(DocumentSession& session, DocumentId id, SharedBytes bytes);
-tl::expected<void, EngineError> reload_document(DocumentSession& session, DocumentId id, SharedBytes bytes,
-                                                std::optional<std::string> path);
-tl::expected<void, EngineError> reload_document_discarding_history(DocumentSession& session, DocumentId id,
-                                                                   SharedBytes bytes,
+tl::expected<void, EngineError> check_edited_bytes(DocumentSession& session, DocumentId id,
+                                                   SharedBytes bytes);
+tl::expected<void, EngineError> reload_document(DocumentSession& session, DocumentId id,
+                                                SharedBytes bytes, std::optional<std::string> path);
+tl::expected<void, EngineError> reload_document_discarding_history(DocumentSession& session,
+                                                                   DocumentId id, SharedBytes bytes,
                                                                    std::optional<std::string> path);
 
 struct SnapshotCandidate {
-  std::string title;
-  std::optional<std::string> path;
-  SharedBytes bytes;
-  DocumentId id = 0;
-  bool encrypted = false;
+    std::string title;
+    std::optional<std::string> path;
+    SharedBytes bytes;
+    DocumentId id = 0;
+    bool encrypted = false;
 };
 std::vector<SnapshotCandidate> documents_needing_snapshot(DocumentSession& session);
 
-tl::expected<SharedBytes, EngineError> save_document_incremental(DocumentSession& session, DocumentId id);
+tl::expected<SharedBytes, EngineError> save_document_incremental(DocumentSession& session,
+                                                                 DocumentId id);
 tl::expected<SharedBytes, EngineError> save_document_full(DocumentSession& session, DocumentId id);
 
 }  // namespace kv::engine

@@ -12,7 +12,8 @@
 
 namespace kv::engine {
 
-tl::expected<void, EngineError> execute_document_edit(cos::Document& document, const DocumentEdit& edit,
+tl::expected<void, EngineError> execute_document_edit(cos::Document& document,
+                                                      const DocumentEdit& edit,
                                                       EditContext& context);
 
 // The feature an edit kind needs when the program has no handler for it yet;

@@ -3,7 +3,6 @@
 // its category.
 
 #include <cstdint>
-
 #include <tl/expected.hpp>
 
 #include "engine/document_edit.h"
@@ -22,7 +21,7 @@ inline constexpr std::uint32_t kPermAssemble = 0x400;
 inline constexpr std::uint32_t kPermPrintHigh = 0x800;
 
 // With owner access every edit passes.
-tl::expected<void, EngineError> check_edit_permission(const DocumentEdit& edit, std::uint32_t permissions,
-                                                      bool owner_access);
+tl::expected<void, EngineError> check_edit_permission(const DocumentEdit& edit,
+                                                      std::uint32_t permissions, bool owner_access);
 
 }  // namespace kv::engine

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "engine/session.h"
 #include "render/page_job.h"
@@ -16,8 +15,8 @@ namespace kv::engine {
 // What the export renders from: a render document of the caller's own and
 // the document's page count.
 struct ExportSource {
-  render::RenderDocument document;
-  std::uint64_t page_count = 0;
+    render::RenderDocument document;
+    std::uint64_t page_count = 0;
 };
 
 // A render document over the document's current bytes and render settings.
@@ -38,14 +37,17 @@ float export_scale(double dpi);
 inline constexpr std::int32_t kMinJpegQuality = 1;
 inline constexpr std::int32_t kMaxJpegQuality = 100;
 
-tl::expected<std::vector<std::uint8_t>, std::string> export_page_image(ExportSource& source, std::uint64_t page,
-                                                                       double dpi, std::uint8_t format,
+tl::expected<std::vector<std::uint8_t>, std::string> export_page_image(ExportSource& source,
+                                                                       std::uint64_t page,
+                                                                       double dpi,
+                                                                       std::uint8_t format,
                                                                        std::int32_t jpeg_quality);
 // The page's text, lines separated by line breaks.
-tl::expected<std::string, std::string> page_text_for_export(ExportSource& source, std::uint64_t page);
+tl::expected<std::string, std::string> page_text_for_export(ExportSource& source,
+                                                            std::uint64_t page);
 // Each page's text without trailing white space and with a line feed after
 // it; pages are separated by a form feed. The first failure is the answer.
-tl::expected<std::string, std::string> pages_text_for_export(ExportSource& source,
-                                                             const std::vector<std::uint64_t>& pages);
+tl::expected<std::string, std::string> pages_text_for_export(
+    ExportSource& source, const std::vector<std::uint64_t>& pages);
 
 }  // namespace kv::engine

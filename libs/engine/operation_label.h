@@ -10,15 +10,15 @@
 namespace kv::engine {
 
 struct OperationLabel {
-  // The English label with its placeholder filled in.
-  std::string text;
-  // The placeholder's value; absent for labels without one.
-  std::optional<std::string> value;
-  // The fixed English text, with its placeholder, that translations are
-  // looked up by.
-  std::string template_text;
+    // The English label with its placeholder filled in.
+    std::string text;
+    // The placeholder's value; absent for labels without one.
+    std::optional<std::string> value;
+    // The fixed English text, with its placeholder, that translations are
+    // looked up by.
+    std::string template_text;
 
-  bool operator==(const OperationLabel&) const = default;
+    bool operator==(const OperationLabel&) const = default;
 };
 
 OperationLabel operation_undo_label(const DocumentEdit& edit);

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-
 #include <tl/expected.hpp>
 
 #include "render/page_job.h"
@@ -16,16 +15,17 @@
 
 namespace kv::engine {
 
-inline constexpr const char* kWatchdogTimeoutText = "the page took too long to read and was abandoned";
+inline constexpr const char* kWatchdogTimeoutText =
+    "the page took too long to read and was abandoned";
 
 // None when the bytes cannot be parsed; an error text past the limit.
-tl::expected<render::SharedParse, std::string> parse_with_watchdog(const render::SharedBackend& backend,
-                                                                   const render::SharedBytes& bytes,
-                                                                   const std::string& password,
-                                                                   std::chrono::milliseconds limit);
+tl::expected<render::SharedParse, std::string> parse_with_watchdog(
+    const render::SharedBackend& backend, const render::SharedBytes& bytes,
+    const std::string& password, std::chrono::milliseconds limit);
 
 // Renders one request of a render document that the caller opened.
-render::RenderResult render_page_with_watchdog(render::RenderDocument document, const render::RenderRequest& request,
+render::RenderResult render_page_with_watchdog(render::RenderDocument document,
+                                               const render::RenderRequest& request,
                                                std::chrono::milliseconds limit);
 
 }  // namespace kv::engine

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-
 #include <tl/expected.hpp>
 
 #include "cos/document.h"
@@ -17,10 +16,10 @@ struct DocumentSession;
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 struct CalendarDate {
-  std::int64_t year = 1970;
-  std::uint32_t month = 1;
-  std::uint32_t day = 1;
-  bool operator==(const CalendarDate&) const = default;
+    std::int64_t year = 1970;
+    std::uint32_t month = 1;
+    std::uint32_t day = 1;
+    bool operator==(const CalendarDate&) const = default;
 };
 
 // Seconds since 1970 from the session clock, else the system clock; absent

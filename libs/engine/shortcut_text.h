@@ -6,10 +6,10 @@
 namespace kv::engine {
 
 struct Shortcut {
-  std::string key;
-  bool command = false;  // the platform's main modifier
-  bool shift = false;
-  bool control = false;
+    std::string key;
+    bool command = false;  // the platform's main modifier
+    bool shift = false;
+    bool control = false;
 };
 
 // Words: "Ctrl+Shift+S" (command and control both read as Ctrl, once).

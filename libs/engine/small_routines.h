@@ -9,11 +9,17 @@
 
 namespace kv::engine {
 
-enum class SignatureImageErrorKind { UnsupportedImage, ImageTooLarge, TooLargeToPreview, ReadFailed, DecodeFailed };
+enum class SignatureImageErrorKind {
+    UnsupportedImage,
+    ImageTooLarge,
+    TooLargeToPreview,
+    ReadFailed,
+    DecodeFailed
+};
 struct SignatureImageError {
-  SignatureImageErrorKind kind = SignatureImageErrorKind::UnsupportedImage;
-  // The file-system or codec error's text for the last two kinds.
-  std::string detail;
+    SignatureImageErrorKind kind = SignatureImageErrorKind::UnsupportedImage;
+    // The file-system or codec error's text for the last two kinds.
+    std::string detail;
 };
 std::string signature_image_error_text(const SignatureImageError& error);
 

@@ -8,9 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "filters/filters.h"
 
@@ -20,15 +19,15 @@ namespace kv::filters {
 // before the fault, which tolerant decoding hands on; a step over the limit
 // keeps nothing.
 struct StepFailure {
-  enum class Kind { Corrupt, LimitExceeded };
-  Kind kind = Kind::Corrupt;
-  std::string message;                 // Corrupt only
-  std::vector<std::uint8_t> partial;  // Corrupt only
+    enum class Kind { Corrupt, LimitExceeded };
+    Kind kind = Kind::Corrupt;
+    std::string message;                // Corrupt only
+    std::vector<std::uint8_t> partial;  // Corrupt only
 
-  static StepFailure corrupt(std::string message, std::vector<std::uint8_t> partial = {}) {
-    return {Kind::Corrupt, std::move(message), std::move(partial)};
-  }
-  static StepFailure limit_exceeded() { return {Kind::LimitExceeded, {}, {}}; }
+    static StepFailure corrupt(std::string message, std::vector<std::uint8_t> partial = {}) {
+        return {Kind::Corrupt, std::move(message), std::move(partial)};
+    }
+    static StepFailure limit_exceeded() { return {Kind::LimitExceeded, {}, {}}; }
 };
 
 using StepResult = tl::expected<std::vector<std::uint8_t>, StepFailure>;

@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
-
 #include <tl/expected.hpp>
+#include <utility>
 
 #include "cos/document.h"
 #include "cos/object.h"
@@ -19,8 +18,8 @@ namespace fonts {
 namespace cos = kv::cos;
 
 struct CombLayout {
-  double cell_width = 0;  // points
-  std::uint64_t cell_count = 0;
+    double cell_width = 0;  // points
+    std::uint64_t cell_count = 0;
 };
 
 // Comb fields have fewer cells than this: each cell's code must fit 16 bits.
@@ -28,10 +27,10 @@ inline constexpr std::uint64_t kMaxCombCells = 65535;
 // Decoding a program we have just written never needs more.
 inline constexpr std::uint64_t kEmbeddedProgramDecodeLimit = 1ull << 30;
 
-tl::expected<void, std::string> embed_appearance_font(const ShapedText& row, cos::Document& document,
-                                                      cos::Dictionary& font_resources, std::string& content, double x,
-                                                      double y, double font_size,
-                                                      const std::optional<CombLayout>& comb = std::nullopt);
+tl::expected<void, std::string> embed_appearance_font(
+    const ShapedText& row, cos::Document& document, cos::Dictionary& font_resources,
+    std::string& content, double x, double y, double font_size,
+    const std::optional<CombLayout>& comb = std::nullopt);
 
 // (ascent, descent) of the row's faces in em, at least (0.8, -0.2).
 std::pair<double, double> row_vertical_metrics(const ShapedText& row);

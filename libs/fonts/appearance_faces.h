@@ -20,12 +20,12 @@ namespace fonts {
 namespace cos = kv::cos;
 
 struct AppearanceFace {
-  const FontFace* source = nullptr;  // family, style, scripts and bytes, kept for the process
-  OpenFont font;                     // opened over source->data
+    const FontFace* source = nullptr;  // family, style, scripts and bytes, kept for the process
+    OpenFont font;                     // opened over source->data
 
-  const std::string& family() const { return source->family; }
-  const std::string& style() const { return source->style; }
-  std::span<const std::uint8_t> bytes() const { return source->file(); }
+    const std::string& family() const { return source->family; }
+    const std::string& style() const { return source->style; }
+    std::span<const std::uint8_t> bytes() const { return source->file(); }
 };
 
 // Built on first use, never changed afterwards.
@@ -38,6 +38,7 @@ bool face_supports_char(std::string_view script, char32_t ch, const AppearanceFa
 // An English name string of the font (1 to 128 bytes).
 std::optional<std::string> english_name_string(const OpenFont& font, std::uint16_t name_id);
 // A stream holding a whole font program, marked with OVFullFont; a Reference to it.
-cos::Object full_font_program_stream(cos::Document& document, std::span<const std::uint8_t> program, bool opentype);
+cos::Object full_font_program_stream(cos::Document& document, std::span<const std::uint8_t> program,
+                                     bool opentype);
 
 }  // namespace fonts

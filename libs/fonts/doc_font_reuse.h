@@ -20,8 +20,9 @@ inline constexpr std::uint64_t kMaxDocumentFontProgramBytes = 16u << 20;
 // a usable Unicode character map: the program as embedded when it has one, else with a
 // character map built from the PDF font's own codes and texts. None when neither works.
 std::optional<std::vector<std::uint8_t>> load_document_font(const cos::Document& document,
-                                                           const cos::Dictionary& font);
+                                                            const cos::Dictionary& font);
 // The dictionary an object stands for (a Stream's dictionary included), resolved.
-std::optional<cos::Dictionary> resolve_dictionary(const cos::Document& document, const cos::Object* object);
+std::optional<cos::Dictionary> resolve_dictionary(const cos::Document& document,
+                                                  const cos::Object* object);
 
 }  // namespace fonts

@@ -14,8 +14,8 @@
 namespace fonts {
 
 struct SplitCode {
-  std::uint32_t code = 0;
-  std::size_t length = 1;  // bytes of the show string it took
+    std::uint32_t code = 0;
+    std::size_t length = 1;  // bytes of the show string it took
 };
 
 // Every byte of the string belongs to one code; a trailing partial code keeps its length.

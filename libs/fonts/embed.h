@@ -7,9 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "cos/document.h"
 #include "cos/object.h"
@@ -27,8 +26,8 @@ inline constexpr std::size_t kMaxMappingTextBytes = 4096;
 inline constexpr std::size_t kFullFontSearchObjects = 8192;
 
 struct GlyphMapping {
-  std::string text;  // UTF-8
-  std::uint32_t glyph = 0;
+    std::string text;  // UTF-8
+    std::uint32_t glyph = 0;
 };
 
 // Success, or the refusal text.
@@ -36,12 +35,16 @@ tl::expected<void, std::string> validate_font_for_embedding(std::span<const std:
 
 // Writes the Type0 font for `mappings` (mapping i gets code i + 1) and registers it in
 // `font_resources` under the first free name "OVFull<n>". On error nothing is changed.
-tl::expected<std::string, std::string> write_cmap(cos::Document& document, cos::Dictionary& font_resources,
-                                                  std::span<const std::uint8_t> file, std::string_view family,
+tl::expected<std::string, std::string> write_cmap(cos::Document& document,
+                                                  cos::Dictionary& font_resources,
+                                                  std::span<const std::uint8_t> file,
+                                                  std::string_view family,
                                                   const std::vector<GlyphMapping>& mappings);
 
 cos::Object add_stream_object(cos::Document& document, std::vector<std::uint8_t> bytes);
-std::optional<cos::Object> find_full_font_stream(const cos::Document& document, std::span<const std::uint8_t> file);
-cos::Object add_font_file_stream(std::span<const std::uint8_t> file, bool cff, cos::Document& document);
+std::optional<cos::Object> find_full_font_stream(const cos::Document& document,
+                                                 std::span<const std::uint8_t> file);
+cos::Object add_font_file_stream(std::span<const std::uint8_t> file, bool cff,
+                                 cos::Document& document);
 
 }  // namespace fonts

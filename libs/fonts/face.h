@@ -21,37 +21,37 @@ namespace fonts {
 // no file reads. Copies share the bytes (and the one read); two programs are
 // equal when they share them.
 class FontProgram {
- public:
-  FontProgram() = default;
-  FontProgram(std::nullptr_t) {}
-  FontProgram(std::shared_ptr<const std::vector<std::uint8_t>> bytes);
-  // Reads `path` on first use; empty bytes when it cannot be read or is over `max_bytes`.
-  static FontProgram from_file(std::filesystem::path path, std::uintmax_t max_bytes);
+  public:
+    FontProgram() = default;
+    FontProgram(std::nullptr_t) {}
+    FontProgram(std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+    // Reads `path` on first use; empty bytes when it cannot be read or is over `max_bytes`.
+    static FontProgram from_file(std::filesystem::path path, std::uintmax_t max_bytes);
 
-  // The whole program, shared and never copied; null when there is none.
-  std::shared_ptr<const std::vector<std::uint8_t>> bytes() const;
-  // Whether there is a program at all (without reading it).
-  explicit operator bool() const { return state_ != nullptr; }
-  // The bytes; an empty list when there are none.
-  const std::vector<std::uint8_t>& operator*() const;
-  bool operator==(const FontProgram& other) const { return state_ == other.state_; }
+    // The whole program, shared and never copied; null when there is none.
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes() const;
+    // Whether there is a program at all (without reading it).
+    explicit operator bool() const { return state_ != nullptr; }
+    // The bytes; an empty list when there are none.
+    const std::vector<std::uint8_t>& operator*() const;
+    bool operator==(const FontProgram& other) const { return state_ == other.state_; }
 
- private:
-  struct State;
-  std::shared_ptr<State> state_;
+  private:
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 struct FontFace {
-  std::string family;
-  std::string style;
-  // ISO 15924 codes, compared exactly ("Jpan", "Arab", "Latn").
-  std::vector<std::string> scripts;
-  // The whole font program; empty when the file is unavailable. Built-in
-  // faces read it on first use.
-  FontProgram data;
+    std::string family;
+    std::string style;
+    // ISO 15924 codes, compared exactly ("Jpan", "Arab", "Latn").
+    std::vector<std::string> scripts;
+    // The whole font program; empty when the file is unavailable. Built-in
+    // faces read it on first use.
+    FontProgram data;
 
-  std::span<const std::uint8_t> file() const { return std::span<const std::uint8_t>(*data); }
-  bool has_script(std::string_view script) const;
+    std::span<const std::uint8_t> file() const { return std::span<const std::uint8_t>(*data); }
+    bool has_script(std::string_view script) const;
 };
 
 using FaceList = std::vector<const FontFace*>;
@@ -78,8 +78,8 @@ std::string normalize_family_name(std::string_view name);
 
 enum class StandardClass { Exact, Hint };
 struct StandardFont {
-  std::uint8_t index = 0;  // 0..13, Helvetica .. ZapfDingbats
-  StandardClass kind = StandardClass::Exact;
+    std::uint8_t index = 0;  // 0..13, Helvetica .. ZapfDingbats
+    StandardClass kind = StandardClass::Exact;
 };
 // Which of the standard 14 fonts a PDF base font name stands for.
 std::optional<StandardFont> standard_font_index(std::string_view base_font);
@@ -99,28 +99,28 @@ const FontFace* first_arabic_face();
 FaceList faces_by_family(std::string_view name);
 
 struct FontSummary {
-  std::string base_font;
-  std::optional<std::string> ordering;  // CIDSystemInfo Ordering; none for simple fonts
-  std::uint32_t flags = 0;              // font descriptor /Flags
-  bool embedded = false;
+    std::string base_font;
+    std::optional<std::string> ordering;  // CIDSystemInfo Ordering; none for simple fonts
+    std::uint32_t flags = 0;              // font descriptor /Flags
+    bool embedded = false;
 };
 
 enum class SubstitutionKind { Embedded, Standard, Face, None };
 enum class SubstitutionReason : std::uint8_t {
-  Embedded = 0,
-  StandardName = 1,
-  StandardHint = 2,
-  SameFamily = 3,
-  ScriptFace = 4,
-  NoScriptFace = 5,
-  DescriptorFlags = 6,
+    Embedded = 0,
+    StandardName = 1,
+    StandardHint = 2,
+    SameFamily = 3,
+    ScriptFace = 4,
+    NoScriptFace = 5,
+    DescriptorFlags = 6,
 };
 
 struct FontSubstitution {
-  SubstitutionKind kind = SubstitutionKind::None;
-  std::uint8_t standard_index = 0;
-  const FontFace* face = nullptr;
-  SubstitutionReason reason = SubstitutionReason::Embedded;
+    SubstitutionKind kind = SubstitutionKind::None;
+    std::uint8_t standard_index = 0;
+    const FontFace* face = nullptr;
+    SubstitutionReason reason = SubstitutionReason::Embedded;
 };
 
 FontSubstitution substitute_for_font(const FontSummary& font);

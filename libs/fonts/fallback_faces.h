@@ -19,8 +19,8 @@ inline constexpr std::size_t kMaxAppearanceRowBytes = 16384;
 std::string script_of_char(char32_t ch);
 
 // Index into appearance_faces() of the face that draws `ch` for `script`, or none.
-std::optional<std::size_t> choose_fallback_face(char32_t ch, std::string_view script, std::string_view family,
-                                                bool prefer_japanese);
+std::optional<std::size_t> choose_fallback_face(char32_t ch, std::string_view script,
+                                                std::string_view family, bool prefer_japanese);
 // Whether the text holds a character that Helvetica with WinAnsi cannot show but a face can.
 bool needs_embedded_font(std::string_view text);
 

@@ -38,16 +38,16 @@ void keep_lowest_code(ReverseCodeMap& map, char32_t ch, std::uint32_t code);
 // code -> (definition order, text)
 using BfcharMap = std::map<std::uint32_t, std::pair<std::uint32_t, std::string>>;
 struct BfrangeEntry {
-  std::vector<std::uint16_t> units;
-  std::uint32_t first = 0;
-  std::uint32_t last = 0;
-  std::uint32_t sequence = 0;
+    std::vector<std::uint16_t> units;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::uint32_t sequence = 0;
 };
 using BfrangeList = std::vector<BfrangeEntry>;
 
-bool add_bfchar_entry(BfcharMap& map, std::uint32_t& budget, std::uint32_t& sequence, std::uint32_t code,
-                      std::string text);
-bool add_bfrange_entry(BfrangeList& list, std::uint32_t& budget, std::uint32_t& sequence, std::uint32_t first,
-                       std::uint32_t last, std::vector<std::uint16_t> units);
+bool add_bfchar_entry(BfcharMap& map, std::uint32_t& budget, std::uint32_t& sequence,
+                      std::uint32_t code, std::string text);
+bool add_bfrange_entry(BfrangeList& list, std::uint32_t& budget, std::uint32_t& sequence,
+                       std::uint32_t first, std::uint32_t last, std::vector<std::uint16_t> units);
 
 }  // namespace fonts

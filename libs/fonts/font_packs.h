@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 namespace fonts {
 
@@ -27,48 +26,48 @@ inline constexpr std::uint64_t kPackFontLimit = 16u << 20;
 inline constexpr std::size_t kMaxPackPathBytes = 1024;
 
 struct InstalledFace {
-  std::string family;
-  std::string style;
-  std::vector<std::string> scripts;
-  std::vector<std::uint8_t> font_data;
-  std::filesystem::path font_file;
-  std::string attribution_family;
-  std::string postscript_name;
+    std::string family;
+    std::string style;
+    std::vector<std::string> scripts;
+    std::vector<std::uint8_t> font_data;
+    std::filesystem::path font_file;
+    std::string attribution_family;
+    std::string postscript_name;
 };
 
 struct FontPackLicence {
-  std::string pack_name;
-  std::string family;
-  std::string notice_text;
-  std::string source_url;
-  std::filesystem::path notice_path;
-  std::string licence_id;  // always "OFL-1.1"
+    std::string pack_name;
+    std::string family;
+    std::string notice_text;
+    std::string source_url;
+    std::filesystem::path notice_path;
+    std::string licence_id;  // always "OFL-1.1"
 };
 
 struct InstalledFontPacks {
-  std::vector<InstalledFace> faces;
-  std::vector<FontPackLicence> licences;
-  std::vector<std::string> messages;
+    std::vector<InstalledFace> faces;
+    std::vector<FontPackLicence> licences;
+    std::vector<std::string> messages;
 };
 
 struct PackFile {
-  std::filesystem::path path;
-  std::vector<std::uint8_t> bytes;
+    std::filesystem::path path;
+    std::vector<std::uint8_t> bytes;
 };
 
-tl::expected<std::filesystem::path, std::string> resolve_pack_path(const std::filesystem::path& root,
-                                                                   std::string_view relative);
-tl::expected<PackFile, std::string> read_pack_file(const std::filesystem::path& root, std::string_view relative,
-                                                   std::uint64_t limit, std::uint64_t& budget);
+tl::expected<std::filesystem::path, std::string> resolve_pack_path(
+    const std::filesystem::path& root, std::string_view relative);
+tl::expected<PackFile, std::string> read_pack_file(const std::filesystem::path& root,
+                                                   std::string_view relative, std::uint64_t limit,
+                                                   std::uint64_t& budget);
 
 struct ValidatedPack {
-  std::vector<InstalledFace> faces;
-  std::vector<FontPackLicence> licences;
+    std::vector<InstalledFace> faces;
+    std::vector<FontPackLicence> licences;
 };
 
-tl::expected<ValidatedPack, std::string> validate_font_pack_manifest(const std::filesystem::path& pack,
-                                                                     std::string_view pack_name,
-                                                                     std::uint64_t& budget);
+tl::expected<ValidatedPack, std::string> validate_font_pack_manifest(
+    const std::filesystem::path& pack, std::string_view pack_name, std::uint64_t& budget);
 bool family_excluded_by_asset_policy(std::string_view name);
 bool is_monotype_exception_family(std::string_view family);
 
@@ -79,9 +78,9 @@ InstalledFontPacks load_installed_font_packs(const std::filesystem::path& fonts_
 
 // Where each installed face came from, parallel to installed_faces().
 struct FaceProvenance {
-  std::filesystem::path font_file;
-  std::string family;
-  std::string postscript_name;
+    std::filesystem::path font_file;
+    std::string family;
+    std::string postscript_name;
 };
 const std::vector<FaceProvenance>& installed_face_provenance();
 // The licence records of the installed packs (built with the installed face list).

@@ -16,30 +16,30 @@ using Polygon = std::vector<Point>;
 inline constexpr int kCurveSegments = 8;
 
 class OutlinePen {
- public:
-  OutlinePen(double scale, double skew, double x_offset, std::size_t point_limit)
-      : scale(scale), skew(skew), x_offset(x_offset), point_limit(point_limit) {}
+  public:
+    OutlinePen(double scale, double skew, double x_offset, std::size_t point_limit)
+        : scale(scale), skew(skew), x_offset(x_offset), point_limit(point_limit) {}
 
-  void move_to(float x, float y);
-  void line_to(float x, float y);
-  void quad_to(float cx, float cy, float x, float y);
-  void curve_to(float c1x, float c1y, float c2x, float c2y, float x, float y);
-  // Finishes the current polygon: kept with three points or more, dropped otherwise.
-  void close();
+    void move_to(float x, float y);
+    void line_to(float x, float y);
+    void quad_to(float cx, float cy, float x, float y);
+    void curve_to(float c1x, float c1y, float c2x, float c2y, float x, float y);
+    // Finishes the current polygon: kept with three points or more, dropped otherwise.
+    void close();
 
-  std::vector<Polygon> contours;
-  Polygon current;
-  double scale;
-  double skew;
-  double x_offset;
-  std::size_t points = 0;
-  std::size_t point_limit;
-  bool overflow = false;
+    std::vector<Polygon> contours;
+    Polygon current;
+    double scale;
+    double skew;
+    double x_offset;
+    std::size_t points = 0;
+    std::size_t point_limit;
+    bool overflow = false;
 
- private:
-  Point transform(float x, float y) const;
-  void add(Point p);
-  Point start() const;
+  private:
+    Point transform(float x, float y) const;
+    void add(Point p);
+    Point start() const;
 };
 
 }  // namespace fonts

@@ -25,23 +25,23 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v);
 bool is_standalone_sfnt(ByteSpan file);
 
 class SfntFile {
- public:
-  // None when the file is not a standalone sfnt. A table directory that runs past the end
-  // of the file counts as a directory without tables.
-  static std::optional<SfntFile> open(ByteSpan file);
+  public:
+    // None when the file is not a standalone sfnt. A table directory that runs past the end
+    // of the file counts as a directory without tables.
+    static std::optional<SfntFile> open(ByteSpan file);
 
-  std::optional<ByteSpan> table(std::string_view tag) const;
-  bool has_table(std::string_view tag) const { return table(tag).has_value(); }
-  ByteSpan bytes() const { return file_; }
+    std::optional<ByteSpan> table(std::string_view tag) const;
+    bool has_table(std::string_view tag) const { return table(tag).has_value(); }
+    ByteSpan bytes() const { return file_; }
 
- private:
-  struct Entry {
-    char tag[4];
-    std::uint32_t offset;
-    std::uint32_t length;
-  };
-  ByteSpan file_;
-  std::vector<Entry> entries_;
+  private:
+    struct Entry {
+        char tag[4];
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    ByteSpan file_;
+    std::vector<Entry> entries_;
 };
 
 // Whether a CFF table starts with a header that parses (major version 1, header size at
@@ -49,14 +49,14 @@ class SfntFile {
 bool cff_header_parses(ByteSpan cff);
 
 struct FontMetrics {
-  std::uint16_t units_per_em = 0;
-  std::uint32_t glyph_count = 0;
-  double ascent = 0;
-  double descent = 0;
-  std::optional<double> cap_height;
-  double italic_angle = 0;
-  // xMin, yMin, xMax, yMax in font units; none when the head box is empty.
-  std::optional<std::array<double, 4>> bbox;
+    std::uint16_t units_per_em = 0;
+    std::uint32_t glyph_count = 0;
+    double ascent = 0;
+    double descent = 0;
+    std::optional<double> cap_height;
+    double italic_angle = 0;
+    // xMin, yMin, xMax, yMax in font units; none when the head box is empty.
+    std::optional<std::array<double, 4>> bbox;
 };
 
 FontMetrics read_font_metrics_of(const SfntFile& font);

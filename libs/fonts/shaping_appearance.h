@@ -7,34 +7,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 namespace fonts {
 
 struct AppearanceGlyph {
-  std::string text;  // the cluster's text on its first glyph in the group, else empty
-  std::size_t face_index = 0;
-  double x = 0;
-  double y = 0;
-  std::size_t cluster_index = 0;
-  std::uint32_t glyph_id = 0;  // never 0
+    std::string text;  // the cluster's text on its first glyph in the group, else empty
+    std::size_t face_index = 0;
+    double x = 0;
+    double y = 0;
+    std::size_t cluster_index = 0;
+    std::uint32_t glyph_id = 0;  // never 0
 };
 
 struct AppearanceCluster {
-  double x = 0;
-  double advance = 0;
-  std::size_t char_count = 1;  // comb cells the cluster takes
+    double x = 0;
+    double advance = 0;
+    std::size_t char_count = 1;  // comb cells the cluster takes
 };
 
 struct ShapedText {
-  std::string text;  // the row with TAB replaced by a space
-  std::vector<AppearanceGlyph> glyphs;
-  std::vector<AppearanceCluster> clusters;
-  double advance = 0;
-  std::optional<char32_t> undrawn;
-  bool right_to_left = false;
+    std::string text;  // the row with TAB replaced by a space
+    std::vector<AppearanceGlyph> glyphs;
+    std::vector<AppearanceCluster> clusters;
+    double advance = 0;
+    std::optional<char32_t> undrawn;
+    bool right_to_left = false;
 };
 
 // A row holds fewer glyphs than this: codes of one embedded font are 16-bit.

@@ -9,8 +9,8 @@ namespace fonts {
 enum class StandardFontMatch : std::uint8_t { Exact = 0, Similar = 1, None = 2 };
 
 struct StandardFontGuess {
-  std::uint8_t number = 0;  // 0..13; meaningless when match is None
-  StandardFontMatch match = StandardFontMatch::None;
+    std::uint8_t number = 0;  // 0..13; meaningless when match is None
+    StandardFontMatch match = StandardFontMatch::None;
 };
 
 // Guesses from the name alone (subset tag dropped, letters and digits only, case folded).

@@ -14,8 +14,8 @@ namespace fonts {
 extern const std::uint16_t kStandardFontWidths[14][256];
 
 struct CharWidth {
-  char32_t ch;
-  std::uint16_t width;
+    char32_t ch;
+    std::uint16_t width;
 };
 // Per font, every glyph that has a Unicode value, ascending by character.
 extern const std::span<const CharWidth> kStandardCharWidths[14];
@@ -26,8 +26,8 @@ extern const char32_t kMacRomanToUnicode[256];
 extern const char32_t kStandardEncodingToUnicode[256];
 
 struct GlyphNameEntry {
-  std::string_view name;
-  char32_t value;
+    std::string_view name;
+    char32_t value;
 };
 // Sorted by name in byte order.
 extern const GlyphNameEntry kGlyphNameTable[231];

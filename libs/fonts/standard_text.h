@@ -31,7 +31,8 @@ double helvetica_text_width(std::string_view text, double font_size);
 // half-width forms half an em.
 double measure_text_width(std::string_view text, double font_size);
 // Never empty; every LF or CR starts a new line.
-std::vector<std::string> wrap_text_to_width(std::string_view text, double font_size, double max_width);
+std::vector<std::string> wrap_text_to_width(std::string_view text, double font_size,
+                                            double max_width);
 
 std::optional<char32_t> undrawn_char(const cos::Dictionary& dict);
 void set_undrawn_char(cos::Dictionary& dict, std::optional<char32_t> ch);

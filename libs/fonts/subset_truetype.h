@@ -6,9 +6,8 @@
 #include <set>
 #include <span>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "fonts/truetype_tables.h"
 
@@ -19,13 +18,13 @@ inline constexpr std::size_t kMaxCompositeComponents = 1024;
 
 // The subset program: every glyph keeps its id, glyphs outside the set (and their
 // composite closure, and glyph 0) get empty outlines.
-tl::expected<std::vector<std::uint8_t>, FontError> subset_truetype(std::span<const std::uint8_t> font,
-                                                                   const std::set<std::uint16_t>& glyphs);
+tl::expected<std::vector<std::uint8_t>, FontError> subset_truetype(
+    std::span<const std::uint8_t> font, const std::set<std::uint16_t>& glyphs);
 
 // One glyph per text byte; `encoding` is "StandardEncoding", "MacRomanEncoding" or
 // "WinAnsiEncoding".
-tl::expected<std::vector<std::uint16_t>, FontError> glyphs_for_simple_encoding(std::span<const std::uint8_t> font,
-                                                                               std::string_view encoding,
-                                                                               std::span<const std::uint8_t> text);
+tl::expected<std::vector<std::uint16_t>, FontError> glyphs_for_simple_encoding(
+    std::span<const std::uint8_t> font, std::string_view encoding,
+    std::span<const std::uint8_t> text);
 
 }  // namespace fonts

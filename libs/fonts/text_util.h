@@ -12,7 +12,9 @@
 
 namespace fonts {
 
-inline void append_utf8(std::string& out, char32_t cp) { kv::cos::utf8::append(out, cp); }
+inline void append_utf8(std::string& out, char32_t cp) {
+    kv::cos::utf8::append(out, cp);
+}
 // Code points of valid UTF-8; none when the text is not valid UTF-8.
 std::optional<std::u32string> decode_utf8(std::string_view text);
 // Invalid sequences become U+FFFD.

@@ -7,9 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 namespace imageio {
 
@@ -25,9 +24,9 @@ std::optional<ImageFormat> format_from_path(std::string_view path);
 // `pixels` holds width x height packed R, G, B, A bytes (one uint32 each, in
 // memory order). PNG gets straight alpha; JPEG and TIFF the colour over
 // white; PAM the bytes unchanged. The error is the encoder's own text.
-tl::expected<std::vector<std::uint8_t>, std::string> encode_page_image(std::span<const std::uint32_t> pixels,
-                                                                       std::uint32_t width, std::uint32_t height,
-                                                                       ImageFormat format, int jpeg_quality = kJpegQuality);
+tl::expected<std::vector<std::uint8_t>, std::string> encode_page_image(
+    std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height,
+    ImageFormat format, int jpeg_quality = kJpegQuality);
 
 // Conversions used by the encoders, exposed for their tests.
 std::vector<std::uint8_t> unpremultiply_rgba(std::span<const std::uint8_t> rgba);

@@ -15,12 +15,13 @@ inline constexpr int kMaxFieldDepth = 32;
 inline constexpr std::size_t kMaxWidgetClimb = 64;
 
 struct InheritedField {
-  std::optional<std::string> type;
-  std::string name;
-  std::optional<std::int64_t> flags;
+    std::optional<std::string> type;
+    std::string name;
+    std::optional<std::int64_t> flags;
 };
 
-void walk_form_field(const DestinationIndex& index, const Obj& field, const InheritedField& inherited,
-                     std::vector<FieldEntry>& out, std::set<ObjectId>& visited, int depth);
+void walk_form_field(const DestinationIndex& index, const Obj& field,
+                     const InheritedField& inherited, std::vector<FieldEntry>& out,
+                     std::set<ObjectId>& visited, int depth);
 
 }  // namespace kv::render

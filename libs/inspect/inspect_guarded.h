@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-
 #include <tl/expected.hpp>
 
 #include "inspect/inspect_reader.h"
@@ -15,9 +14,9 @@
 
 namespace kv::render {
 
-tl::expected<DocumentStructure, OpenError> inspect_document_guarded(SharedFileBytes bytes,
-                                                                    const std::optional<std::string>& password,
-                                                                    const InspectOptions& options = {});
+tl::expected<DocumentStructure, OpenError> inspect_document_guarded(
+    SharedFileBytes bytes, const std::optional<std::string>& password,
+    const InspectOptions& options = {});
 
 // The header version ("1.4") of the first "%PDF-" within the first 2,000
 // bytes; "1.0" when there is none or it is not one of 1.0 to 1.7 and 2.0.

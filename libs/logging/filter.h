@@ -16,16 +16,16 @@ enum class LevelFilter : int { Off = 0, Error = 1, Warn = 2, Info = 3, Debug = 4
 using Level = LevelFilter;
 
 struct LogDirective {
-  std::string target;  // a prefix pattern when it ends with "*"
-  LevelFilter level = LevelFilter::Trace;
+    std::string target;  // a prefix pattern when it ends with "*"
+    LevelFilter level = LevelFilter::Trace;
 };
 
 struct LogFilter {
-  LevelFilter default_level = LevelFilter::Error;
-  std::vector<LogDirective> directives;
+    LevelFilter default_level = LevelFilter::Error;
+    std::vector<LogDirective> directives;
 
-  // The most detailed level any record can pass.
-  LevelFilter max_level() const;
+    // The most detailed level any record can pass.
+    LevelFilter max_level() const;
 };
 
 inline constexpr std::string_view kDefaultLogFilter = "warn,orvane*=info";

@@ -11,9 +11,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "logging/filter.h"
 #include "platform/unique_fd.h"
@@ -33,34 +32,34 @@ inline constexpr std::string_view kDisplayPrefix = "mirvel";
 inline constexpr std::string_view kComponentWord = "orvane";
 
 struct LoggerOptions {
-  LogFilter filter;
-  std::string display_prefix{kDisplayPrefix};
-  uint64_t cap = kLogFileCap;
-  // Where the standard-error copy goes; -1 switches the copy off.
-  int echo_fd = 2;
+    LogFilter filter;
+    std::string display_prefix{kDisplayPrefix};
+    uint64_t cap = kLogFileCap;
+    // Where the standard-error copy goes; -1 switches the copy off.
+    int echo_fd = 2;
 };
 
 class Logger {
- public:
-  explicit Logger(LoggerOptions options);
-  ~Logger();
-  Logger(const Logger&) = delete;
-  Logger& operator=(const Logger&) = delete;
+  public:
+    explicit Logger(LoggerOptions options);
+    ~Logger();
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
 
-  const LogFilter& filter() const { return options_.filter; }
-  bool enabled(std::string_view target, Level level) const;
+    const LogFilter& filter() const { return options_.filter; }
+    bool enabled(std::string_view target, Level level) const;
 
-  // Formats and stores one record; callable from any thread.
-  void log_record(std::string_view target, Level level, std::string_view message);
+    // Formats and stores one record; callable from any thread.
+    void log_record(std::string_view target, Level level, std::string_view message);
 
-  // Hands the open log file to the sink and writes the held lines into it.
-  void attach_log_file(platform::UniqueFd file);
+    // Hands the open log file to the sink and writes the held lines into it.
+    void attach_log_file(platform::UniqueFd file);
 
-  const std::string& display_prefix() const { return options_.display_prefix; }
+    const std::string& display_prefix() const { return options_.display_prefix; }
 
- private:
-  LoggerOptions options_;
-  std::shared_ptr<spdlog::sinks::sink> sink_;
+  private:
+    LoggerOptions options_;
+    std::shared_ptr<spdlog::sinks::sink> sink_;
 };
 
 // The target as shown in a line: a leading component word "orvane" (alone or
@@ -74,8 +73,8 @@ std::string format_timestamp(std::chrono::system_clock::time_point time);
 std::string log_file_name(std::string_view prefix, int number);
 
 struct OpenedLogFile {
-  std::filesystem::path path;
-  platform::UniqueFd file;
+    std::filesystem::path path;
+    platform::UniqueFd file;
 };
 
 // Creates the folder, rotates the two previous files and creates a new

@@ -7,14 +7,14 @@
 namespace mardel_ui {
 
 enum class DockError : std::uint8_t {
-  LimitExceeded,
-  DuplicatePanel,
-  MissingSource,
-  MissingDestination,
-  ActiveOutOfBounds,
-  InvalidGeometry,
-  UnsupportedPlacement,
-  NotAllowed,
+    LimitExceeded,
+    DuplicatePanel,
+    MissingSource,
+    MissingDestination,
+    ActiveOutOfBounds,
+    InvalidGeometry,
+    UnsupportedPlacement,
+    NotAllowed,
 };
 
 // The fixed English text of each kind; callers embed it in translated templates.

@@ -23,19 +23,20 @@ inline constexpr std::string_view kReleaseLabel = "0.8.0 r10";
 inline constexpr size_t kMaxJoinedArguments = 32;
 
 struct LaunchOptions {
-  std::vector<std::string> files;
-  std::vector<std::pair<std::string, std::string>> ui_options;  // command-line order, duplicates kept
-  std::optional<std::string> control_file;
-  bool new_window = false;
-  bool create_images = false;
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::string>>
+        ui_options;  // command-line order, duplicates kept
+    std::optional<std::string> control_file;
+    bool new_window = false;
+    bool create_images = false;
 };
 
 enum class CommandLineAction { Run, Help, Version };
 
 struct ParsedCommandLine {
-  CommandLineAction action = CommandLineAction::Run;
-  LaunchOptions options;
-  std::string program_path;  // argument 0, or the program name when missing
+    CommandLineAction action = CommandLineAction::Run;
+    LaunchOptions options;
+    std::string program_path;  // argument 0, or the program name when missing
 };
 
 // `args` includes the program's own path first.
@@ -61,8 +62,6 @@ std::vector<std::string> join_split_paths(const std::vector<std::string>& files,
 
 // Only a launch with documents and no option at all may hand them over.
 bool hand_off_allowed(const LaunchOptions& options);
-
-
 
 enum class RendererChoice { Automatic, GpuOnly, OpenGlOnly };
 

@@ -9,8 +9,8 @@
 namespace orvane_app {
 
 struct FolderMove {
-  std::optional<std::filesystem::path> earlier;
-  std::optional<std::filesystem::path> replacement;
+    std::optional<std::filesystem::path> earlier;
+    std::optional<std::filesystem::path> replacement;
 };
 
 // ($XDG_CONFIG_HOME/Quillstone/data -> settings folder) and

@@ -10,15 +10,16 @@ SystemAnimations::SystemAnimations(AnimationSource source) : source_(std::move(s
 SystemAnimations::SystemAnimations() : SystemAnimations(&platform::read_animation_setting) {}
 
 std::optional<bool> SystemAnimations::read_reduce_motion() {
-  auto enabled = source_();
-  if (!enabled) {
-    logging::debug("orvane::motion", "system animation effects: {}", enabled.error());
-    return std::nullopt;
-  }
-  const bool reduce = !*enabled;
-  if (last_ != reduce) logging::info("orvane::motion", "system animation effects: {}", *enabled ? "on" : "off");
-  last_ = reduce;
-  return reduce;
+    auto enabled = source_();
+    if (!enabled) {
+        logging::debug("orvane::motion", "system animation effects: {}", enabled.error());
+        return std::nullopt;
+    }
+    const bool reduce = !*enabled;
+    if (last_ != reduce)
+        logging::info("orvane::motion", "system animation effects: {}", *enabled ? "on" : "off");
+    last_ = reduce;
+    return reduce;
 }
 
 }  // namespace orvane_app

@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
 #include <tl/expected.hpp>
 
 namespace orvane_app {
@@ -16,17 +15,17 @@ using AnimationSource = std::function<tl::expected<bool, std::string>()>;
 inline constexpr double kMotionPollSeconds = 2.0;
 
 class SystemAnimations {
- public:
-  explicit SystemAnimations(AnimationSource source);
-  SystemAnimations();  // the desktop's own setting
+  public:
+    explicit SystemAnimations(AnimationSource source);
+    SystemAnimations();  // the desktop's own setting
 
-  // Reduce motion (true when animations are off), or none when the desktop
-  // gives no answer. Logs a change of the setting once.
-  std::optional<bool> read_reduce_motion();
+    // Reduce motion (true when animations are off), or none when the desktop
+    // gives no answer. Logs a change of the setting once.
+    std::optional<bool> read_reduce_motion();
 
- private:
-  AnimationSource source_;
-  std::optional<bool> last_;  // none: not read yet
+  private:
+    AnimationSource source_;
+    std::optional<bool> last_;  // none: not read yet
 };
 
 }  // namespace orvane_app

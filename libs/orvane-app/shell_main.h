@@ -5,9 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "orvane-app/command_line.h"
 #include "orvane-app/shell_creator.h"
@@ -20,21 +19,22 @@ namespace orvane_app {
 inline constexpr const char* kLogFilterVariable = "MIRVEL_LOG";
 
 struct FrameworkFailure {
-  enum class Kind { GpuRenderer, Other };
-  Kind kind = Kind::Other;
-  std::string text;
+    enum class Kind { GpuRenderer, Other };
+    Kind kind = Kind::Other;
+    std::string text;
 };
 
 // Runs the window until it closes: the window options and the creator input.
-using FrameworkRun = std::function<tl::expected<void, FrameworkFailure>(const WindowOptions&, CreatorInput)>;
+using FrameworkRun =
+    std::function<tl::expected<void, FrameworkFailure>(const WindowOptions&, CreatorInput)>;
 
 struct MainServices {
-  FrameworkRun run_framework;
-  // The portable settings folder when portable mode is on.
-  std::function<std::optional<std::filesystem::path>()> portable_folder = [] {
-    return std::optional<std::filesystem::path>();
-  };
-  InstanceTimings timings;
+    FrameworkRun run_framework;
+    // The portable settings folder when portable mode is on.
+    std::function<std::optional<std::filesystem::path>()> portable_folder = [] {
+        return std::optional<std::filesystem::path>();
+    };
+    InstanceTimings timings;
 };
 
 // Reads the filter variable and installs the process logger (standard error

@@ -2,7 +2,6 @@
 // The desktop's "enable animations" preference.
 
 #include <string>
-
 #include <tl/expected.hpp>
 
 namespace platform {

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <system_error>
-
 #include <tl/expected.hpp>
 
 #include "platform/stream.h"
@@ -17,18 +16,18 @@ namespace platform {
 tl::expected<Stream, std::error_code> connect_local(const std::filesystem::path& path);
 
 class LocalListener {
- public:
-  // Binds and listens at `path`; an existing file gives address_in_use.
-  static tl::expected<LocalListener, std::error_code> bind(const std::filesystem::path& path);
+  public:
+    // Binds and listens at `path`; an existing file gives address_in_use.
+    static tl::expected<LocalListener, std::error_code> bind(const std::filesystem::path& path);
 
-  // Blocks until a client connects. The new socket is close-on-exec.
-  tl::expected<Stream, std::error_code> accept();
+    // Blocks until a client connects. The new socket is close-on-exec.
+    tl::expected<Stream, std::error_code> accept();
 
-  int fd() const { return fd_.get(); }
+    int fd() const { return fd_.get(); }
 
- private:
-  explicit LocalListener(UniqueFd fd) : fd_(std::move(fd)) {}
-  UniqueFd fd_;
+  private:
+    explicit LocalListener(UniqueFd fd) : fd_(std::move(fd)) {}
+    UniqueFd fd_;
 };
 
 // The user id of the process at the other end of a local stream socket.

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <system_error>
-
 #include <tl/expected.hpp>
 
 namespace platform {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 #include <system_error>
-
 #include <tl/expected.hpp>
 
 namespace platform {

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 #include <system_error>
-
 #include <tl/expected.hpp>
 
 namespace platform {
 
 // Starts a detached thread running `body`, named unless `name` is empty.
-tl::expected<void, std::error_code> start_named_thread(std::string name, std::function<void()> body);
+tl::expected<void, std::error_code> start_named_thread(std::string name,
+                                                       std::function<void()> body);
 
 // Names the calling thread.
 void set_current_thread_name(const std::string& name);

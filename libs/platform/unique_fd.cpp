@@ -5,8 +5,8 @@
 namespace platform {
 
 void UniqueFd::reset(int fd) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
 }
 
 }  // namespace platform

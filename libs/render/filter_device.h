@@ -14,10 +14,10 @@ extern "C" {
 namespace kv::render::mupdf {
 
 struct FilterSettings {
-  std::optional<ReadingParams> reading;
-  // Checked on every call; may be null.
-  CancelToken* cancel = nullptr;
-  fz_cookie* cookie = nullptr;
+    std::optional<ReadingParams> reading;
+    // Checked on every call; may be null.
+    CancelToken* cancel = nullptr;
+    fz_cookie* cookie = nullptr;
 };
 
 // Throws a MuPDF error when the device cannot be made. `target` is kept, not

@@ -17,30 +17,30 @@ extern "C" {
 namespace kv::render {
 
 struct JapaneseFace {
-  std::string family;
-  std::string style;
-  // Read on first use.
-  fonts::FontProgram program;
+    std::string family;
+    std::string style;
+    // Read on first use.
+    fonts::FontProgram program;
 };
 
 // The faces for Japanese text in catalogue order (Gothic faces first), and the
 // preferred face for a regular serif request.
 struct JapaneseFaceList {
-  std::vector<JapaneseFace> faces;
-  std::optional<std::size_t> first_japanese;
+    std::vector<JapaneseFace> faces;
+    std::optional<std::size_t> first_japanese;
 };
 
 enum class FontRequestKind { Standard, Fallback };
 enum class CharacterCollection { Japanese, Other };
 
 struct FontRequest {
-  FontRequestKind kind = FontRequestKind::Fallback;
-  std::optional<std::string> name;
-  CharacterCollection collection = CharacterCollection::Other;
-  // 100..900.
-  std::uint32_t weight = 400;
-  bool serif = false;
-  bool bold = false;
+    FontRequestKind kind = FontRequestKind::Fallback;
+    std::optional<std::string> name;
+    CharacterCollection collection = CharacterCollection::Other;
+    // 100..900.
+    std::uint32_t weight = 400;
+    bool serif = false;
+    bool bold = false;
 };
 
 // The face to answer a request with, as an index into `list.faces`; none when

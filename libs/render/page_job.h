@@ -27,24 +27,24 @@ inline constexpr float kA4Height = 841.8898f;
 
 // The parsed file, the options and the drawing session of one thread.
 struct RenderDocument {
-  SharedParse parsed;
-  RenderOptions options;
-  InterpreterSettings settings;
-  SharedBytes bytes;
-  SharedBackend backend;
-  // Made on the first job; belongs to the thread using the document.
-  std::unique_ptr<PageDrawer> drawer;
+    SharedParse parsed;
+    RenderOptions options;
+    InterpreterSettings settings;
+    SharedBytes bytes;
+    SharedBackend backend;
+    // Made on the first job; belongs to the thread using the document.
+    std::unique_ptr<PageDrawer> drawer;
 };
 
 struct RenderedPage {
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
 };
 struct JobFailure {
-  std::string error;
-  // The interpreter or the text extraction stopped with an internal failure.
-  bool crashed = false;
+    std::string error;
+    // The interpreter or the text extraction stopped with an internal failure.
+    bool crashed = false;
 };
 using JobOutcome = std::variant<RenderedPage, SharedPageText, JobFailure>;
 
@@ -60,7 +60,8 @@ RenderDocument open_render_document(SharedBytes bytes, RenderOptions options,
                                     SharedBackend backend = mupdf_backend());
 // A document for drawing page `page` (0-based) alone, as a one-off command
 // does: it may know no other page's geometry.
-RenderDocument open_render_document_for_page(SharedBytes bytes, RenderOptions options, std::uint64_t page,
+RenderDocument open_render_document_for_page(SharedBytes bytes, RenderOptions options,
+                                             std::uint64_t page,
                                              SharedBackend backend = mupdf_backend());
 // Opens the document's drawing session unless it is open; false when the
 // file cannot be drawn. Page jobs open it themselves when needed.

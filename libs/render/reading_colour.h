@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include <tl/expected.hpp>
 
 namespace kv::render {
@@ -16,19 +15,19 @@ namespace kv::render {
 using Rgb = std::array<std::uint8_t, 3>;
 
 struct ReadingParams {
-  Rgb text{};
-  Rgb background{};
-  // Remap only near-black paints.
-  bool only_black = false;
-  // Remap line art as well as text.
-  bool line_art = true;
-  bool operator==(const ReadingParams&) const = default;
+    Rgb text{};
+    Rgb background{};
+    // Remap only near-black paints.
+    bool only_black = false;
+    // Remap line art as well as text.
+    bool line_art = true;
+    bool operator==(const ReadingParams&) const = default;
 };
 
 struct ReadingColors {
-  // Absent when reading colours are off.
-  std::optional<ReadingParams> params;
-  bool operator==(const ReadingColors&) const = default;
+    // Absent when reading colours are off.
+    std::optional<ReadingParams> params;
+    bool operator==(const ReadingColors&) const = default;
 };
 
 // A colour written "#rrggbb"; the error is the message the user sees, with

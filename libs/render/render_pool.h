@@ -18,17 +18,17 @@ namespace kv::render {
 struct PoolState;
 
 class RenderPool {
- public:
-  explicit RenderPool(std::unique_ptr<PoolState> state);
-  RenderPool(RenderPool&&) noexcept;
-  RenderPool& operator=(RenderPool&&) noexcept;
-  // Stops the workers without waiting for them.
-  ~RenderPool();
+  public:
+    explicit RenderPool(std::unique_ptr<PoolState> state);
+    RenderPool(RenderPool&&) noexcept;
+    RenderPool& operator=(RenderPool&&) noexcept;
+    // Stops the workers without waiting for them.
+    ~RenderPool();
 
-  PoolState& state() { return *state_; }
+    PoolState& state() { return *state_; }
 
- private:
-  std::unique_ptr<PoolState> state_;
+  private:
+    std::unique_ptr<PoolState> state_;
 };
 
 // Each job may run this long before it is given up.
@@ -41,8 +41,8 @@ std::uint64_t render_worker_count(std::uint64_t processors);
 // `workers` threads (at least one) unless `run_inline` is set; when no
 // thread can be started the pool draws on the owner's thread, one job per
 // poll.
-RenderPool start_render_pool(SharedBytes bytes, std::uint64_t workers, RenderOptions options, bool run_inline,
-                             SharedBackend backend = mupdf_backend());
+RenderPool start_render_pool(SharedBytes bytes, std::uint64_t workers, RenderOptions options,
+                             bool run_inline, SharedBackend backend = mupdf_backend());
 // The list replaces everything submitted before; most urgent first.
 void submit_render_requests(RenderPool& pool, std::vector<RenderRequest> requests);
 std::optional<RenderResult> next_render_result(RenderPool& pool);

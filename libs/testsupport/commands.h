@@ -12,30 +12,32 @@
 namespace kv::testsupport {
 
 struct CommandResult {
-  std::string output;  // standard output
-  int exit_status = -1;
+    std::string output;  // standard output
+    int exit_status = -1;
 };
 
 inline CommandResult run_command(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) result.output.append(buf, n);
-  const int status = ::pclose(pipe);
-  result.exit_status = WEXITSTATUS(status);
-  return result;
+    CommandResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) result.output.append(buf, n);
+    const int status = ::pclose(pipe);
+    result.exit_status = WEXITSTATUS(status);
+    return result;
 }
 
 // Standard output of the command; empty when it could not be started.
-inline std::string command_output(const std::string& command) { return run_command(command).output; }
+inline std::string command_output(const std::string& command) {
+    return run_command(command).output;
+}
 
 // A word (a path, a password) in single quotes for the shell.
 inline std::string shell_quote(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
 }
 
 }  // namespace kv::testsupport

@@ -39,23 +39,25 @@ namespace kv::testsupport {
 
 // Ways to break the computed structure on purpose, so a test states exactly what is wrong.
 struct Breakage {
-  // Added to every offset written by {{startxref}}.
-  std::int64_t startxref_delta = 0;
-  // Added to the offset of the named objects in their cross-reference entries.
-  std::map<std::uint32_t, std::int64_t> entry_delta;
-  // Objects listed as free although their header is present.
-  std::set<std::uint32_t> listed_free;
+    // Added to every offset written by {{startxref}}.
+    std::int64_t startxref_delta = 0;
+    // Added to the offset of the named objects in their cross-reference entries.
+    std::map<std::uint32_t, std::int64_t> entry_delta;
+    // Objects listed as free although their header is present.
+    std::set<std::uint32_t> listed_free;
 };
 
 struct BuiltPdf {
-  std::string text;
-  // Offset of each object's header (the last one when a number is defined again).
-  std::map<std::uint32_t, std::uint64_t> offsets;
-  // Offset of each {{xref}} table, in file order.
-  std::vector<std::uint64_t> xref_offsets;
+    std::string text;
+    // Offset of each object's header (the last one when a number is defined again).
+    std::map<std::uint32_t, std::uint64_t> offsets;
+    // Offset of each {{xref}} table, in file order.
+    std::vector<std::uint64_t> xref_offsets;
 
-  cos::Bytes bytes() const { return cos::Bytes(text.begin(), text.end()); }
-  std::shared_ptr<const cos::Bytes> shared() const { return std::make_shared<const cos::Bytes>(bytes()); }
+    cos::Bytes bytes() const { return cos::Bytes(text.begin(), text.end()); }
+    std::shared_ptr<const cos::Bytes> shared() const {
+        return std::make_shared<const cos::Bytes>(bytes());
+    }
 };
 
 BuiltPdf build_pdf(std::string_view layout, const Breakage& breakage = {});

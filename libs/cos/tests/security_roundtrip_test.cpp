@@ -2,13 +2,12 @@
 // protection removed again.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "cos/document.h"
 #include "cos/security_setup.h"

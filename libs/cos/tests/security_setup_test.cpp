@@ -1,8 +1,8 @@
 #include "cos/security_setup.h"
-#include "cos/document_internal.h"
 
 #include <gtest/gtest.h>
 
+#include "cos/document_internal.h"
 #include "crypt/setup.h"
 
 namespace {
@@ -113,7 +113,8 @@ TEST(SetEncryption, MakesAFileIdentifierFromTheSeedWhenNeeded) {
     EXPECT_EQ(id[0], Object(PdfString(expected_bytes, true)));
     EXPECT_EQ(id[1], id[0]);
     EXPECT_TRUE(doc.security_changed());
-    EXPECT_EQ(doc.trailer().get_reference("Encrypt"), (cos::ObjectId{*doc.write_encrypt_object(), 0}));
+    EXPECT_EQ(doc.trailer().get_reference("Encrypt"),
+              (cos::ObjectId{*doc.write_encrypt_object(), 0}));
 
     // A one-element /ID is not a usable pair: it is replaced.
     Document single;
@@ -212,16 +213,19 @@ TEST(ReadEncryption, KeyLengthFromStdCfOrLength) {
         if (c.drop_length) encrypt.remove("Length");
         if (c.std_cf_length) {
             cos::Dictionary& cf = *encrypt.get_mut("CF")->as_dictionary_mut();
-            cf.get_mut("StdCF")->as_dictionary_mut()->set("Length", Object::integer(*c.std_cf_length));
+            cf.get_mut("StdCF")->as_dictionary_mut()->set("Length",
+                                                          Object::integer(*c.std_cf_length));
         }
 
         Document reader;
         reader.set_trailer_entry("ID", *source.trailer().get("ID"));
         const std::string password = "user";
-        ASSERT_TRUE(reader.read_encryption(Object(encrypt), cos::Bytes(password.begin(), password.end())))
+        ASSERT_TRUE(
+            reader.read_encryption(Object(encrypt), cos::Bytes(password.begin(), password.end())))
             << static_cast<int>(c.method) << " " << c.expected;
         ASSERT_NE(reader.read_security(), nullptr);
-        EXPECT_EQ(reader.read_security()->dictionary.length, c.expected) << static_cast<int>(c.method);
+        EXPECT_EQ(reader.read_security()->dictionary.length, c.expected)
+            << static_cast<int>(c.method);
         EXPECT_TRUE(reader.read_security()->restricted);
         EXPECT_FALSE(reader.encrypt_object().has_value());
     }

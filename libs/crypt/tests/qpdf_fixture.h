@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "crypt/records.h"
-#include "testsupport/files.h"
 #include "testsupport/commands.h"
+#include "testsupport/files.h"
 
 namespace crypt_test {
 
@@ -233,9 +233,9 @@ inline ProtectedFile read_protected(const std::string& file) {
 
 // The file key qpdf reports for a password, as hex.
 inline std::string qpdf_file_key(const std::filesystem::path& file, const std::string& password) {
-    const std::string out =
-        command_output("qpdf --show-encryption --show-encryption-key --password=" + shell_quote(password) + " " +
-            shell_quote(file.string()) + " 2>&1");
+    const std::string out = command_output(
+        "qpdf --show-encryption --show-encryption-key --password=" + shell_quote(password) + " " +
+        shell_quote(file.string()) + " 2>&1");
     return value_after(out, "Encryption key = ", kHexDigits).value_or("");
 }
 
@@ -248,9 +248,10 @@ inline bool qpdf_encrypt(const std::filesystem::path& dir, const std::string& na
         std::ofstream(plain, std::ios::binary) << plain_pdf();
     }
     const std::string cmd = "qpdf --allow-weak-crypto " + global + " --object-streams=disable " +
-                            "--compress-streams=n --encrypt " + shell_quote(user) + " " + shell_quote(owner) +
-                            " " + bits + " " + options + " -- " + shell_quote(plain.string()) + " " +
-                            shell_quote((dir / name).string()) + " >/dev/null 2>&1";
+                            "--compress-streams=n --encrypt " + shell_quote(user) + " " +
+                            shell_quote(owner) + " " + bits + " " + options + " -- " +
+                            shell_quote(plain.string()) + " " + shell_quote((dir / name).string()) +
+                            " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
 

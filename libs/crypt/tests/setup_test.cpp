@@ -189,8 +189,8 @@ TEST(Create, QpdfAcceptsTheNewProtection) {
         std::ofstream(path, std::ios::binary) << protected_pdf(*created, kFirstId);
         EXPECT_EQ(qpdf_file_key(path, "user"), hex(created->file_key));
         EXPECT_EQ(qpdf_file_key(path, "owner"), hex(created->file_key));
-        const std::string shown =
-            command_output("qpdf --show-encryption --password=owner " + shell_quote(path.string()) + " 2>&1");
+        const std::string shown = command_output("qpdf --show-encryption --password=owner " +
+                                                 shell_quote(path.string()) + " 2>&1");
         EXPECT_NE(shown.find("Supplied password is owner password"), std::string::npos) << shown;
         EXPECT_NE(shown.find("P = -3900"), std::string::npos) << shown;
     }

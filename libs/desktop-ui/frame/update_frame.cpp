@@ -489,7 +489,8 @@ void update_frame(AppState& state, FrameContext& ctx) {
     window_keys_and_commands(state, ctx);
     // The document views: the active tab plans and takes in its page images.
     if (auto textures = ctx.texture_manager()) {
-        const auto pumped = view::render_pump(state, ctx.pixels_per_point(), view::IntakeContext{textures});
+        const auto pumped =
+            view::render_pump(state, ctx.pixels_per_point(), view::IntakeContext{textures});
         if (pumped.repaint_now) ctx.request_repaint(0.0);
         if (pumped.repaint_after) ctx.request_repaint(*pumped.repaint_after);
     }

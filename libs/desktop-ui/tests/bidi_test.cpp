@@ -29,7 +29,8 @@ TEST(Bidi, DisplayOrderCases) {
     };
     const Case cases[] = {
         {"short label keeps its colon on the right", kA + ": ", kA + ": "},
-        {"long sentence takes its colon along", kA + " " + kB + " " + kC + " " + kD + " " + kE + ":",
+        {"long sentence takes its colon along",
+         kA + " " + kB + " " + kC + " " + kD + " " + kE + ":",
          ":" + kE + " " + kD + " " + kC + " " + kB + " " + kA},
         {"placeholder stays whole between the words", kA + " {name} " + kB, kB + " {name} " + kA},
         {"shortcut token stays whole", kA + " ⌘S " + kB, kB + " ⌘S " + kA},

@@ -1,9 +1,9 @@
 #include "desktop-ui/catalog.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "desktop-ui/locale.h"
 
@@ -57,11 +57,14 @@ TEST(CatalogParse, LineErrors) {
         {"@Plural\ta\tb", 2, "line 1: unknown reserved context \"@Plural\""},
         {"@\ta\tb", 2, "line 1: unknown reserved context \"@\""},
         {"@plural\ta|b|c\tx|y", 2, "line 1: plural source must be one|other"},
-        {"@plural\t{n} page|pages\tx|y", 2, "line 1: English plural forms must be nonempty and have matching placeholders"},
+        {"@plural\t{n} page|pages\tx|y", 2,
+         "line 1: English plural forms must be nonempty and have matching placeholders"},
         {"@plural\t{n} page|{n} pages\t{n} Seite", 2, "line 1: expected 2 nonempty plural forms"},
         {"@plural\t{n} page|{n} pages\t{n} x|", 2, "line 1: expected 2 nonempty plural forms"},
-        {"@plural\t{n} page|{n} pages\tSeite|Seiten", 2, "line 1: plural placeholders differ from the English source"},
-        {"@plural\t{n} in {f}|{n} in {f}\tone in {f}|{n} in {f}|a|b|c|d", 6, "line 1: plural placeholders differ from the English source"},
+        {"@plural\t{n} page|{n} pages\tSeite|Seiten", 2,
+         "line 1: plural placeholders differ from the English source"},
+        {"@plural\t{n} in {f}|{n} in {f}\tone in {f}|{n} in {f}|a|b|c|d", 6,
+         "line 1: plural placeholders differ from the English source"},
         {"\ta\tb\n\ta\tc", 2, "line 2: duplicate key \"\" / \"a\""},
         {"ctx\"\ta\\tb\tx\nctx\"\ta\\tb\ty", 2, "line 2: duplicate key \"ctx\\\"\" / \"a\\tb\""},
     };
@@ -76,14 +79,17 @@ TEST(CatalogParse, AcceptedEdgeCases) {
     // Placeholder order does not matter; @id is not checked; a context is ordinary.
     EXPECT_TRUE(errors_of("\t{a} to {b}\t{b} nach {a}\n@id\tx.y\t{z}\nkey\tEsc\tEsc").empty());
     // Arabic: five forms keep {n}, one spells the number out.
-    EXPECT_TRUE(errors_of("@plural\t{n} page|{n} pages\tلا صفحات|صفحة واحدة|{n} ص|{n} ص|{n} ص|{n} ص", 6).empty());
+    EXPECT_TRUE(
+        errors_of("@plural\t{n} page|{n} pages\tلا صفحات|صفحة واحدة|{n} ص|{n} ص|{n} ص|{n} ص", 6)
+            .empty());
     EXPECT_EQ(errors_of("@plural\t{n} page|{n} pages\ta|b|c|d|e|f", 6).size(), 1u);
 }
 
 TEST(CatalogParse, DuplicatesKeepTheFirstAndRefusedEntriesDoNotCount) {
     const auto parsed = parse_catalog("\ta\tfirst\n\ta\tsecond\n\t{x}\tbad\n\t{x}\t{x} good\n", 2);
-    EXPECT_EQ(parsed.errors, (std::vector<std::string>{"line 2: duplicate key \"\" / \"a\"",
-                                                       "line 3: placeholders differ from the English source"}));
+    EXPECT_EQ(parsed.errors,
+              (std::vector<std::string>{"line 2: duplicate key \"\" / \"a\"",
+                                        "line 3: placeholders differ from the English source"}));
     EXPECT_EQ(catalog_lookup(parsed.catalog, "a"), "first");
     EXPECT_EQ(catalog_lookup(parsed.catalog, "{x}"), "{x} good");
 }
@@ -104,7 +110,8 @@ TEST(CatalogParse, HostileInputIsBounded) {
 TEST(CatalogFiles, ShippedCataloguesParseCleanly) {
     for (const auto& locale : locales()) {
         if (locale.code == "en") continue;
-        const std::string path = std::string(KV_SOURCE_DIR) + "/libs/desktop-ui/i18n/" + std::string(locale.code) + ".tsv";
+        const std::string path = std::string(KV_SOURCE_DIR) + "/libs/desktop-ui/i18n/" +
+                                 std::string(locale.code) + ".tsv";
         std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in) << path;
         std::stringstream buffer;

@@ -1,9 +1,9 @@
 #include "desktop-ui/locale.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 namespace desktop_ui {
 namespace {
@@ -19,8 +19,9 @@ EnvLookup env_of(std::map<std::string, std::string> vars) {
 TEST(Locale, TableOrderAndFlags) {
     const auto table = locales();
     ASSERT_EQ(table.size(), 22u);
-    const char* codes[] = {"en", "ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk",
-                           "bg", "te", "hu", "uk", "it", "ar", "pl", "sl", "el", "tr", "lt"};
+    const char* codes[] = {"en", "ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es",
+                           "fr", "ru", "kk",      "bg",      "te", "hu",    "uk", "it",
+                           "ar", "pl", "sl",      "el",      "tr", "lt"};
     for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(table[i].code, codes[i]);
         EXPECT_EQ(table[i].index, i);
@@ -30,9 +31,9 @@ TEST(Locale, TableOrderAndFlags) {
 }
 
 TEST(Locale, PluralFormCounts) {
-    const std::map<std::string, uint64_t> expected = {{"en", 2}, {"ja", 1}, {"zh-hans", 1}, {"tr", 1}, {"cs", 3},
-                                                      {"fr", 2}, {"pt-br", 2}, {"ru", 3}, {"pl", 3}, {"lt", 3},
-                                                      {"sl", 4}, {"ar", 6}};
+    const std::map<std::string, uint64_t> expected = {
+        {"en", 2},    {"ja", 1}, {"zh-hans", 1}, {"tr", 1}, {"cs", 3}, {"fr", 2},
+        {"pt-br", 2}, {"ru", 3}, {"pl", 3},      {"lt", 3}, {"sl", 4}, {"ar", 6}};
     for (const auto& [code, count] : expected) {
         EXPECT_EQ(locale_by_code(code)->plural_form_count(), count) << code;
     }
@@ -44,7 +45,19 @@ TEST(Locale, PluralRules) {
         std::vector<std::pair<uint64_t, uint32_t>> picks;
     };
     const Case cases[] = {
-        {plural_arabic, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {10, 3}, {11, 4}, {99, 4}, {100, 5}, {101, 5}, {102, 5}, {103, 3}, {111, 4}}},
+        {plural_arabic,
+         {{0, 0},
+          {1, 1},
+          {2, 2},
+          {3, 3},
+          {10, 3},
+          {11, 4},
+          {99, 4},
+          {100, 5},
+          {101, 5},
+          {102, 5},
+          {103, 3},
+          {111, 4}}},
         {plural_polish, {{1, 0}, {2, 1}, {5, 2}, {12, 2}, {22, 1}, {25, 2}}},
         {plural_east_slavic, {{1, 0}, {11, 2}, {21, 0}, {111, 2}, {112, 2}, {3, 1}}},
         {plural_lithuanian, {{1, 0}, {10, 2}, {11, 2}, {21, 0}, {22, 1}}},
@@ -87,8 +100,8 @@ TEST(Locale, NormalizeTag) {
 
 TEST(Locale, FromTag) {
     const std::pair<const char*, const char*> cases[] = {
-        {"C", "en"}, {"POSIX.UTF-8", "en"}, {"pt_PT", "pt-br"}, {"de_AT.UTF-8", "de"},
-        {"zh_TW", "zh-hant"}, {"sr_RS", nullptr}, {"", nullptr},
+        {"C", "en"},          {"POSIX.UTF-8", "en"}, {"pt_PT", "pt-br"}, {"de_AT.UTF-8", "de"},
+        {"zh_TW", "zh-hant"}, {"sr_RS", nullptr},    {"", nullptr},
     };
     for (const auto& [tag, code] : cases) {
         const auto* found = locale_from_tag(tag);
@@ -103,13 +116,15 @@ TEST(Locale, FromTag) {
 
 TEST(Locale, EnvironmentLocale) {
     // "C" in a variable passes it over rather than choosing English.
-    EXPECT_EQ(environment_locale_from(env_of({{"LC_ALL", "C"}, {"LANG", "uk_UA.UTF-8"}}), {}).code, "uk");
+    EXPECT_EQ(environment_locale_from(env_of({{"LC_ALL", "C"}, {"LANG", "uk_UA.UTF-8"}}), {}).code,
+              "uk");
     EXPECT_EQ(environment_locale_from(env_of({{"LC_ALL", " ar_EG.UTF-8 "}}), {}).code, "ar");
     EXPECT_EQ(environment_locale_from(env_of({{"LANG", "de_DE\xff"}}), {"fr-FR"}).code, "fr");
     EXPECT_EQ(environment_locale_from(env_of({}), {"fr-FR", "en-US"}).code, "fr");
     EXPECT_EQ(environment_locale_from(env_of({}), {"\"sr\", pl-PL"}).code, "pl");
     EXPECT_EQ(environment_locale_from(env_of({{"LANG", "sr_RS"}}), {}).code, "en");
-    EXPECT_EQ(preferred_ui_languages(env_of({{"LANGUAGE", "fr_FR::de"}})), (std::vector<std::string>{"fr_FR", "de"}));
+    EXPECT_EQ(preferred_ui_languages(env_of({{"LANGUAGE", "fr_FR::de"}})),
+              (std::vector<std::string>{"fr_FR", "de"}));
 }
 
 TEST(Locale, LanguageSetting) {
@@ -117,7 +132,8 @@ TEST(Locale, LanguageSetting) {
     EXPECT_EQ(normalize_language_setting("EL"), "el");
     EXPECT_EQ(normalize_language_setting("greek"), std::nullopt);
     EXPECT_EQ(language_setting_refusal(),
-              "language must be one of auto, en, ja, zh-hans, zh-hant, cs, pt-br, de, es, fr, ru, kk, bg, te, hu, "
+              "language must be one of auto, en, ja, zh-hans, zh-hant, cs, pt-br, de, es, fr, ru, "
+              "kk, bg, te, hu, "
               "uk, it, ar, pl, sl, el, tr, lt");
     EXPECT_EQ(resolve_interface_locale("AR").code, "ar");
     EXPECT_TRUE(resolve_interface_locale("ar").right_to_left);

@@ -1,8 +1,8 @@
 #include "desktop-ui/measurement.h"
 
-#include <map>
-
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace desktop_ui {
 namespace {
@@ -20,8 +20,8 @@ TEST(Measurement, LocaleValues) {
         {"en-LR@euro", UnitChoice::Inches},
         {"zh-Hant-TW", UnitChoice::Millimetres},  // the script piece is passed over
         {"sr_RS@latin", UnitChoice::Millimetres},
-        {"de_DE.US", UnitChoice::Millimetres},     // text after "." is not the region
-        {"en_12", std::nullopt},                   // two bytes, not letters: no decision
+        {"de_DE.US", UnitChoice::Millimetres},  // text after "." is not the region
+        {"en_12", std::nullopt},                // two bytes, not letters: no decision
         {"C", std::nullopt},
         {"POSIX", std::nullopt},
         {"en", std::nullopt},
@@ -41,7 +41,8 @@ TEST(Measurement, VariableOrderAndFallback) {
         });
     };
     EXPECT_EQ(measurement_from_environment(env_of({})), UnitChoice::Inches);
-    EXPECT_EQ(measurement_from_environment(env_of({{"LANG", "en_GB.UTF-8"}})), UnitChoice::Millimetres);
+    EXPECT_EQ(measurement_from_environment(env_of({{"LANG", "en_GB.UTF-8"}})),
+              UnitChoice::Millimetres);
     EXPECT_EQ(measurement_from_environment(env_of({{"LC_ALL", "en_US"}, {"LANG", "en_GB"}})),
               UnitChoice::Inches);
     // A variable that decides nothing or is not UTF-8 is passed over.

@@ -1,18 +1,20 @@
 #include "desktop-ui/once_values.h"
-#include "fonts/face.h"
-#include "fonts/font_packs.h"
 
 #include <gtest/gtest.h>
 
 #include "desktop-ui/locale.h"
+#include "fonts/face.h"
+#include "fonts/font_packs.h"
 
 namespace desktop_ui {
 namespace {
 
 TEST(OnceValues, PdfFilterLabel) {
     EXPECT_EQ(pdf_filter_label(""), "PDF documents");
-    EXPECT_EQ(pdf_filter_label("x\tPDF documents\tno\n\tPDF documents\tDocuments PDF\\n\r\n\tPDF documents\tlater"),
-              "Documents PDF\\n");
+    EXPECT_EQ(
+        pdf_filter_label(
+            "x\tPDF documents\tno\n\tPDF documents\tDocuments PDF\\n\r\n\tPDF documents\tlater"),
+        "Documents PDF\\n");
     EXPECT_EQ(pdf_filter_label("\tPDF documents\tfinal"), "final");
     const auto& labels = pdf_filter_labels();
     ASSERT_EQ(labels.size(), 22u);
@@ -21,9 +23,9 @@ TEST(OnceValues, PdfFilterLabel) {
 }
 
 TEST(OnceValues, ArabicUpdateNotices) {
-    const std::string text = "\t" + std::string(kUpdateNotices[2]) + "\tفتح المشغل\r\n" +
-                             "ctx\t" + std::string(kUpdateNotices[0]) + "\tليس هذا\n" +
-                             "\tOther\tشيء\n" + "\t" + std::string(kUpdateNotices[0]) + "\n";
+    const std::string text = "\t" + std::string(kUpdateNotices[2]) + "\tفتح المشغل\r\n" + "ctx\t" +
+                             std::string(kUpdateNotices[0]) + "\tليس هذا\n" + "\tOther\tشيء\n" +
+                             "\t" + std::string(kUpdateNotices[0]) + "\n";
     const auto notices = arabic_update_notice_lines(text);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].logical, "فتح المشغل");
@@ -34,16 +36,19 @@ TEST(OnceValues, ArabicUpdateNotices) {
 TEST(OnceValues, PortableNoticeAndLanguageChoice) {
     set_current_locale(english_locale());
     EXPECT_EQ(portable_mode_notice(PortableMode{}), std::nullopt);
-    EXPECT_EQ(portable_mode_notice(PortableMode{std::nullopt, PortableRefusal{"/p/portable.txt", "/p/KelvoraPDFData",
-                                                                              "Permission denied"}}),
-              "Portable mode is off: /p/KelvoraPDFData can't be written (Permission denied). Settings are kept in "
+    EXPECT_EQ(portable_mode_notice(PortableMode{
+                  std::nullopt,
+                  PortableRefusal{"/p/portable.txt", "/p/KelvoraPDFData", "Permission denied"}}),
+              "Portable mode is off: /p/KelvoraPDFData can't be written (Permission denied). "
+              "Settings are kept in "
               "your user folder instead.");
     EXPECT_EQ(language_choice_label("auto"), "Auto");
     EXPECT_EQ(language_choice_label("ar"), "العربية");
 }
 
 TEST(OnceValues, OcrNamesAndFontCredits) {
-    const OcrNameRecord languages[] = {{"eng", "English", "الإنجليزية"}, {"ara", "Arabic", "العربية"},
+    const OcrNameRecord languages[] = {{"eng", "English", "الإنجليزية"},
+                                       {"ara", "Arabic", "العربية"},
                                        {"eng", "English (later)", "إنجليزي"}};
     const OcrNameRecord scripts[] = {{"Latin", "Latin", "اللاتينية"}};
     const auto names = ocr_language_names_from(languages, scripts);
@@ -54,9 +59,11 @@ TEST(OnceValues, OcrNamesAndFontCredits) {
     EXPECT_EQ(font_credit_line("Noto Sans Tamil", "Tamil", "OFL"), "Tamil — Noto Sans Tamil (OFL)");
     const std::vector<fonts::FontFace> faces = {{"Noto Sans Tamil", "Bold", {"Taml"}, nullptr},
                                                 {"Gentium", "Regular", {"Latn"}, nullptr}};
-    const std::vector<fonts::FaceProvenance> where = {{"/opt/fonts/tamil/NotoSansTamil-Bold.ttf", "", ""}};
+    const std::vector<fonts::FaceProvenance> where = {
+        {"/opt/fonts/tamil/NotoSansTamil-Bold.ttf", "", ""}};
     EXPECT_EQ(font_credit_lines(faces, where),
-              (std::vector<std::string>{"Bold — Noto Sans Tamil (NotoSansTamil-Bold.ttf)", "Regular — Gentium ()"}));
+              (std::vector<std::string>{"Bold — Noto Sans Tamil (NotoSansTamil-Bold.ttf)",
+                                        "Regular — Gentium ()"}));
     EXPECT_TRUE(installed_font_credits().empty());  // no fonts folder beside the test program
 }
 

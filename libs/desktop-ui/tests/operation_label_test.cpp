@@ -1,16 +1,18 @@
 #include "desktop-ui/operation_label.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "desktop-ui/translate.h"
 
 namespace desktop_ui {
 namespace {
 
-const LocaleInfo& locale(std::string_view code) { return *locale_by_code(code); }
+const LocaleInfo& locale(std::string_view code) {
+    return *locale_by_code(code);
+}
 
 Catalog catalog_of(std::string_view code, std::string_view text) {
     auto parsed = parse_catalog(text, locale(code).plural_form_count());
@@ -42,17 +44,18 @@ TEST(OperationLabel, GermanUndoAndRedo) {
 TEST(OperationLabel, EnglishGivesTheLabelBack) {
     const Catalog empty;
     const Translator t(english_locale(), empty);
-    for (const char* label : {"Undo Fill in Amount", "Redo Change Keywords", "Undo Delete 3 fields", "Undo ",
-                              "Redo Insert pages from a.pdf", "Undo Delete 1 field"}) {
+    for (const char* label : {"Undo Fill in Amount", "Redo Change Keywords", "Undo Delete 3 fields",
+                              "Undo ", "Redo Insert pages from a.pdf", "Undo Delete 1 field"}) {
         EXPECT_EQ(undo_redo_label(t, label), label);
     }
 }
 
 TEST(OperationLabel, DeleteFieldsCounts) {
-    const Catalog pl = catalog_of("pl",
-                                  "@plural\tDelete {n} field|Delete {n} fields\tUsuń {n} pole|Usuń {n} pola|Usuń {n} pól\n"
-                                  "\tDelete + fields\tcały\n"
-                                  "\tDelete 1 field\tUsuń jedno pole\n");
+    const Catalog pl = catalog_of(
+        "pl",
+        "@plural\tDelete {n} field|Delete {n} fields\tUsuń {n} pole|Usuń {n} pola|Usuń {n} pól\n"
+        "\tDelete + fields\tcały\n"
+        "\tDelete 1 field\tUsuń jedno pole\n");
     const Translator t(locale("pl"), pl);
     const std::pair<const char*, const char*> cases[] = {
         {"Delete 3 fields", "Usuń 3 pola"},
@@ -65,11 +68,13 @@ TEST(OperationLabel, DeleteFieldsCounts) {
         {"Delete 1 field", "Usuń jedno pole"},
         {"Delete fields", "Delete fields"},
     };
-    for (const auto& [label, expected] : cases) EXPECT_EQ(translate_operation_label(t, label), expected) << label;
+    for (const auto& [label, expected] : cases)
+        EXPECT_EQ(translate_operation_label(t, label), expected) << label;
 }
 
 TEST(OperationLabel, UndoEntries) {
-    const Catalog de = catalog_of("de", "\tRotate {pages}\t{pages} drehen\n\tAdd a note\tNotiz hinzufügen\n");
+    const Catalog de =
+        catalog_of("de", "\tRotate {pages}\t{pages} drehen\n\tAdd a note\tNotiz hinzufügen\n");
     const Translator t(locale("de"), de);
     EXPECT_EQ(undo_label_text(t, {"{batch}", std::nullopt}), "{batch}");
     EXPECT_EQ(undo_label_text(t, {"{batch}", "Add a note"}), "Notiz hinzufügen");
@@ -80,7 +85,8 @@ TEST(OperationLabel, UndoEntries) {
 
 TEST(OperationLabel, LowercaseUnlessGerman) {
     const Catalog empty;
-    EXPECT_EQ(lowercase_unless_german(Translator(locale("fr"), empty), "Note Surlignée"), "note surlignée");
+    EXPECT_EQ(lowercase_unless_german(Translator(locale("fr"), empty), "Note Surlignée"),
+              "note surlignée");
     EXPECT_EQ(lowercase_unless_german(Translator(locale("de"), empty), "Notiz"), "Notiz");
     EXPECT_EQ(lowercase_unless_german(Translator(locale("el"), empty), "ΟΔΟΣ ΣΑΣ"), "οδος σας");
 }

@@ -1,9 +1,9 @@
 #include "desktop-ui/portable.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <random>
-
-#include <gtest/gtest.h>
 
 namespace desktop_ui {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PortableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device rd;
         dir_ = fs::temp_directory_path() / ("kv-portable-" + std::to_string(rd()));
@@ -69,8 +69,9 @@ TEST_F(PortableTest, UnwritableDataFolderGivesReason) {
     EXPECT_EQ(mode.reason->data_folder, dir_ / "KelvoraPDFData");
     EXPECT_FALSE(mode.reason->error.empty());
     const auto text = portable_refusal_log_text(*mode.reason);
-    EXPECT_EQ(text, "portable mode is off: " + (dir_ / "portable.txt").string() + " was found, but " +
-                        (dir_ / "KelvoraPDFData").string() + " can't be written (" + mode.reason->error +
+    EXPECT_EQ(text, "portable mode is off: " + (dir_ / "portable.txt").string() +
+                        " was found, but " + (dir_ / "KelvoraPDFData").string() +
+                        " can't be written (" + mode.reason->error +
                         "); settings are kept in the user folder instead");
 }
 

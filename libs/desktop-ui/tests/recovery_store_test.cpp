@@ -2,18 +2,19 @@
 // removed; damaged metadata that must not hide its snapshot; and snapshots
 // of another running instance that must be left alone.
 
-#include <algorithm>
-#include <csignal>
-#include <fstream>
-#include <sstream>
+#include "desktop-ui/recovery_store.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-#include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <sstream>
 
-#include "desktop-ui/recovery_store.h"
 #include "platform/environment.h"
 
 namespace desktop_ui {
@@ -32,7 +33,7 @@ std::vector<std::string> keys_of(const std::vector<RecoveryMeta>& metas) {
 }
 
 class RecoveryStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         base_ = fs::path(::testing::TempDir()) / ("recovery_" + std::to_string(::getpid()));
         fs::remove_all(base_);
@@ -46,12 +47,12 @@ protected:
 
 TEST_F(RecoveryStoreTest, SnapshotWrittenListedReadAndRemoved) {
     const std::vector<std::uint8_t> pdf = {'%', 'P', 'D', 'F', '-', '1', '.', '7', '\n', 0, 255};
-    const RecoveryMeta meta{recovery_snapshot_key(1700000000, ::getpid(), 7), "Report \"Q3\".pdf", "/docs/r.pdf",
-                            1700000000, true};
+    const RecoveryMeta meta{recovery_snapshot_key(1700000000, ::getpid(), 7), "Report \"Q3\".pdf",
+                            "/docs/r.pdf", 1700000000, true};
     EXPECT_EQ(meta.key, fmt::format("1700000000-{}-7", ::getpid()));
     ASSERT_TRUE(write_recovery_snapshot(store_, meta, pdf));
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(store_.dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700U);
     ASSERT_EQ(::stat((store_.dir / (meta.key + ".pdf")).c_str(), &st), 0);
@@ -72,13 +73,15 @@ TEST_F(RecoveryStoreTest, ScanSkipsWhatIsNoSnapshotAndFallsBackOnBadMetadata) {
     write_text(store_.dir / "a.PDF", "x");
     write_text(store_.dir / ".pdf", "x");
     write_text(store_.dir / "b.txt", "x");
-    write_text(store_.dir / "only.json", recovery_meta_write({"only", "n", std::nullopt, 1, false}));
+    write_text(store_.dir / "only.json",
+               recovery_meta_write({"only", "n", std::nullopt, 1, false}));
     fs::create_symlink(store_.dir / "b.txt", store_.dir / "link.pdf");
     EXPECT_TRUE(scan_recovery_snapshots(store_.dir).empty());
     EXPECT_TRUE(fs::exists(store_.dir / "only.json"));
 
     write_text(store_.dir / "x.pdf", "%PDF");
-    fs::last_write_time(store_.dir / "x.pdf", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(store_.dir / "x.pdf",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     write_text(store_.dir / "y.pdf", "%PDF");
     write_text(store_.dir / "y.json", recovery_meta_write({"other", "n", std::nullopt, 1, false}));
     const auto found = scan_recovery_snapshots(store_.dir);
@@ -93,7 +96,8 @@ TEST_F(RecoveryStoreTest, ScanSkipsWhatIsNoSnapshotAndFallsBackOnBadMetadata) {
 }
 
 TEST_F(RecoveryStoreTest, NewestFirstWithTiesInListingOrder) {
-    for (const auto& [key, time] : {std::pair<std::string, std::uint64_t>{"k5", 5}, {"k9a", 9}, {"k9b", 9}}) {
+    for (const auto& [key, time] :
+         {std::pair<std::string, std::uint64_t>{"k5", 5}, {"k9a", 9}, {"k9b", 9}}) {
         ASSERT_TRUE(write_recovery_snapshot(store_, {key, key, std::nullopt, time, false},
                                             std::vector<std::uint8_t>{'%'}));
     }
@@ -123,7 +127,8 @@ TEST_F(RecoveryStoreTest, EnsureMetaKeepsAMatchingFileAndRepairsOthers) {
 
 TEST_F(RecoveryStoreTest, KeysThatAreNoPlainNameAreRefused) {
     for (const char* key : {"", "..", "../escape", "a/b"}) {
-        EXPECT_FALSE(write_recovery_snapshot(store_, {key, "n", std::nullopt, 1, false}, std::vector<std::uint8_t>{}))
+        EXPECT_FALSE(write_recovery_snapshot(store_, {key, "n", std::nullopt, 1, false},
+                                             std::vector<std::uint8_t>{}))
             << key;
         EXPECT_FALSE(read_recovery_snapshot(store_, key)) << key;
     }
@@ -142,7 +147,8 @@ TEST_F(RecoveryStoreTest, SnapshotsOfAnotherRunningInstanceAreLeftAlone) {
     const std::string own_key = recovery_snapshot_key(1700000001, ::getpid(), 1);
     const std::string dead_key = recovery_snapshot_key(1700000002, 999'999'999, 1);
     for (const auto& key : {live_key, own_key, dead_key}) {
-        ASSERT_TRUE(write_recovery_snapshot(store_, {key, key, std::nullopt, 1, false}, std::vector<std::uint8_t>{'%'}));
+        ASSERT_TRUE(write_recovery_snapshot(store_, {key, key, std::nullopt, 1, false},
+                                            std::vector<std::uint8_t>{'%'}));
     }
     EXPECT_TRUE(snapshot_of_live_instance(live_key));
     const auto keys = keys_of(scan_recovery_snapshots(store_.dir));
@@ -162,7 +168,8 @@ TEST_F(RecoveryStoreTest, SnapshotsOfAnotherRunningInstanceAreLeftAlone) {
 TEST(RecoveryDir, FollowsTheDataFolderAndIsNotCreated) {
     const auto saved_data = platform::env_text("XDG_DATA_HOME");
     const auto saved_home = platform::env_text("HOME");
-    const auto base = fs::path(::testing::TempDir()) / ("recovery_dir_" + std::to_string(::getpid()));
+    const auto base =
+        fs::path(::testing::TempDir()) / ("recovery_dir_" + std::to_string(::getpid()));
     ::setenv("XDG_DATA_HOME", base.c_str(), 1);
     EXPECT_EQ(recovery_dir(), base / "KelvoraPDF" / "Recovery");
     EXPECT_FALSE(fs::exists(base));

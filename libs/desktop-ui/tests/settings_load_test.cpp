@@ -1,18 +1,19 @@
 // Loading stored settings member by member: what each check accepts, clamps
 // or refuses, and what a damaged text leaves behind.
 
+#include "desktop-ui/settings_load.h"
+
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <limits>
 #include <map>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "desktop-ui/settings_checks.h"
 #include "desktop-ui/settings_codec.h"
-#include "desktop-ui/workspace_signature_image.h"
-#include "desktop-ui/settings_load.h"
 #include "desktop-ui/settings_write.h"
+#include "desktop-ui/workspace_signature_image.h"
 
 namespace desktop_ui {
 namespace {
@@ -20,10 +21,13 @@ namespace {
 using json = nlohmann::json;
 
 PersistedSettings fresh() {
-    return default_settings([](std::string_view) -> std::optional<std::string> { return std::nullopt; });
+    return default_settings(
+        [](std::string_view) -> std::optional<std::string> { return std::nullopt; });
 }
 
-PathPresence always_present(const std::string&) { return PathPresence::Present; }
+PathPresence always_present(const std::string&) {
+    return PathPresence::Present;
+}
 
 // The record after loading one object built from `members`.
 PersistedSettings loaded_from(const json& members, const PathProbe& probe = always_present) {
@@ -81,39 +85,52 @@ TEST(SettingsLoad, AlwaysWrittenMembersFallBackWhenAbsent) {
 }
 
 TEST(SettingsLoad, ClampedNumbers) {
-    EXPECT_EQ(loaded_from({{"preferences_size", {5000, 200}}}).preferences_size, (std::array<float, 2>{4096, 340}));
-    for (const json& bad : {json{0, 500}, json{-1, 500}, json{900}, json{900, 500, 1}, json("900x500")}) {
-        EXPECT_EQ(loaded_from({{"preferences_size", bad}}).preferences_size, (std::array<float, 2>{960, 668}))
+    EXPECT_EQ(loaded_from({{"preferences_size", {5000, 200}}}).preferences_size,
+              (std::array<float, 2>{4096, 340}));
+    for (const json& bad :
+         {json{0, 500}, json{-1, 500}, json{900}, json{900, 500, 1}, json("900x500")}) {
+        EXPECT_EQ(loaded_from({{"preferences_size", bad}}).preferences_size,
+                  (std::array<float, 2>{960, 668}))
             << bad.dump();
     }
     EXPECT_EQ(loaded_from({{"combine_zoom", 5}}).combine_zoom, 2.0F);
     EXPECT_EQ(loaded_from({{"combine_zoom", 0.1}}).combine_zoom, 0.6F);
-    EXPECT_EQ(loaded_from({{"combine_columns", {{"widths", {10, 10, 10, 10, 10}}}}}).combine_columns.widths,
+    EXPECT_EQ(loaded_from({{"combine_columns", {{"widths", {10, 10, 10, 10, 10}}}}})
+                  .combine_columns.widths,
               (std::array<float, 5>{120, 110, 60, 80, 100}));
-    EXPECT_EQ(loaded_from({{"combine_columns", {{"widths", {10, 10, 10, 10}}}}}).combine_columns.widths, std::nullopt);
-    EXPECT_EQ(loaded_from({{"combine_columns", {{"widths", {1, 1, 1, 1, 1e300}}}}}).combine_columns.widths,
+    EXPECT_EQ(
+        loaded_from({{"combine_columns", {{"widths", {10, 10, 10, 10}}}}}).combine_columns.widths,
+        std::nullopt);
+    EXPECT_EQ(loaded_from({{"combine_columns", {{"widths", {1, 1, 1, 1, 1e300}}}}})
+                  .combine_columns.widths,
               std::nullopt);
-    EXPECT_EQ(loaded_from({{"combine_columns", {{"order", {"name", "name", "size", "modified", "warnings"}}}}})
+    EXPECT_EQ(loaded_from({{"combine_columns",
+                            {{"order", {"name", "name", "size", "modified", "warnings"}}}}})
                   .combine_columns.order,
               CombineColumns{}.order);
 
     const struct {
         json value;
         std::optional<float> scale;
-    } scales[] = {{3.0, 3.0F}, {0.5, 0.5F}, {3.01, std::nullopt}, {0.49, std::nullopt}, {"2", std::nullopt}};
-    for (const auto& c : scales) EXPECT_EQ(loaded_from({{"ui_scale", c.value}}).ui_scale, c.scale) << c.value;
+    } scales[] = {
+        {3.0, 3.0F}, {0.5, 0.5F}, {3.01, std::nullopt}, {0.49, std::nullopt}, {"2", std::nullopt}};
+    for (const auto& c : scales)
+        EXPECT_EQ(loaded_from({{"ui_scale", c.value}}).ui_scale, c.scale) << c.value;
 
     const struct {
         json value;
         double size;
     } sizes[] = {{4, 4}, {300, 300}, {3.9, 10}, {301, 10}};
-    for (const auto& c : sizes) EXPECT_EQ(loaded_from({{"fill_text_size", c.value}}).fill_text_size, c.size);
+    for (const auto& c : sizes)
+        EXPECT_EQ(loaded_from({{"fill_text_size", c.value}}).fill_text_size, c.size);
 }
 
 TEST(SettingsLoad, TextMembersAreCheckedAndNormalised) {
     EXPECT_EQ(loaded_from({{"author", "  Ada Lovelace \t"}}).author, "Ada Lovelace");
     EXPECT_EQ(loaded_from({{"author", "   "}}).author, "Guest");
-    EXPECT_EQ(utf8_length(loaded_from({{"author", std::string(150, 'a') + std::string(150, 'x')}}).author), 200U);
+    EXPECT_EQ(utf8_length(
+                  loaded_from({{"author", std::string(150, 'a') + std::string(150, 'x')}}).author),
+              200U);
 
     EXPECT_EQ(loaded_from({{"language", "PT-BR"}}).language, "pt-br");
     EXPECT_EQ(loaded_from({{"language", "AUTO"}}).language, "auto");
@@ -122,11 +139,17 @@ TEST(SettingsLoad, TextMembersAreCheckedAndNormalised) {
     const struct {
         const char* text;
         ZoomChoice zoom;
-    } zooms[] = {{"150%", {ZoomFit::Fixed, 1.5F}}, {" 150 %", {ZoomFit::Fixed, 1.5F}}, {"FIT-PAGE", {ZoomFit::FitPage, 1.0F}},
-                 {"5%", {}}, {"7000", {}}, {"fit", {}}};
-    for (const auto& c : zooms) EXPECT_EQ(loaded_from({{"default_zoom", c.text}}).default_zoom, c.zoom) << c.text;
+    } zooms[] = {{"150%", {ZoomFit::Fixed, 1.5F}},
+                 {" 150 %", {ZoomFit::Fixed, 1.5F}},
+                 {"FIT-PAGE", {ZoomFit::FitPage, 1.0F}},
+                 {"5%", {}},
+                 {"7000", {}},
+                 {"fit", {}}};
+    for (const auto& c : zooms)
+        EXPECT_EQ(loaded_from({{"default_zoom", c.text}}).default_zoom, c.zoom) << c.text;
 
-    EXPECT_EQ(loaded_from({{"default_layout", " Two-Up-Single "}}).default_layout, (PageLayout{true, false}));
+    EXPECT_EQ(loaded_from({{"default_layout", " Two-Up-Single "}}).default_layout,
+              (PageLayout{true, false}));
     EXPECT_EQ(loaded_from({{"combine_view", "List"}}).combine_view, CombineView::Grid);
     EXPECT_EQ(loaded_from({{"theme", {{"Dark", nullptr}}}}).theme, ThemeChoice::Dark);
     EXPECT_EQ(loaded_from({{"theme", "dark"}}).theme, ThemeChoice::Light);
@@ -140,9 +163,10 @@ TEST(SettingsLoad, TextMembersAreCheckedAndNormalised) {
 
 TEST(SettingsLoad, DockingAndTheMembersThatDependOnIt) {
     const json layout = json::parse(settings_to_json(fresh()))["docking"];
-    const json dependants = {{"rtl_docking", {{"rtl", true}, {"customized", false}, {"tools_side", true}}},
-                             {"docking_left_open", false},
-                             {"docking_right", "Pages"}};
+    const json dependants = {
+        {"rtl_docking", {{"rtl", true}, {"customized", false}, {"tools_side", true}}},
+        {"docking_left_open", false},
+        {"docking_right", "Pages"}};
 
     json refused = dependants;
     refused["docking"] = {{"layout", 5}};
@@ -163,8 +187,9 @@ TEST(SettingsLoad, DockingAndTheMembersThatDependOnIt) {
     const auto u = loaded_from({{"docking", layout}, {"docking_left_open", "yes"}});
     EXPECT_EQ(u.rtl_docking, (DirectionState{false, std::nullopt, true}));
     EXPECT_TRUE(u.docking_left_open);
-    EXPECT_EQ(loaded_from({{"docking", layout}, {"rtl_docking", {true, nullptr, false}}}).rtl_docking,
-              (DirectionState{true, std::nullopt, false}));
+    EXPECT_EQ(
+        loaded_from({{"docking", layout}, {"rtl_docking", {true, nullptr, false}}}).rtl_docking,
+        (DirectionState{true, std::nullopt, false}));
 }
 
 TEST(SettingsLoad, ListMembersSkipOnlyTheirBadElements) {
@@ -175,10 +200,15 @@ TEST(SettingsLoad, ListMembersSkipOnlyTheirBadElements) {
     EXPECT_EQ(loaded_from({{"recent", recent}}).recent,
               (std::vector<RecentFile>{{"a", "/a.pdf", 1, 2}, {"c", "/c.pdf", 3, 4}}));
 
-    const json ids = {{{"path", "/id.p12"}, {"name", "n"}, {"issuer", "i"}, {"email", "e"}, {"expires", "x"}},
-                      {{"path", "/broken.p12"}, {"name", "n"}},
-                      {{"path", "/id2.p12"}, {"name", "n"}, {"issuer", "i"}, {"email", "e"}, {"expires", "x"},
-                       {"unusable", "revoked"}}};
+    const json ids = {
+        {{"path", "/id.p12"}, {"name", "n"}, {"issuer", "i"}, {"email", "e"}, {"expires", "x"}},
+        {{"path", "/broken.p12"}, {"name", "n"}},
+        {{"path", "/id2.p12"},
+         {"name", "n"},
+         {"issuer", "i"},
+         {"email", "e"},
+         {"expires", "x"},
+         {"unusable", "revoked"}}};
     const auto loaded_ids = loaded_from({{"digital_ids", ids}}).digital_ids;
     ASSERT_EQ(loaded_ids.size(), 2U);
     EXPECT_EQ(loaded_ids[1].unusable, "revoked");
@@ -193,8 +223,10 @@ TEST(SettingsLoad, ListMembersSkipOnlyTheirBadElements) {
     json session_files = json::array();
     session_files.push_back({{"path", ""}});
     session_files.push_back({{"path", 5}});
-    for (int i = 0; i < 70; ++i) session_files.push_back({{"path", "/f" + std::to_string(i)}, {"page", i % 3 - 1}});
-    const auto session = loaded_from({{"last_session", {{"files", session_files}, {"active", "/f1"}}}}).last_session;
+    for (int i = 0; i < 70; ++i)
+        session_files.push_back({{"path", "/f" + std::to_string(i)}, {"page", i % 3 - 1}});
+    const auto session =
+        loaded_from({{"last_session", {{"files", session_files}, {"active", "/f1"}}}}).last_session;
     ASSERT_TRUE(session);
     ASSERT_EQ(session->files.size(), 64U);
     EXPECT_EQ(session->files[0], (SessionFile{"/f0", 0}));
@@ -203,7 +235,8 @@ TEST(SettingsLoad, ListMembersSkipOnlyTheirBadElements) {
 }
 
 TEST(SettingsLoad, RecentFilesOnAFolderThatIsNotThereAreKept) {
-    const json recent = {json{"gone", "/docs/gone.pdf", 1, 1}, json{"usb", "/media/usb/a.pdf", 1, 1},
+    const json recent = {json{"gone", "/docs/gone.pdf", 1, 1},
+                         json{"usb", "/media/usb/a.pdf", 1, 1},
                          json{"here", "/docs/here.pdf", 1, 1}};
     const PathProbe probe = [](const std::string& path) {
         if (path == "/docs/gone.pdf") return PathPresence::Missing;
@@ -247,7 +280,8 @@ TEST(SettingsLoad, CommentStylesUpdateMemberByMember) {
     const auto s = loaded_from({{"comment_styles", styles}});
     const auto defaults = default_comment_styles();
     const auto find = [&](const std::vector<CommentStyle>& list, std::string_view tool) {
-        return *std::find_if(list.begin(), list.end(), [&](const CommentStyle& c) { return c.tool == tool; });
+        return *std::find_if(list.begin(), list.end(),
+                             [&](const CommentStyle& c) { return c.tool == tool; });
     };
     const auto ink = find(s.comment_styles, "comment.ink");
     EXPECT_EQ(ink.width, 12);
@@ -263,7 +297,8 @@ TEST(SettingsLoad, CommentStylesUpdateMemberByMember) {
 TEST(SettingsLoad, StoredCommentColours) {
     const auto defaults = default_comment_styles();
     const auto note_colour = [](const std::vector<CommentStyle>& list) {
-        return std::find_if(list.begin(), list.end(), [](const CommentStyle& c) { return c.tool == "comment.note"; })
+        return std::find_if(list.begin(), list.end(),
+                            [](const CommentStyle& c) { return c.tool == "comment.note"; })
             ->color;
     };
     const CommentColor fallback = note_colour(defaults);
@@ -282,20 +317,26 @@ TEST(SettingsLoad, StoredCommentColours) {
         {"red", fallback},
     };
     for (const auto& c : cases) {
-        const auto s = loaded_from({{"comment_styles", {{{"tool", "comment.note"}, {"color", c.value}}}}});
+        const auto s =
+            loaded_from({{"comment_styles", {{{"tool", "comment.note"}, {"color", c.value}}}}});
         EXPECT_EQ(note_colour(s.comment_styles), c.expected) << c.value.dump();
     }
 }
 
 TEST(SettingsLoad, SignaturesShareOneSlot) {
     const std::string png =
-        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5Erk"
+        "Jggg==";
     const json strokes = {{{1, 2}, {3, 4}}};
-    const auto kind = [](const PersistedSettings& s) { return s.signature ? int(s.signature->value.index()) : -1; };
+    const auto kind = [](const PersistedSettings& s) {
+        return s.signature ? int(s.signature->value.index()) : -1;
+    };
     EXPECT_EQ(kind(loaded_from({{"signature", strokes}, {"signature_text", "Ada"}})), 1);
     EXPECT_EQ(kind(loaded_from({{"signature", strokes}, {"signature_text", "  "}})), 0);
-    EXPECT_EQ(kind(loaded_from({{"signature_text", "Ada"}, {"signature_image", {{"Image", png}}}})), 2);
-    EXPECT_EQ(kind(loaded_from({{"signature_text", "Ada"}, {"signature_image", {{"Typed", "Bob"}}}})), 1);
+    EXPECT_EQ(kind(loaded_from({{"signature_text", "Ada"}, {"signature_image", {{"Image", png}}}})),
+              2);
+    EXPECT_EQ(
+        kind(loaded_from({{"signature_text", "Ada"}, {"signature_image", {{"Typed", "Bob"}}}})), 1);
     EXPECT_EQ(kind(loaded_from({{"signature", {{{1, 1e300}}}}})), -1);
 
     for (const json& bad : {json(nullptr), json(3), json("Portrait"), json{{"Image", "AAAA"}},
@@ -305,25 +346,29 @@ TEST(SettingsLoad, SignaturesShareOneSlot) {
         load_settings(t, json{{"sign_graphic", bad}}.dump(), always_present);
         EXPECT_EQ(t.sign_graphic.kind, SignGraphic::Kind::Name) << bad.dump().substr(0, 30);
     }
-    EXPECT_EQ(loaded_from({{"sign_graphic", {{"Image", png}}}}).sign_graphic.kind, SignGraphic::Kind::Image);
+    EXPECT_EQ(loaded_from({{"sign_graphic", {{"Image", png}}}}).sign_graphic.kind,
+              SignGraphic::Kind::Image);
 }
 
 TEST(SettingsLoad, StampsAndActionsKeepTheElementsThatRead) {
-    const json stamps = {{{"category", "c"}, {"name", "n"}, {"file", "/f"}, {"page", 1}, {"data", "AQID"}},
-                         {{"category", "c"}, {"name", "bad data"}, {"file", "/f"}, {"page", 1}, {"data", "%%"}},
-                         json{"c2", "n2", "/f2", 0, ""}};
-    const auto s = loaded_from({{"custom_stamps", stamps},
-                                {"actions",
-                                 {{{"name", "A"}, {"steps", json::array({json::array({"set_title", "T"}), json::array({"bogus", ""}),
-                                                         json::array({"sanitize", "x"})})}},
-                                  {{"description", "no name"}},
-                                  {{"name", "B"}, {"steps", 3}}}}});
+    const json stamps = {
+        {{"category", "c"}, {"name", "n"}, {"file", "/f"}, {"page", 1}, {"data", "AQID"}},
+        {{"category", "c"}, {"name", "bad data"}, {"file", "/f"}, {"page", 1}, {"data", "%%"}},
+        json{"c2", "n2", "/f2", 0, ""}};
+    const auto s = loaded_from(
+        {{"custom_stamps", stamps},
+         {"actions",
+          {{{"name", "A"},
+            {"steps", json::array({json::array({"set_title", "T"}), json::array({"bogus", ""}),
+                                   json::array({"sanitize", "x"})})}},
+           {{"description", "no name"}},
+           {{"name", "B"}, {"steps", 3}}}}});
     ASSERT_EQ(s.custom_stamps.size(), 2U);
     EXPECT_EQ(s.custom_stamps[0].data, (Bytes{1, 2, 3}));
     EXPECT_EQ(s.custom_stamps[1].name, "n2");
     ASSERT_EQ(s.actions.size(), 2U);
     EXPECT_EQ(s.actions[0].steps, (std::vector<ActionStep>{{ActionStepKind::SetTitle, "T"},
-                                                          {ActionStepKind::Sanitize, "x"}}));
+                                                           {ActionStepKind::Sanitize, "x"}}));
     EXPECT_TRUE(s.actions[1].steps.empty());
 }
 

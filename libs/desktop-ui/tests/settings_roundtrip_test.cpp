@@ -2,14 +2,14 @@
 // record with every member away from its default survives unchanged, and
 // the text has the spellings other versions of the program read.
 
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
 #include <cmath>
 #include <map>
 #include <memory>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
 
 #include "desktop-ui/settings_codec.h"
 #include "desktop-ui/settings_load.h"
@@ -28,7 +28,9 @@ EnvLookup env_of(std::map<std::string, std::string> values) {
     };
 }
 
-PathPresence always_present(const std::string&) { return PathPresence::Present; }
+PathPresence always_present(const std::string&) {
+    return PathPresence::Present;
+}
 
 // A small self-signed certificate, made fresh so no fixture file is needed.
 Bytes make_certificate_der() {
@@ -39,7 +41,8 @@ Bytes make_certificate_der() {
     X509_gmtime_adj(X509_getm_notBefore(cert.get()), 0);
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Test"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Test"), -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
     X509_set_pubkey(cert.get(), key.get());
     X509_sign(cert.get(), key.get(), EVP_sha256());
@@ -52,9 +55,9 @@ Bytes make_certificate_der() {
 
 // A 1 × 1 PNG.
 SignatureImage pixel_image() {
-    return decode_signature_image(nlohmann::json(
-                                      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5E"
-                                      "rkJggg=="))
+    return decode_signature_image(nlohmann::json("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAAD"
+                                                 "UlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5E"
+                                                 "rkJggg=="))
         .value();
 }
 
@@ -62,7 +65,8 @@ TEST(SettingsRoundTrip, DefaultsComeBackUnchanged) {
     const auto env = env_of({{"USER", "ada"}});
     const PersistedSettings defaults = default_settings(env);
     PersistedSettings loaded = default_settings(env);
-    EXPECT_EQ(load_settings(loaded, settings_to_json(defaults), always_present), SettingsTextKind::Object);
+    EXPECT_EQ(load_settings(loaded, settings_to_json(defaults), always_present),
+              SettingsTextKind::Object);
     EXPECT_TRUE(loaded.pinned_listings_stale);
     loaded.pinned_listings_stale = false;
     EXPECT_EQ(loaded, defaults);
@@ -71,13 +75,17 @@ TEST(SettingsRoundTrip, DefaultsComeBackUnchanged) {
 TEST(SettingsRoundTrip, DefaultTextHasTheStoredSpellings) {
     const std::string text = settings_to_json(default_settings(env_of({})));
     EXPECT_EQ(text.rfind(R"({"actions":[],"animation_effects":"system",)", 0), 0U) << text;
-    for (const char* piece :
-         {R"("author":"Guest")", R"("date_format":"m/d/yyyy")", R"("javascript":true)", R"("language":"auto")",
-          R"("ui_scale":null)", R"("theme":"Light")", R"("default_layout":"continuous")",
-          R"("default_zoom":"fit-width")", R"("preferences_size":[960.0,668.0])", R"("fill_text_size":10.0)",
-          R"("reading_colors":{"params":null})", R"("last_session":null)", R"("sign_graphic":"Name")",
-          R"("combine_columns":{"order":["name","pages","size","modified","warnings"],"widths":null})",
-          R"("rtl_docking":{"customized":false,"rtl":false,"tools_side":null})", R"("units":"inches")"}) {
+    for (
+        const char* piece :
+        {R"("author":"Guest")", R"("date_format":"m/d/yyyy")", R"("javascript":true)",
+         R"("language":"auto")", R"("ui_scale":null)", R"("theme":"Light")",
+         R"("default_layout":"continuous")", R"("default_zoom":"fit-width")",
+         R"("preferences_size":[960.0,668.0])", R"("fill_text_size":10.0)",
+         R"("reading_colors":{"params":null})", R"("last_session":null)",
+         R"("sign_graphic":"Name")",
+         R"("combine_columns":{"order":["name","pages","size","modified","warnings"],"widths":null})",
+         R"("rtl_docking":{"customized":false,"rtl":false,"tools_side":null})",
+         R"("units":"inches")"}) {
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
     }
     // Members in ascending byte order; "units" is the last one.
@@ -121,7 +129,9 @@ TEST(SettingsRoundTrip, EveryMemberAwayFromItsDefaultComesBack) {
     s.digital_ids = {{"/ids/me.p12", "Ada", "CA", "ada@example.org", "2030-01-01", "expired"},
                      {"/ids/you.p12", "Bob", "CA", "", "2031-01-01", std::nullopt}};
     s.custom_stamps = {{"Mine", "Approved", "/stamps/a.pdf", 2, {1, 2, 3, 250}}};
-    s.actions = {{"Publish", "Make it public", {{ActionStepKind::Sanitize, ""}, {ActionStepKind::SetTitle, "Q3"}}}};
+    s.actions = {{"Publish",
+                  "Make it public",
+                  {{ActionStepKind::Sanitize, ""}, {ActionStepKind::SetTitle, "Q3"}}}};
     s.combine_columns.order = {CombineColumn::Size, CombineColumn::Name, CombineColumn::Pages,
                                CombineColumn::Warnings, CombineColumn::Modified};
     s.combine_columns.widths = std::array<float, 5>{200, 110, 61, 80, 100};
@@ -149,7 +159,8 @@ TEST(SettingsWrite, StoredFormsOfSingleMembers) {
     s.default_zoom = ZoomChoice{ZoomFit::Fixed, 0.125F};
     s.comment_styles[0].opacity = NAN;
     s.ui_scale = 1.1F;
-    s.digital_ids = {{"windows:ab12", "a", "", "", "", {}}, {"keychain:x", "b", "", "", "", {}},
+    s.digital_ids = {{"windows:ab12", "a", "", "", "", {}},
+                     {"keychain:x", "b", "", "", "", {}},
                      {"Windows:ab12", "c", "", "", "", {}}};
     s.actions = {{"A", "", {{ActionStepKind::Sanitize, "ignored"}}}};
     const auto root = nlohmann::json::parse(settings_to_json(s));
@@ -171,17 +182,21 @@ TEST(SettingsWrite, LastSessionFollowsTheReopenSwitchAndTheClosingSnapshot) {
     EXPECT_TRUE(nlohmann::json::parse(settings_to_json(s, context))["last_session"].is_null());
 
     s.reopen_last_session = true;
-    EXPECT_EQ(nlohmann::json::parse(settings_to_json(s, context))["last_session"]["files"][0]["path"], "/closing.pdf");
+    EXPECT_EQ(
+        nlohmann::json::parse(settings_to_json(s, context))["last_session"]["files"][0]["path"],
+        "/closing.pdf");
 
     context.close_confirmed = false;
     const auto session = nlohmann::json::parse(settings_to_json(s, context))["last_session"];
-    EXPECT_EQ(session["files"][0]["path"], (std::filesystem::current_path() / "rel/doc.pdf").string());
+    EXPECT_EQ(session["files"][0]["path"],
+              (std::filesystem::current_path() / "rel/doc.pdf").string());
     EXPECT_TRUE(session["active"].is_null());
 }
 
 TEST(SettingsWrite, PendingPreferencesDraftWins) {
     PersistedSettings s = default_settings(env_of({}));
-    const nlohmann::json draft = {{"theme", "Dark"}, {"reopen_last_session", true}, {"ocr_text_pages", 5}};
+    const nlohmann::json draft = {
+        {"theme", "Dark"}, {"reopen_last_session", true}, {"ocr_text_pages", 5}};
     SettingsSaveContext context;
     context.preferences_draft = &draft;
     const auto root = nlohmann::json::parse(settings_to_json(s, context));
@@ -212,7 +227,8 @@ TEST(SettingsCodec, CertificatesAsPemAndDer) {
 TEST(SettingsPaths, AbsolutePathText) {
     EXPECT_EQ(absolute_path_text(""), "");
     EXPECT_EQ(absolute_path_text("/a/./b/../c.pdf"), "/a/c.pdf");
-    EXPECT_EQ(absolute_path_text("rel.pdf"), (std::filesystem::current_path() / "rel.pdf").string());
+    EXPECT_EQ(absolute_path_text("rel.pdf"),
+              (std::filesystem::current_path() / "rel.pdf").string());
     const std::string with_nul("a\0b", 3);
     EXPECT_EQ(absolute_path_text(with_nul), with_nul);
 }

@@ -1,15 +1,15 @@
 // The storage file of the settings: private modes, atomic replacement, the
 // current and the earlier key, and damaged files that must survive.
 
-#include <fstream>
-#include <sstream>
+#include "desktop-ui/settings_storage.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <fstream>
 #include <nlohmann/json.hpp>
-
-#include "desktop-ui/settings_storage.h"
+#include <sstream>
 
 namespace desktop_ui {
 namespace {
@@ -28,7 +28,7 @@ std::string read_all(const fs::path& path) {
 }
 
 unsigned mode_of(const fs::path& path) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 0777;
 }
@@ -41,9 +41,10 @@ std::vector<fs::path> files_in(const fs::path& dir) {
 }
 
 class SettingsStorageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("settings_storage_" + std::to_string(::getpid())) / "KelvoraPDF";
+        dir_ = fs::path(::testing::TempDir()) / ("settings_storage_" + std::to_string(::getpid())) /
+               "KelvoraPDF";
         fs::remove_all(dir_.parent_path());
     }
     void TearDown() override { fs::remove_all(dir_.parent_path()); }
@@ -67,13 +68,15 @@ TEST_F(SettingsStorageTest, SavedRecordComesBackAtTheNextStart) {
 
     EXPECT_EQ(mode_of(dir_), 0700U);
     EXPECT_EQ(mode_of(dir_ / kStorageFileName), 0600U);
-    EXPECT_EQ(files_in(dir_), std::vector<fs::path>{std::string(kStorageFileName)});  // no temporary left
+    EXPECT_EQ(files_in(dir_),
+              std::vector<fs::path>{std::string(kStorageFileName)});  // no temporary left
 
     auto reopened = SettingsStorage::open(dir_);
     const auto second = startup_settings(reopened, UnitChoice::Inches, no_env());
     EXPECT_EQ(second.notice, std::nullopt);
     EXPECT_EQ(second.settings.theme, ThemeChoice::Dark);
-    EXPECT_EQ(second.settings.units, UnitChoice::Millimetres);  // the stored choice wins over the system's
+    EXPECT_EQ(second.settings.units,
+              UnitChoice::Millimetres);  // the stored choice wins over the system's
     EXPECT_EQ(second.settings.recent, first.settings.recent);
 }
 

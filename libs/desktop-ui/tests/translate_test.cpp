@@ -8,7 +8,9 @@
 namespace desktop_ui {
 namespace {
 
-const LocaleInfo& locale(std::string_view code) { return *locale_by_code(code); }
+const LocaleInfo& locale(std::string_view code) {
+    return *locale_by_code(code);
+}
 
 Catalog catalog_of(std::string_view code, std::string_view text) {
     return parse_catalog(text, locale(code).plural_form_count()).catalog;
@@ -23,7 +25,8 @@ TEST(Translate, EnglishShowsTheProgramsText) {
     EXPECT_EQ(plural(1, "{n} page", "{n} pages"), "1 page");
     EXPECT_EQ(plural(0, "{n} page", "{n} pages"), "0 pages");
     EXPECT_EQ(plural(2, "{n} page", "{n} pages"), "2 pages");
-    EXPECT_EQ(plural(18446744073709551615ull, "{n} page", "{n} pages"), "18446744073709551615 pages");
+    EXPECT_EQ(plural(18446744073709551615ull, "{n} page", "{n} pages"),
+              "18446744073709551615 pages");
 }
 
 TEST(Translate, ContextsFallBackToPlainButKeysDoNot) {
@@ -59,7 +62,8 @@ TEST(Translate, FillPlaceholders) {
         {"{name} ends {", "a.pdf ends {"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(fill_placeholders(c.templ, values), c.expected) << c.templ;
+    for (const auto& c : cases)
+        EXPECT_EQ(fill_placeholders(c.templ, values), c.expected) << c.templ;
 }
 
 TEST(Translate, FilledRightToLeftMessagesAreRegistered) {
@@ -72,7 +76,8 @@ TEST(Translate, FilledRightToLeftMessagesAreRegistered) {
 }
 
 TEST(Translate, PluralFormsByLanguage) {
-    const Catalog pl = catalog_of("pl", "@plural\t{n} file|{n} files\t{n} plik|{n} pliki|{n} plików\n");
+    const Catalog pl =
+        catalog_of("pl", "@plural\t{n} file|{n} files\t{n} plik|{n} pliki|{n} plików\n");
     const Translator polish(locale("pl"), pl);
     EXPECT_EQ(polish.plural(1, "{n} file", "{n} files"), "1 plik");
     EXPECT_EQ(polish.plural(22, "{n} file", "{n} files"), "22 pliki");
@@ -96,7 +101,8 @@ TEST(Translate, RightToLeftCatalogueIsPutInDisplayOrder) {
     EXPECT_TRUE(is_registered_rtl_text("ملف فتح"));
     EXPECT_EQ(catalog_lookup(ar, "broken {x}"), std::nullopt);
     EXPECT_EQ(catalog_warning_text(locale("ar"), parse_catalog(text, 6).errors.at(0)),
-              "ar interface catalog: line 2: placeholders differ from the English source; that entry shows in English");
+              "ar interface catalog: line 2: placeholders differ from the English source; that "
+              "entry shows in English");
 
     // The logical-order copy keeps the typed order.
     EXPECT_EQ(catalog_lookup(parse_catalog(text, 6).catalog, "Open file"), "فتح ملف");
@@ -150,7 +156,8 @@ namespace desktop_ui {
 namespace {
 
 std::set<std::pair<std::string, std::string>> template_entries() {
-    std::ifstream in(std::string(KV_SOURCE_DIR) + "/libs/desktop-ui/i18n/template.tsv", std::ios::binary);
+    std::ifstream in(std::string(KV_SOURCE_DIR) + "/libs/desktop-ui/i18n/template.tsv",
+                     std::ios::binary);
     std::set<std::pair<std::string, std::string>> entries;
     std::string line;
     while (std::getline(in, line)) {
@@ -166,9 +173,10 @@ TEST(TranslationTemplate, ListsTheTextsOfTheCode) {
     CatalogueTemplate collected;
     install_text_collector(&collected);
     for (const char* label :
-         {"Undo Insert pages from a", "Redo Fill in b", "Undo Set the image of c", "Undo Edit script of d",
-          "Undo Import e", "Undo Change Title", "Undo Change Author", "Undo Change Subject", "Undo Change Creator",
-          "Undo Change Keywords", "Undo Change Producer", "Undo Delete 2 fields"}) {
+         {"Undo Insert pages from a", "Redo Fill in b", "Undo Set the image of c",
+          "Undo Edit script of d", "Undo Import e", "Undo Change Title", "Undo Change Author",
+          "Undo Change Subject", "Undo Change Creator", "Undo Change Keywords",
+          "Undo Change Producer", "Undo Delete 2 fields"}) {
         (void)undo_redo_label(label);
     }
     (void)portable_mode_notice(PortableMode{std::nullopt, PortableRefusal{"m", "d", "e"}});
@@ -182,13 +190,16 @@ TEST(TranslationTemplate, ListsTheTextsOfTheCode) {
     while (std::getline(lines, line)) {
         const size_t tab1 = line.find('\t');
         const size_t tab2 = line.find('\t', tab1 + 1);
-        const std::pair<std::string, std::string> entry{line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1)};
-        EXPECT_TRUE(listed.count(entry)) << "missing from template.tsv: " << entry.first << " / " << entry.second;
+        const std::pair<std::string, std::string> entry{line.substr(0, tab1),
+                                                        line.substr(tab1 + 1, tab2 - tab1 - 1)};
+        EXPECT_TRUE(listed.count(entry))
+            << "missing from template.tsv: " << entry.first << " / " << entry.second;
         ++checked;
     }
     EXPECT_GE(checked, 19u);
     EXPECT_TRUE(listed.count({"", "PDF documents"}));
-    for (const auto notice : kUpdateNotices) EXPECT_TRUE(listed.count({"", std::string(notice)})) << notice;
+    for (const auto notice : kUpdateNotices)
+        EXPECT_TRUE(listed.count({"", std::string(notice)})) << notice;
 }
 
 }  // namespace

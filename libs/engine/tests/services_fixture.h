@@ -8,7 +8,7 @@ namespace kv::engine::test {
 
 // Page 1 shows "A" at (72, 700), page 2 shows "B"; page 3 is blank.
 inline SharedBytes lettered_pages() {
-  return testsupport::build_pdf(R"(%PDF-1.7
+    return testsupport::build_pdf(R"(%PDF-1.7
 1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R 9 0 R] /Count 3 /MediaBox [0 0 612 792]
   /Resources << /Font << /F1 5 0 R >> >> >> endobj
@@ -25,12 +25,12 @@ endstream endobj
 {{xref}}
 trailer << /Size {{size}} /Root 1 0 R >>
 {{startxref}})")
-      .shared();
+        .shared();
 }
 
 // Two layers; the second is off in the default configuration.
 inline SharedBytes two_layers() {
-  return testsupport::build_pdf(R"(%PDF-1.7
+    return testsupport::build_pdf(R"(%PDF-1.7
 1 0 obj << /Type /Catalog /Pages 2 0 R
   /OCProperties << /OCGs [5 0 R 6 0 R] /D << /Order [5 0 R 6 0 R] /OFF [6 0 R] >> >> >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >> endobj
@@ -40,7 +40,7 @@ inline SharedBytes two_layers() {
 {{xref}}
 trailer << /Size {{size}} /Root 1 0 R >>
 {{startxref}})")
-      .shared();
+        .shared();
 }
 
 }  // namespace kv::engine::test

@@ -20,7 +20,7 @@ namespace {
 // a filled in red, b filled, a stroked in green, a as a clip for a yellow
 // fill.
 std::string huge_type3_pdf() {
-  return testsupport::build_pdf(R"(%PDF-1.7
+    return testsupport::build_pdf(R"(%PDF-1.7
 1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4
   /MediaBox [0 0 200 200] /Resources << /Font << /F1 7 0 R >> >> >> endobj
@@ -58,37 +58,37 @@ endobj
 {{xref}}
 trailer << /Size {{size}} /Root 1 0 R >>
 {{startxref}})")
-      .text;
+        .text;
 }
 
 TEST(Type3Glyphs, OversizedGlyphsAreDrawnWithinTheTile) {
-  const std::string pdf = huge_type3_pdf();
-  RenderDocument doc = open_render_document(std::make_shared<const std::vector<std::uint8_t>>(pdf.begin(), pdf.end()),
-                                            RenderOptions{});
-  ASSERT_TRUE(doc.parsed);
-  struct Case {
-    std::uint64_t page;
-    std::array<std::uint8_t, 3> rgb;
-  };
-  const Case cases[] = {
-      {0, {255, 0, 0}},    // uncoloured glyph in the fill colour
-      {1, {0, 0, 255}},    // coloured glyph in its own colour
-      {2, {0, 255, 0}},    // stroked: the stroke colour
-      {3, {255, 255, 0}},  // clip: the fill after it shows through
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.page);
-    RenderRequest request;
-    request.page = c.page;
-    request.region = TileRegion{16, 16, 32, 32};
-    const RenderResult result = render_page(doc, request);
-    ASSERT_FALSE(result.error) << *result.error;
-    ASSERT_EQ(result.pixels.size(), 32u * 32u);
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&result.pixels[16 * 32 + 16]);
-    EXPECT_EQ(p[0], c.rgb[0]);
-    EXPECT_EQ(p[1], c.rgb[1]);
-    EXPECT_EQ(p[2], c.rgb[2]);
-  }
+    const std::string pdf = huge_type3_pdf();
+    RenderDocument doc = open_render_document(
+        std::make_shared<const std::vector<std::uint8_t>>(pdf.begin(), pdf.end()), RenderOptions{});
+    ASSERT_TRUE(doc.parsed);
+    struct Case {
+        std::uint64_t page;
+        std::array<std::uint8_t, 3> rgb;
+    };
+    const Case cases[] = {
+        {0, {255, 0, 0}},    // uncoloured glyph in the fill colour
+        {1, {0, 0, 255}},    // coloured glyph in its own colour
+        {2, {0, 255, 0}},    // stroked: the stroke colour
+        {3, {255, 255, 0}},  // clip: the fill after it shows through
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        RenderRequest request;
+        request.page = c.page;
+        request.region = TileRegion{16, 16, 32, 32};
+        const RenderResult result = render_page(doc, request);
+        ASSERT_FALSE(result.error) << *result.error;
+        ASSERT_EQ(result.pixels.size(), 32u * 32u);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&result.pixels[16 * 32 + 16]);
+        EXPECT_EQ(p[0], c.rgb[0]);
+        EXPECT_EQ(p[1], c.rgb[1]);
+        EXPECT_EQ(p[2], c.rgb[2]);
+    }
 }
 
 }  // namespace

@@ -15,14 +15,14 @@
 namespace kv::render {
 
 struct GlyphDecomposition {
-  std::string text;
-  // One ascending glyph list per output position.
-  std::vector<std::vector<std::uint32_t>> positions;
+    std::string text;
+    // One ascending glyph list per output position.
+    std::vector<std::vector<std::uint32_t>> positions;
 };
 
 struct FontGlyphText {
-  std::vector<GlyphDecomposition> decompositions;
-  std::unordered_map<std::uint32_t, std::string> glyph_text;
+    std::vector<GlyphDecomposition> decompositions;
+    std::unordered_map<std::uint32_t, std::string> glyph_text;
 };
 
 // None when the bytes are not one sfnt font program or no glyph gets a text.

@@ -25,15 +25,18 @@ bool line_needs_rtl_repair(std::string_view text);
 // (the direction of the paragraph around it), else in the direction most of
 // its letters have.
 void repair_rtl_line(const std::vector<const TextChar*>& chars, std::vector<std::uint64_t>& order,
-                     std::vector<std::uint8_t>& space_before, std::optional<bool> paragraph_rtl = std::nullopt);
+                     std::vector<std::uint8_t>& space_before,
+                     std::optional<bool> paragraph_rtl = std::nullopt);
 
 struct LineAssembly;
 // The line assembly's call: the last `line.size()` entries of `out` are one
 // line whose characters are kept[line[i]] (input index kept_index[line[i]]);
 // when the line holds right-to-left text they are put into logical order,
 // a line of mixed direction in its paragraph's direction.
-void repair_rtl_tail(const std::vector<const TextChar*>& kept, const std::vector<std::uint64_t>& kept_index,
-                     const std::vector<std::uint64_t>& line, LineAssembly& out, std::optional<bool> paragraph_rtl);
+void repair_rtl_tail(const std::vector<const TextChar*>& kept,
+                     const std::vector<std::uint64_t>& kept_index,
+                     const std::vector<std::uint64_t>& line, LineAssembly& out,
+                     std::optional<bool> paragraph_rtl);
 
 // Folds Arabic presentation forms in every character and mirrors brackets in
 // right-to-left lines whose brackets balance only when read mirrored.

@@ -13,14 +13,15 @@
 namespace kv::render {
 
 struct SelectionOrder {
-  // Visual position of each selected character on a partly selected line.
-  std::unordered_map<std::size_t, std::size_t> position;
-  // Per partly selected line: entry k counts the unselected characters among
-  // the first k characters in visual order.
-  std::unordered_map<std::uint32_t, std::vector<std::size_t>> unselected_before;
+    // Visual position of each selected character on a partly selected line.
+    std::unordered_map<std::size_t, std::size_t> position;
+    // Per partly selected line: entry k counts the unselected characters among
+    // the first k characters in visual order.
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> unselected_before;
 };
 
-SelectionOrder selection_visual_order(const PageText& page, const std::vector<std::size_t>& selected);
+SelectionOrder selection_visual_order(const PageText& page,
+                                      const std::vector<std::size_t>& selected);
 
 // Rectangles of the characters [start, end) and of a list of characters.
 std::vector<TextBox> char_range_rects(const PageText& page, std::size_t start, std::size_t end);
@@ -29,13 +30,13 @@ std::vector<TextBox> char_list_rects(const PageText& page, const std::vector<std
 // The displayed page: its box in PDF user space, the size of the page-text
 // frame and the rotation in degrees.
 struct PageQuadFrame {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  float width = 0, height = 0;
-  int rotation = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float width = 0, height = 0;
+    int rotation = 0;
 };
 
 struct PagePoint {
-  double x = 0, y = 0;
+    double x = 0, y = 0;
 };
 
 // Corner points in PDF user space of the rectangle with corners a and b in

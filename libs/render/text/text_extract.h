@@ -5,9 +5,8 @@
 
 #include <memory>
 #include <string>
-#include <utility>
-
 #include <tl/expected.hpp>
+#include <utility>
 
 #include "render/backend.h"
 #include "render/text/text_spans.h"
@@ -30,9 +29,9 @@ fz_matrix page_text_transform(const PageGeometry& page);
 // Runs the page (and, unless hidden, its annotations; always its widgets)
 // with `ctx` on the calling thread. A failure carries the interpreter's or
 // the extraction's message.
-tl::expected<std::shared_ptr<PageText>, std::string> extract_page_text(fz_context* ctx, pdf_document* doc,
-                                                                       int page_index, const PageGeometry& page,
-                                                                       bool hide_comments, fz_cookie* cookie);
+tl::expected<std::shared_ptr<PageText>, std::string> extract_page_text(
+    fz_context* ctx, pdf_document* doc, int page_index, const PageGeometry& page,
+    bool hide_comments, fz_cookie* cookie);
 
 // Everything after interpretation: span clean-up, ordering and the page text.
 std::shared_ptr<PageText> finish_page_text(TextSink& sink, float width, float height);

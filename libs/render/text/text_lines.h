@@ -13,14 +13,14 @@
 namespace kv::render {
 
 struct SpaceMetrics {
-  float space_width = 0;    // width of a space in the glyph's font, page units
-  float gap_allowance = 0;  // character spacing attached to the glyph, page units
+    float space_width = 0;    // width of a space in the glyph's font, page units
+    float gap_allowance = 0;  // character spacing attached to the glyph, page units
 };
 
 struct LineAssembly {
-  std::vector<std::uint64_t> order;  // indices into the input
-  std::vector<std::uint32_t> line;
-  std::vector<std::uint8_t> space_before;
+    std::vector<std::uint64_t> order;  // indices into the input
+    std::vector<std::uint32_t> line;
+    std::vector<std::uint8_t> space_before;
 };
 
 // `chars` hold frame boxes (x along the reading direction, y down the lines).
@@ -37,12 +37,12 @@ void merge_runs(std::vector<AssembledLine>& runs);
 
 // The duplicate-run probe: state owned by the run assembly.
 struct RunIndexKey {
-  std::uint64_t hash = 0;
-  std::int32_t cx = 0, cy = 0;
-  bool operator==(const RunIndexKey&) const = default;
+    std::uint64_t hash = 0;
+    std::int32_t cx = 0, cy = 0;
+    bool operator==(const RunIndexKey&) const = default;
 };
 struct RunIndexKeyHash {
-  std::size_t operator()(const RunIndexKey& k) const noexcept;
+    std::size_t operator()(const RunIndexKey& k) const noexcept;
 };
 
 inline constexpr std::uint64_t kNoRun = ~std::uint64_t{0};
@@ -51,11 +51,11 @@ inline constexpr std::uint64_t kNoRun = ~std::uint64_t{0};
 inline constexpr std::uint32_t kDuplicateRunBudget = 32;
 
 struct RunProbeState {
-  std::unordered_map<RunIndexKey, std::uint64_t, RunIndexKeyHash> index;  // key -> latest run
-  std::vector<std::uint64_t> chain;  // per run: previous run with the same key, or kNoRun
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;  // character ranges
-  const std::vector<const TextChar*>* chars = nullptr;
-  std::uint32_t budget = kDuplicateRunBudget;
+    std::unordered_map<RunIndexKey, std::uint64_t, RunIndexKeyHash> index;  // key -> latest run
+    std::vector<std::uint64_t> chain;  // per run: previous run with the same key, or kNoRun
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;  // character ranges
+    const std::vector<const TextChar*>* chars = nullptr;
+    std::uint32_t budget = kDuplicateRunBudget;
 };
 
 // Whether an earlier run in the cell (key + (dx, dy)) repeats `run`.

@@ -20,7 +20,8 @@ std::string char_list_text(const PageText& page, const std::vector<std::size_t>&
 std::string collect_text_lines(const PageText& page, const std::vector<std::size_t>& indices);
 std::optional<std::pair<std::size_t, std::size_t>> word_range_at(const PageText& page,
                                                                  std::size_t index);
-std::vector<std::size_t> chars_in_rect(const PageText& page, float ax, float ay, float bx, float by);
+std::vector<std::size_t> chars_in_rect(const PageText& page, float ax, float ay, float bx,
+                                       float by);
 std::optional<std::size_t> nearest_char_at_point(const PageText& page, float px, float py);
 
 }  // namespace kv::render

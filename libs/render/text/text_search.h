@@ -19,29 +19,29 @@ namespace kv::render {
 using CharRange = std::pair<std::size_t, std::size_t>;  // [start, end)
 
 struct FoldedText {
-  std::vector<char32_t> code_points;
-  std::vector<std::optional<CharRange>> sources;
+    std::vector<char32_t> code_points;
+    std::vector<std::optional<CharRange>> sources;
 };
 
 class FoldCache {
- public:
-  std::shared_ptr<const FoldedText> get(std::uint64_t hash, int slot) const;
-  // Stores unless the slot already holds a text for this hash; returns the
-  // text the slot holds afterwards.
-  std::shared_ptr<const FoldedText> put(std::uint64_t hash, int slot,
-                                        std::shared_ptr<const FoldedText> text);
+  public:
+    std::shared_ptr<const FoldedText> get(std::uint64_t hash, int slot) const;
+    // Stores unless the slot already holds a text for this hash; returns the
+    // text the slot holds afterwards.
+    std::shared_ptr<const FoldedText> put(std::uint64_t hash, int slot,
+                                          std::shared_ptr<const FoldedText> text);
 
- private:
-  mutable std::shared_mutex lock_;
-  std::uint64_t hash_ = 0;
-  std::shared_ptr<const FoldedText> slots_[4];
+  private:
+    mutable std::shared_mutex lock_;
+    std::uint64_t hash_ = 0;
+    std::shared_ptr<const FoldedText> slots_[4];
 };
 
 struct SearchOptions {
-  bool case_sensitive = false;
-  bool whole_word = false;
-  bool keep_diacritics = false;
-  std::size_t max_matches = SIZE_MAX;
+    bool case_sensitive = false;
+    bool whole_word = false;
+    bool keep_diacritics = false;
+    std::size_t max_matches = SIZE_MAX;
 };
 
 char32_t arabic_fold_char(char32_t c);

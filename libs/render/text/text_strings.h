@@ -11,8 +11,8 @@ namespace kv::render {
 // UTF-16BE with FE FF, UTF-8 with EF BB BF, otherwise PDFDocEncoding.
 std::string decode_pdf_text_string(std::span<const std::uint8_t> bytes);
 inline std::string decode_pdf_text_string(std::string_view bytes) {
-  return decode_pdf_text_string(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return decode_pdf_text_string(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 // "D:20240315093000+01'00'" shows as "2024-03-15 09:30"; other texts unchanged.
 std::string display_pdf_date(std::string_view date);

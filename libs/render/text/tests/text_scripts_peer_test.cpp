@@ -37,7 +37,9 @@ namespace fs = std::filesystem;
 using testsupport::command_output;
 using testsupport::read_file;
 
-SharedPageText extract(const std::string& pdf) { return testsupport::extract_page_text(pdf); }
+SharedPageText extract(const std::string& pdf) {
+    return testsupport::extract_page_text(pdf);
+}
 
 std::string all_text(const PageText& p) {
     return char_range_text(p, 0, p.chars.size());

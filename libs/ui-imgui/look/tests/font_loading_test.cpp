@@ -141,8 +141,10 @@ TEST(FontCoverage, ByScriptWithoutReading) {
         {0x2192, FaceCoverage::Unknown, FaceCoverage::Unknown, FaceCoverage::Unknown},  // arrow
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(face_may_hold(japanese, c.c), c.japanese) << std::hex << static_cast<std::uint32_t>(c.c);
-        EXPECT_EQ(face_may_hold(arabic, c.c), c.arabic) << std::hex << static_cast<std::uint32_t>(c.c);
+        EXPECT_EQ(face_may_hold(japanese, c.c), c.japanese)
+            << std::hex << static_cast<std::uint32_t>(c.c);
+        EXPECT_EQ(face_may_hold(arabic, c.c), c.arabic)
+            << std::hex << static_cast<std::uint32_t>(c.c);
         EXPECT_EQ(face_may_hold(any, c.c), c.any) << std::hex << static_cast<std::uint32_t>(c.c);
     }
 }
