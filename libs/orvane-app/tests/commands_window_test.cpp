@@ -15,6 +15,7 @@
 #include "testsupport/commands.h"
 #include "testsupport/files.h"
 #include "testsupport/pdf_builder.h"
+#include "testsupport/window_program.h"
 
 namespace {
 
@@ -22,22 +23,7 @@ namespace fs = std::filesystem;
 using kv::testsupport::read_file;
 using kv::testsupport::run_command;
 using kv::testsupport::shell_quote;
-
-constexpr const char* kSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-constexpr const char* kThirdPartyLeaks =
-    "leak:libGLX_mesa\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:swrast_dri\nleak:"
-    "libLLVM\nleak:libX11\n"
-    "leak:libxcb\nleak:libglapi\nleak:libdrm\nleak:libEGL\nleak:_XlcDefaultLoader\nleak:"
-    "libdbus\nleak:libglfw\n";
-
-bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ready();
-}
+using kv::testsupport::wait_for;
 
 // Page count and each page's /Rotate as qpdf reads the file.
 std::vector<int> qpdf_rotations(const fs::path& file) {
@@ -54,56 +40,10 @@ std::vector<int> qpdf_rotations(const fs::path& file) {
 }
 
 // One run of the program on a document, driven through mirvel-cli.
-class Program {
+class Program : public kv::testsupport::WindowProgram {
   public:
     Program(const fs::path& dir, const fs::path& document, const std::string& name)
-        : control_(dir / (name + ".json")), out_(dir / (name + ".out")), rc_(dir / (name + ".rc")) {
-        const std::string env =
-            "HOME=" + shell_quote((dir / "home").string()) +
-            " XDG_CONFIG_HOME=" + shell_quote((dir / "config").string()) +
-            " XDG_DATA_HOME=" + shell_quote((dir / "data").string()) +
-            " XDG_RUNTIME_DIR=" + shell_quote((dir / "run").string()) + " KV_NO_SPLASH=1" +
-            // The file dialog is a script that answers with the prepared path.
-            " PATH=" + shell_quote((dir / "bin").string()) + ":\"$PATH\"" +
-            " LSAN_OPTIONS=suppressions=" + shell_quote((dir / "lsan.supp").string()) +
-            (fs::exists(kSoftwareDriver)
-                 ? std::string(" LD_PRELOAD=") + kSoftwareDriver +
-                       " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
-                 : std::string());
-        const std::string start =
-            "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
-            shell_quote((fs::path(KV_BINARY_DIR) / "apps/orvane/KelvoraPDF").string()) +
-            " --control " + shell_quote(control_.string()) + " " + shell_quote(document.string()) +
-            " >" + shell_quote(out_.string()) + " 2>&1; echo $? >" + shell_quote(rc_.string()) +
-            ") &";
-        started_ = std::system(start.c_str()) == 0 &&
-                   wait_for([&] { return fs::exists(control_) && fs::file_size(control_) > 0; },
-                            std::chrono::seconds(60));
-    }
-    bool started() const { return started_; }
-    std::string log() const { return read_file(out_); }
-
-    // A request; the answer, or null when there was none (the program quit).
-    nlohmann::json ui(const std::string& args) const {
-        const auto result = run_command(
-            shell_quote((fs::path(KV_BINARY_DIR) / "apps/orvane-cli/mirvel-cli").string()) +
-            " ui --control " + shell_quote(control_.string()) + " " + args + " 2>/dev/null");
-        return nlohmann::json::parse(result.output, nullptr, false);
-    }
-    std::string notice() const {
-        const auto state = ui("ui.state");
-        return state.is_object() && state["notice"].is_string() ? state["notice"].get<std::string>()
-                                                                : "";
-    }
-    bool ended() const {
-        return wait_for([&] { return fs::exists(rc_) && fs::file_size(rc_) > 0; },
-                        std::chrono::seconds(60));
-    }
-    std::string exit_status() const { return read_file(rc_); }
-
-  private:
-    fs::path control_, out_, rc_;
-    bool started_ = false;
+        : WindowProgram(KV_BINARY_DIR, dir, document, name) {}
 };
 
 TEST(CommandsWindow, RotateUndoSaveAsThroughThePickerReopenAndQuitAsking) {
@@ -115,10 +55,7 @@ TEST(CommandsWindow, RotateUndoSaveAsThroughThePickerReopenAndQuitAsking) {
     if (run_command("command -v qpdf").exit_status != 0) GTEST_SKIP() << "qpdf is not installed";
 
     const fs::path dir = kv::testsupport::fresh_temp_dir("kv-commands-window");
-    for (const char* sub : {"home", "config", "data", "run", "bin"})
-        fs::create_directories(dir / sub);
-    fs::permissions(dir / "run", fs::perms::owner_all);
-    std::ofstream(dir / "lsan.supp") << kThirdPartyLeaks;
+    fs::create_directories(dir / "bin");
     const fs::path answer = dir / "answer.txt";
     {
         std::ofstream picker(dir / "bin/zenity");
