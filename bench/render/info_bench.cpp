@@ -12,7 +12,7 @@
 
 #include "../support/measure.h"
 #include "render_bench_pdf.h"
-#include "render/inspect_guarded.h"
+#include "inspect/inspect_guarded.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "../support/measure.h"
 #include "pool_run.h"
 #include "render/render_pool.h"
-#include "render/text_lines.h"
+#include "render/text/text_lines.h"
 
 namespace {
 

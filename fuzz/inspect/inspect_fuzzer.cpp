@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "render/inspect_attachments.h"
-#include "render/inspect_guarded.h"
+#include "inspect/inspect_attachments.h"
+#include "inspect/inspect_guarded.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);

@@ -16,8 +16,8 @@
 
 #include "render/backend.h"
 #include "render/page_job.h"
-#include "render/text_query.h"
-#include "render/text_search.h"
+#include "render/text/text_query.h"
+#include "render/text/text_search.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "cli/commands.h"
 #include "cli/edit_round_trip.h"
 #include "cli/output.h"
-#include "render/inspect_guarded.h"
+#include "inspect/inspect_guarded.h"
 #include "render/page_job.h"
 
 namespace cli {

@@ -5,7 +5,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "engine/session.h"
-#include "render/inspect_guarded.h"
+#include "inspect/inspect_guarded.h"
 
 namespace cli {
 namespace {

@@ -3,9 +3,9 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "engine/session.h"
-#include "render/inspect_guarded.h"
+#include "inspect/inspect_guarded.h"
 #include "render/page_job.h"
-#include "render/text_query.h"
+#include "render/text/text_query.h"
 
 namespace cli {
 namespace {

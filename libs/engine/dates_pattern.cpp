@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/dates_text.h"
-#include "render/text_unicode.h"
+#include "render/text/text_unicode.h"
 
 namespace kv::engine {
 namespace {

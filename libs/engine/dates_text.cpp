@@ -1,6 +1,6 @@
 #include "engine/dates_text.h"
 
-#include "render/text_unicode.h"
+#include "render/text/text_unicode.h"
 
 namespace kv::engine {
 

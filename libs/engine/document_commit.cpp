@@ -8,7 +8,7 @@
 #include "engine/crash_guard.h"
 #include "engine/render_watchdog.h"
 #include "engine/session_time.h"
-#include "render/inspect_guarded.h"
+#include "inspect/inspect_guarded.h"
 
 namespace kv::engine {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/dates_text.h"
 #include "imageio/page_image.h"
-#include "render/text_query.h"
+#include "render/text/text_query.h"
 
 namespace kv::engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/session.h"
-#include "render/inspect_structure.h"
+#include "inspect/inspect_structure.h"
 
 namespace kv::engine {
 

@@ -7,7 +7,7 @@
 #include "cos/page_tree.h"
 #include "engine/crash_guard.h"
 #include "engine/session_time.h"
-#include "render/inspect_guarded.h"
+#include "inspect/inspect_guarded.h"
 
 namespace kv::engine {
 namespace {

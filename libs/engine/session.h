@@ -16,7 +16,7 @@
 #include "engine/document_edit.h"
 #include "engine/engine_error.h"
 #include "engine/operation_label.h"
-#include "render/inspect_structure.h"
+#include "inspect/inspect_structure.h"
 #include "render/open_error.h"
 #include "render/render_pool.h"
 #include "render/render_types.h"

@@ -35,6 +35,14 @@ std::vector<std::uint8_t> bytes_of(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
+// Requests go to other programs' windows, which may be gone by the time they
+// arrive (a reader that quit mid-transfer). Xlib's default handler would end
+// the whole process on such an error, so answers run under this one, which
+// lets them fail.
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // A transfer in pieces to one requestor's property.
 struct IncrTransfer {
     Window requestor = 0;
@@ -108,9 +116,15 @@ class X11Clipboard final : public SystemClipboard {
                 while (XPending(display_) > 0) {
                     XEvent event;
                     XNextEvent(display_, &event);
+                    auto* previous = XSetErrorHandler(ignore_x_error);
                     handle(event);
+                    XSync(display_, False);
+                    XSetErrorHandler(previous);
                 }
                 XFlush(display_);
+                // Events Xlib already read while answering wait in its queue,
+                // not on the socket: poll only when none are left.
+                if (XEventsQueued(display_, QueuedAlready) > 0) continue;
             }
             poll(fds.data(), fds.size(), kPollMillis);
             if (fds[1].revents & POLLIN) {

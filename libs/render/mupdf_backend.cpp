@@ -17,7 +17,7 @@
 #include "render/filter_device.h"
 #include "render/mupdf_context.h"
 #include "render/page_job.h"
-#include "render/text_extract.h"
+#include "render/text/text_extract.h"
 
 extern "C" {
 #include <mupdf/pdf.h>

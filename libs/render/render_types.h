@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "render/reading_colour.h"
-#include "render/text_types.h"
+#include "render/text/text_types.h"
 
 namespace kv::render {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "desktop-ui/canvas/page_geometry.h"
-#include "render/inspect_structure.h"
+#include "inspect/inspect_structure.h"
 
 namespace desktop_ui {
 

@@ -7,7 +7,7 @@
 
 #include "desktop-ui/translate.h"
 #include "platform/clipboard_x11.h"
-#include "render/layout_text.h"
+#include "render/text/layout_text.h"
 
 namespace desktop_ui::page_tools {
 

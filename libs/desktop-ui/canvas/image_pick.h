@@ -15,7 +15,7 @@
 
 #include "desktop-ui/canvas/select_input.h"
 #include "desktop-ui/canvas/select_mapping.h"
-#include "render/text_types.h"
+#include "render/text/text_types.h"
 
 namespace platform {
 class SystemClipboard;

@@ -13,7 +13,7 @@
 
 #include "desktop-ui/canvas/select_input.h"
 #include "desktop-ui/canvas/select_mapping.h"
-#include "render/inspect_structure.h"
+#include "inspect/inspect_structure.h"
 
 namespace desktop_ui::page_tools {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "desktop-ui/view/view_navigation.h"
-#include "render/inspect_structure.h"
+#include "inspect/inspect_structure.h"
 
 namespace desktop_ui::page_tools {
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "desktop-ui/canvas/select_text.h"
-#include "render/layout_text.h"
-#include "render/text_query.h"
+#include "render/text/layout_text.h"
+#include "render/text/text_query.h"
 
 namespace desktop_ui::page_tools {
 

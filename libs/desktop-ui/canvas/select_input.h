@@ -8,7 +8,7 @@
 
 #include "desktop-ui/canvas/select_mapping.h"
 #include "desktop-ui/view/doc_view.h"
-#include "render/text_types.h"
+#include "render/text/text_types.h"
 
 namespace desktop_ui::page_tools {
 

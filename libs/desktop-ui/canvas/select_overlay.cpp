@@ -2,7 +2,7 @@
 
 #include "desktop-ui/canvas/select_text.h"
 #include "desktop-ui/translate.h"
-#include "render/selection_rects.h"
+#include "render/text/selection_rects.h"
 
 namespace desktop_ui::page_tools {
 

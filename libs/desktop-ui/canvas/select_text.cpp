@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "render/layout_text.h"
-#include "render/selection_rects.h"
-#include "render/text_query.h"
+#include "render/text/layout_text.h"
+#include "render/text/selection_rects.h"
+#include "render/text/text_query.h"
 
 namespace desktop_ui::page_tools {
 

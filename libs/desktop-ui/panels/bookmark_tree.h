@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/inspect_structure.h"
+#include "inspect/inspect_structure.h"
 
 namespace desktop_ui {
 

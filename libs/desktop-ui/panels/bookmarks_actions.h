@@ -14,7 +14,7 @@
 
 #include "desktop-ui/panels/bookmark_tree.h"
 #include "engine/document_edit.h"
-#include "render/inspect_structure.h"
+#include "inspect/inspect_structure.h"
 
 namespace desktop_ui {
 

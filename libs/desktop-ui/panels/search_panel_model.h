@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "desktop-ui/view/view_types.h"
-#include "render/text_types.h"
+#include "render/text/text_types.h"
 
 namespace desktop_ui {
 

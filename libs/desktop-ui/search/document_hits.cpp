@@ -4,7 +4,7 @@
 
 #include "desktop-ui/search/universal_search.h"
 #include "desktop-ui/translate.h"
-#include "render/text_search.h"
+#include "render/text/text_search.h"
 
 namespace desktop_ui::search {
 namespace {

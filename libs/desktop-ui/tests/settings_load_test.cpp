@@ -2,6 +2,7 @@
 // or refuses, and what a damaged text leaves behind.
 
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -257,6 +258,33 @@ TEST(SettingsLoad, CommentStylesUpdateMemberByMember) {
     EXPECT_EQ(note.fill, (CommentColor{0, 0, 1}));
     EXPECT_EQ(note.opacity, 0.5);
     EXPECT_EQ(find(s.comment_styles, "comment.line"), find(defaults, "comment.line"));
+}
+
+TEST(SettingsLoad, StoredCommentColours) {
+    const auto defaults = default_comment_styles();
+    const auto note_colour = [](const std::vector<CommentStyle>& list) {
+        return std::find_if(list.begin(), list.end(), [](const CommentStyle& c) { return c.tool == "comment.note"; })
+            ->color;
+    };
+    const CommentColor fallback = note_colour(defaults);
+    struct Case {
+        json value;
+        CommentColor expected;
+    };
+    const Case cases[] = {
+        {{1, 0.5, 0}, {1, 0.5, 0}},
+        {{2, -1, 0.25}, {1, 0, 0.25}},
+        {{1, 2}, fallback},
+        {{1, 2, 3, 4}, fallback},
+        {{"1", 0, 0}, fallback},
+        {{1, std::numeric_limits<double>::quiet_NaN(), 0}, fallback},
+        {{1, std::numeric_limits<double>::infinity(), 0}, fallback},
+        {"red", fallback},
+    };
+    for (const auto& c : cases) {
+        const auto s = loaded_from({{"comment_styles", {{{"tool", "comment.note"}, {"color", c.value}}}}});
+        EXPECT_EQ(note_colour(s.comment_styles), c.expected) << c.value.dump();
+    }
 }
 
 TEST(SettingsLoad, SignaturesShareOneSlot) {

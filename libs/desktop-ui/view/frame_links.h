@@ -20,7 +20,7 @@
 #include "desktop-ui/app/doc_id.h"
 #include "desktop-ui/view/doc_view.h"
 #include "desktop-ui/view/view_navigation.h"
-#include "render/inspect_structure.h"
+#include "inspect/inspect_structure.h"
 
 namespace desktop_ui {
 struct AppState;

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "desktop-ui/canvas/select_text.h"
-#include "render/selection_rects.h"
-#include "render/text_search.h"
+#include "render/text/selection_rects.h"
+#include "render/text/text_search.h"
 
 namespace desktop_ui::view {
 

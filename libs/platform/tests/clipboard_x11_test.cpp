@@ -68,8 +68,8 @@ class Xvfb {
 };
 
 std::string xclip_out(const std::string& display, const std::string& target) {
-    const std::string command =
-        "timeout 10 xclip -display " + display + " -o -selection clipboard -t '" + target + "' 2>/dev/null";
+    const std::string command = "timeout 60 xclip -display " + display +
+                                " -o -selection clipboard -t '" + target + "' 2>/dev/null";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;

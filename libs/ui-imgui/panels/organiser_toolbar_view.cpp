@@ -6,6 +6,7 @@
 #include <string>
 
 #include "desktop-ui/translate.h"
+#include "ui-imgui/look/gated_button.h"
 #include "ui-imgui/look/icons.h"
 #include "ui-imgui/panels/panel_rows.h"
 
@@ -22,13 +23,7 @@ struct ButtonSpec {
 };
 
 bool toolbar_button(const char* icon, const char* hover, bool enabled) {
-    const std::string text(desktop_ui::tr(hover));
-    if (!enabled) ImGui::BeginDisabled();
-    ImGui::PushID(hover);
-    const bool clicked = look::icon_button(icon, 30, false, text.c_str());
-    ImGui::PopID();
-    if (!enabled) ImGui::EndDisabled();
-    return clicked && enabled;
+    return look::gated_button(look::gated::icon(hover, icon, 30), enabled).clicked;
 }
 
 }  // namespace

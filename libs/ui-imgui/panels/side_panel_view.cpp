@@ -16,7 +16,7 @@
 #include "desktop-ui/unicode_text.h"
 #include "desktop-ui/view/app_view.h"
 #include "desktop-ui/view/view_selection.h"
-#include "render/text_strings.h"
+#include "render/text/text_strings.h"
 #include "ui-imgui/look/icons.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/text_draw.h"

@@ -13,6 +13,7 @@
 #include "desktop-ui/view/app_view.h"
 #include "desktop-ui/view/render_demands.h"
 #include "ui-imgui/look/status_toast.h"
+#include "ui-imgui/shell/open_dialog.h"
 #include "ui-imgui/view/doc_scroll_area.h"
 
 namespace ui_imgui {
@@ -306,6 +307,7 @@ void draw_interface(AppState& state, ShellFrame& frame) {
     ImGui::End();
     draw_chrome_overlays(state, frame.chrome, frame.services, &frame.tree);
     show_password_prompts(state, frame);
+    draw_open_dialog(state, frame.tree);
     look::toast(state, 0.0F);
     if (state.status) frame.window.request_repaint(desktop_ui::kStatusRepaintSeconds);
 }

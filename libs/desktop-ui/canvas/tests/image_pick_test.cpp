@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/clipboard_x11.h"
-#include "render/tests/text_test_util.h"
+#include "render/text/tests/text_test_util.h"
 
 namespace desktop_ui::page_tools {
 namespace {

@@ -5,7 +5,7 @@
 #include "desktop-ui/canvas/image_pick_placements.h"
 #include "desktop-ui/canvas/tests/page_text_fixture.h"
 #include "engine/session.h"
-#include "render/text_query.h"
+#include "render/text/text_query.h"
 
 namespace desktop_ui::page_tools {
 namespace {

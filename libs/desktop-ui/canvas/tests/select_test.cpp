@@ -5,9 +5,9 @@
 #include "desktop-ui/canvas/select_overlay.h"
 #include "desktop-ui/canvas/select_text.h"
 #include "desktop-ui/canvas/tests/page_text_fixture.h"
-#include "render/layout_text.h"
-#include "render/selection_rects.h"
-#include "render/text_query.h"
+#include "render/text/layout_text.h"
+#include "render/text/selection_rects.h"
+#include "render/text/text_query.h"
 
 namespace desktop_ui::page_tools {
 namespace {

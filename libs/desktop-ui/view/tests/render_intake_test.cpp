@@ -6,7 +6,7 @@
 #include "desktop-ui/view/render_pump.h"
 #include "desktop-ui/view/tests/fake_render_port.h"
 #include "desktop-ui/view/tests/view_fixtures.h"
-#include "render/text_types.h"
+#include "render/text/text_types.h"
 
 namespace desktop_ui::view {
 namespace {

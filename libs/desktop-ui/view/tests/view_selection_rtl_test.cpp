@@ -3,7 +3,7 @@
 #include "desktop-ui/canvas/tests/page_text_fixture.h"
 #include "desktop-ui/view/tests/view_fixtures.h"
 #include "desktop-ui/view/view_selection.h"
-#include "render/layout_text.h"
+#include "render/text/layout_text.h"
 
 namespace desktop_ui::view {
 namespace {
