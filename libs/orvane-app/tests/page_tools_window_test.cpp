@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "render/text_types.h"
+#include "render/text/text_types.h"
 #include "testsupport/commands.h"
 #include "testsupport/files.h"
 #include "testsupport/page_text.h"
