@@ -1,13 +1,15 @@
 // The page canvas and its tools in the real program under a virtual display:
 // dragging over a word of a real two-page document selects it, Ctrl+C puts
 // exactly the extracted text of that range on the system clipboard, and the
-// current page follows the scrolling.
+// current page follows the scrolling; a click on an internal link goes to
+// the page it names.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "testsupport/commands.h"
 #include "testsupport/files.h"
 #include "testsupport/page_text.h"
+#include "testsupport/pdf_builder.h"
 #include "testsupport/window_program.h"
 
 namespace {
@@ -36,6 +39,25 @@ std::optional<std::pair<std::size_t, std::size_t>> find_word(const kv::render::P
         }
     }
     return std::nullopt;
+}
+
+// Three pages; the first holds a link over [72 600 300 700] to the third.
+std::string linked_pages() {
+    return kv::testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 612 792] >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /Contents 6 0 R /Annots [7 0 R] >> endobj
+4 0 obj << /Type /Page /Parent 2 0 R /Contents 6 0 R >> endobj
+5 0 obj << /Type /Page /Parent 2 0 R /Contents 6 0 R >> endobj
+6 0 obj << /Length {{length}} >> stream
+0 0 1 rg 72 600 228 100 re f
+endstream endobj
+7 0 obj << /Type /Annot /Subtype /Link /Rect [72 600 300 700] /Border [0 0 0]
+   /Dest [5 0 R /XYZ 0 792 0] >> endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})")
+        .text;
 }
 
 TEST(PageToolsWindow, DragSelectsAWordAndCtrlCCopiesItsExtractedText) {
@@ -115,13 +137,47 @@ TEST(PageToolsWindow, DragSelectsAWordAndCtrlCCopiesItsExtractedText) {
         std::chrono::seconds(30)))
         << app.ui("ui.state")["active"].dump();
 
-    EXPECT_EQ(app.ui("ui.quit")["quitting"], true);
-    ASSERT_TRUE(app.ended()) << app.log();
-    const std::string log = app.log();
-    EXPECT_EQ(app.exit_status(), "0\n") << log;
-    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"}) {
-        EXPECT_EQ(log.find(report), std::string::npos) << log;
-    }
+    auto quit = [](const kv::testsupport::WindowProgram& program) {
+        EXPECT_EQ(program.ui("ui.quit")["quitting"], true);
+        ASSERT_TRUE(program.ended()) << program.log();
+        const std::string log = program.log();
+        EXPECT_EQ(program.exit_status(), "0\n") << log;
+        for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"}) {
+            EXPECT_EQ(log.find(report), std::string::npos) << log;
+        }
+    };
+    quit(app);
+
+    // A click inside the link's rectangle on the first page goes to the third.
+    const fs::path linked = dir / "linked.pdf";
+    std::ofstream(linked, std::ios::binary) << linked_pages();
+    const kv::testsupport::WindowProgram links(KV_BINARY_DIR, dir, linked, "links");
+    ASSERT_TRUE(links.started()) << links.log();
+    nlohmann::json first_rect;
+    ASSERT_TRUE(wait_for(
+        [&] {
+            const auto state = links.ui("ui.state");
+            if (!state.is_object()) return false;
+            for (const auto& p : state["active"]["pages_on_screen"])
+                if (p["page"] == 1) first_rect = p["rect"];
+            return first_rect.is_array();
+        },
+        std::chrono::seconds(30)))
+        << links.log();
+    const float lx0 = first_rect[0], ly0 = first_rect[1];
+    const float link_scale = (static_cast<float>(first_rect[2]) - lx0) / 612.0f;
+    const long click_x = std::lround(lx0 + link_scale * 186);
+    const long click_y = std::lround(ly0 + link_scale * (792 - 650));
+    EXPECT_EQ(links.ui("ui.state")["active"]["page"], 1);
+    EXPECT_TRUE(wait_for(
+        [&] {
+            links.ui("ui.move x=" + std::to_string(click_x) + " y=" + std::to_string(click_y));
+            links.ui("ui.click x=" + std::to_string(click_x) + " y=" + std::to_string(click_y));
+            return links.ui("ui.state")["active"]["page"] == 3;
+        },
+        std::chrono::seconds(20)))
+        << links.ui("ui.state")["active"].dump();
+    quit(links);
     fs::remove_all(dir);
 }
 

@@ -103,8 +103,12 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
         gate.links.select_tool = select_tool;
         gate.select_tool = select_tool;
 
+        // The page tools count a click when the button comes up without a
+        // drag, as a button does.
+        const bool released_in_place =
+            response.drag_stopped && !ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left);
         const pt::PagePointer pointer = page_pointer_from_toolkit(
-            {response.clicked, response.drag_started, response.dragging, response.drag_stopped});
+            {released_in_place, response.drag_started, response.dragging, response.drag_stopped});
         const ImGuiIO& io = ImGui::GetIO();
         const ImU32 text_colour = ImGui::GetColorU32(ImGuiCol_Text);
         pt::PageCursor cursor = pt::PageCursor::Unchanged;
