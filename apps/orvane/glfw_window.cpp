@@ -16,6 +16,7 @@
 
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/ui_options.h"
+#include "desktop-ui/commands/app_facts.h"
 #include "desktop-ui/control/control_shared.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/locale.h"
@@ -27,12 +28,16 @@
 #include "mardel-ui-imgui/dock_panel_area.h"
 #include "mardel-ui-imgui/look_bridge.h"
 #include "orvane-app/application.h"
+#include "ui-imgui/chrome/window_frame.h"
 #include "ui-imgui/input/imgui_input.h"
 #include "ui-imgui/look/look.h"
 #include "ui-imgui/look/splash.h"
 #include "ui-imgui/look/theme.h"
+#include "ui-imgui/panels/find_bar_view.h"
+#include "ui-imgui/panels/quick_tools_view.h"
 #include "ui-imgui/shell/draw_interface.h"
 #include "ui-imgui/shell/imgui_frame_context.h"
+#include "window_control_glfw.h"
 
 namespace orvane {
 namespace {
@@ -444,6 +449,8 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    // The title row, its caption buttons and the resize edges are ours.
+    glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
     GLFWwindow* handle = glfwCreateWindow(static_cast<int>(options.initial_width),
@@ -510,6 +517,11 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
     {
         ui_imgui::DocumentViewServices view_services;
         view_services.textures = textures;
+        view_services.hooks.find_bar_contents = ui_imgui::panels::find_bar_contents;
+        view_services.hooks.quick_bar_contents = [&app](ImVec2, ImVec2) {
+            if (auto command = ui_imgui::panels::quick_tools_bar(app->state))
+                app->state.queued_commands.push_back({std::move(*command), std::nullopt});
+        };
         ui_imgui::InputApplier applier;
         desktop_ui::WidgetTreeBuilder tree;
         ui_imgui::ChromeMemory chrome;
@@ -517,15 +529,24 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
         services.run_command = [](desktop_ui::AppState& state, std::string_view id) {
             if (state.hooks.run_command) state.hooks.run_command(state, id);
         };
+        services.command_facts = [](const desktop_ui::AppState& state) {
+            return desktop_ui::app_command_facts(state);
+        };
+        services.open_file_dialog = [](desktop_ui::AppState& state) {
+            if (state.hooks.run_command) state.hooks.run_command(state, "file.open");
+        };
+        // A mode chosen on the mode bar shows that mode's tool.
+        services.set_mode = [](desktop_ui::AppState& state, desktop_ui::WorkspaceMode mode) {
+            desktop_ui::set_workspace_mode(state.workspace, mode, true);
+        };
         services.open_path = [](desktop_ui::AppState& state, std::string_view path) {
             desktop_ui::open_document_path(state, std::string(path));
         };
-        services.toggle_maximised = [handle] {
-            if (glfwGetWindowAttrib(handle, GLFW_MAXIMIZED)) {
-                glfwRestoreWindow(handle);
-            } else {
-                glfwMaximizeWindow(handle);
-            }
+        GlfwWindowControl window_control(handle);
+        services.window_control = &window_control;
+        services.start_window_move = [&window_control] { window_control.begin_move(); };
+        services.toggle_maximised = [&window_control] {
+            window_control.set_maximized(!window_control.is_maximized());
         };
         services.open_tool = [](desktop_ui::AppState& state, std::string_view tool) {
             desktop_ui::open_tool(state, tool);
@@ -580,6 +601,7 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
                 }
                 if (more) window.request_repaint(0.0);
             }
+            if (window_control.update()) window.request_repaint(0.0);
             window.begin_frame();
             {
                 ui_imgui::ImGuiFrameContext before(window, toolkit, {});
@@ -607,6 +629,8 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
                                          ImVec2 min,
                                          ImVec2 max) { dock.draw(state, frame, min, max); };
             ui_imgui::draw_interface(app->state, shell);
+            ui_imgui::chrome::draw_resize_edges(window_control,
+                                                {0, 0, io.DisplaySize.x, io.DisplaySize.y});
             // The start-up splash over the interface (unless suppressed), until it has faded.
             if (!splash.finished && ui_imgui::look::show_splash(splash, glfwGetTime())) {
                 window.request_repaint(1.0 / 60.0);

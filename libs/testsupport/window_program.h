@@ -1,33 +1,28 @@
 #pragma once
 
-// The desktop program in a real window under a virtual display, driven
-// through `mirvel-cli ui`: a temporary home and XDG folders, the software GL
-// driver, leak suppressions for the display's own libraries, and the
-// display's name for tools such as xclip. Header-only, for end-to-end tests.
+// The desktop program started under a virtual display (xvfb-run) with its own
+// HOME and XDG folders, driven through `mirvel-cli ui` over its control file.
+// Header-only; the including test target defines KV_BINARY_DIR.
 
 #include <signal.h>
+#include <sys/types.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testsupport/commands.h"
 #include "testsupport/files.h"
 
 namespace kv::testsupport {
 
-inline constexpr const char* kSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-// Leaks of the display's libraries are theirs.
-inline constexpr const char* kThirdPartyLeaks =
-    "leak:libGLX_mesa\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:swrast_dri\nleak:"
-    "libLLVM\nleak:libX11\n"
-    "leak:libxcb\nleak:libglapi\nleak:libdrm\nleak:libEGL\nleak:_XlcDefaultLoader\nleak:"
-    "libdbus\nleak:libglfw\n";
-
+// Polls until `ready` holds or the limit passes; the last answer.
 inline bool wait_for(const std::function<bool()>& ready, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -37,40 +32,65 @@ inline bool wait_for(const std::function<bool()>& ready, std::chrono::millisecon
     return ready();
 }
 
-// One run of the program on a document. `dir` holds the run's home, XDG
-// folders and logs (made here); a `bin` folder in it comes first on PATH, so
-// a test can put stand-ins for outside tools (the file picker) there.
+// Whether the programs and a virtual display are there; empty when so,
+// otherwise why the test is skipped.
+inline std::string window_program_missing() {
+    namespace fs = std::filesystem;
+    if (!fs::exists(fs::path(KV_BINARY_DIR) / "apps/orvane/KelvoraPDF") ||
+        !fs::exists(fs::path(KV_BINARY_DIR) / "apps/orvane-cli/mirvel-cli"))
+        return "programs not built";
+    if (run_command("command -v xvfb-run").exit_status != 0) return "xvfb-run is not installed";
+    return {};
+}
+
+// One run of the program. The folders home, config, data and run are made
+// below `dir`; settings may be stored under config before the start.
+// `extra_env`: more shell assignments for the program's environment.
 class WindowProgram {
   public:
-    WindowProgram(const std::filesystem::path& binary_dir, const std::filesystem::path& dir,
-                  const std::filesystem::path& document, const std::string& name)
-        : cli_(binary_dir / "apps/orvane-cli/mirvel-cli"),
-          control_(dir / (name + ".json")),
+    static std::filesystem::path config_dir(const std::filesystem::path& dir) {
+        return dir / "config";
+    }
+
+    WindowProgram(const std::filesystem::path& dir,
+                  const std::vector<std::filesystem::path>& documents,
+                  const std::string& name = "program", const std::string& extra_env = {})
+        : control_(dir / (name + ".json")),
           out_(dir / (name + ".out")),
           rc_(dir / (name + ".rc")),
           display_(dir / (name + ".display")) {
         namespace fs = std::filesystem;
-        for (const char* sub : {"home", "config", "data", "run", "bin"})
-            fs::create_directories(dir / sub);
+        for (const char* sub : {"home", "config", "data", "run"}) fs::create_directories(dir / sub);
         fs::permissions(dir / "run", fs::perms::owner_all);
-        std::ofstream(dir / "lsan.supp") << kThirdPartyLeaks;
+        // Leaks of the GL driver and the window system are not ours.
+        std::ofstream(dir / "lsan.supp")
+            << "leak:libGLX_mesa\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:swrast_dri\n"
+               "leak:libLLVM\nleak:libX11\nleak:libxcb\nleak:libglapi\nleak:libdrm\nleak:libEGL\n"
+               "leak:_XlcDefaultLoader\nleak:libdbus\nleak:libglfw\n";
+        // The software OpenGL driver is unloaded before the leak check runs, which
+        // leaves its allocations without a module name to suppress them by; keeping
+        // it loaded (preloaded, so the program's own unload does not drop it) lets
+        // them be attributed.
+        constexpr const char* kSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
         const std::string env =
             "HOME=" + shell_quote((dir / "home").string()) +
             " XDG_CONFIG_HOME=" + shell_quote((dir / "config").string()) +
             " XDG_DATA_HOME=" + shell_quote((dir / "data").string()) +
             " XDG_RUNTIME_DIR=" + shell_quote((dir / "run").string()) + " KV_NO_SPLASH=1" +
-            " PATH=" + shell_quote((dir / "bin").string()) + ":\"$PATH\"" +
+            (extra_env.empty() ? std::string() : " " + extra_env) +
             " LSAN_OPTIONS=suppressions=" + shell_quote((dir / "lsan.supp").string()) +
             (fs::exists(kSoftwareDriver)
                  ? std::string(" LD_PRELOAD=") + kSoftwareDriver +
                        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
                  : std::string());
+        std::string files;
+        for (const auto& d : documents) files += " " + shell_quote(d.string());
         // The display and its authority file are written down before the
-        // program starts, for tools run against the same display.
+        // program starts, for tools run against the same display (xclip).
         const std::string inner =
             "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" >" + shell_quote(display_.string()) +
-            "; exec " + shell_quote((binary_dir / "apps/orvane/KelvoraPDF").string()) +
-            " --control " + shell_quote(control_.string()) + " " + shell_quote(document.string());
+            "; exec " + shell_quote((fs::path(KV_BINARY_DIR) / "apps/orvane/KelvoraPDF").string()) +
+            " --control " + shell_quote(control_.string()) + files;
         const std::string start = "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' sh -c " +
                                   shell_quote(inner) + " >" + shell_quote(out_.string()) +
                                   " 2>&1; echo $? >" + shell_quote(rc_.string()) +
@@ -79,10 +99,11 @@ class WindowProgram {
                    wait_for([&] { return fs::exists(control_) && fs::file_size(control_) > 0; },
                             std::chrono::seconds(60));
     }
+
     // A failed check must not leave the program running: it is ended by the
     // process id its control file names.
     ~WindowProgram() {
-        if (std::filesystem::exists(rc_)) return;
+        if (!started_ || std::filesystem::exists(rc_)) return;
         const auto parsed = nlohmann::json::parse(read_file(control_), nullptr, false);
         if (parsed.is_object() && parsed.contains("pid"))
             ::kill(parsed["pid"].get<pid_t>(), SIGTERM);
@@ -91,28 +112,27 @@ class WindowProgram {
     WindowProgram& operator=(const WindowProgram&) = delete;
 
     bool started() const { return started_; }
+    const std::filesystem::path& control_file() const { return control_; }
     std::string log() const { return read_file(out_); }
 
-    // A request; the answer, or null when there was none (the program quit).
+    // A request; the answer, or a discarded value when there was none.
     nlohmann::json ui(const std::string& args) const {
-        const auto result =
-            run_command(shell_quote(cli_.string()) + " ui --control " +
-                        shell_quote(control_.string()) + " " + args + " 2>/dev/null");
+        const auto result = run_command(
+            shell_quote(
+                (std::filesystem::path(KV_BINARY_DIR) / "apps/orvane-cli/mirvel-cli").string()) +
+            " ui --control " + shell_quote(control_.string()) + " " + args + " 2>/dev/null");
         return nlohmann::json::parse(result.output, nullptr, false);
     }
-    std::string notice() const {
-        const auto state = ui("ui.state");
-        return state.is_object() && state["notice"].is_string() ? state["notice"].get<std::string>()
-                                                                : "";
+    nlohmann::json state() const { return ui("ui.state"); }
+    // A request with its exit status and everything it printed.
+    CommandResult call(const std::string& args) const {
+        return run_command(
+            shell_quote(
+                (std::filesystem::path(KV_BINARY_DIR) / "apps/orvane-cli/mirvel-cli").string()) +
+            " ui --control " + shell_quote(control_.string()) + " " + args + " 2>&1");
     }
-    // The environment that reaches the program's display ("DISPLAY=... XAUTHORITY=...").
-    std::string display_env() const {
-        std::ifstream in(display_);
-        std::string display, authority;
-        std::getline(in, display);
-        std::getline(in, authority);
-        return "DISPLAY=" + shell_quote(display) + " XAUTHORITY=" + shell_quote(authority);
-    }
+
+    // Waits for the program to end after ui.quit; false when it did not.
     bool ended() const {
         return wait_for(
             [&] { return std::filesystem::exists(rc_) && std::filesystem::file_size(rc_) > 0; },
@@ -120,8 +140,18 @@ class WindowProgram {
     }
     std::string exit_status() const { return read_file(rc_); }
 
+    // The environment that reaches the program's display
+    // ("DISPLAY=... XAUTHORITY=..."), for tools such as xclip.
+    std::string display_env() const {
+        std::ifstream in(display_);
+        std::string display, authority;
+        std::getline(in, display);
+        std::getline(in, authority);
+        return "DISPLAY=" + shell_quote(display) + " XAUTHORITY=" + shell_quote(authority);
+    }
+
   private:
-    std::filesystem::path cli_, control_, out_, rc_, display_;
+    std::filesystem::path control_, out_, rc_, display_;
     bool started_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "desktop-ui/app/status.h"
+#include "desktop-ui/panels/rail_model.h"
 #include "desktop-ui/view/app_view.h"
 #include "desktop-ui/view/autosave.h"
 #include "logging/log.h"
@@ -311,6 +312,19 @@ tl::expected<DocId, std::string> add_document_tab(AppState& state, std::string n
         mode = state.settings.default_mode;
         state.left_panel_open = true;
         state.workspace.pending_activations.push_back(PanelId::tools);
+    }
+    if (activate) {
+        // The side panel the new document's content asks for (comments, else
+        // bookmarks). The catalogue's page mode is not read yet.
+        const auto& s = state.documents.back().doc.inspection;
+        PanelContent content;
+        for (const auto& c : s.comments) content.top_level_comments += c.in_reply_to ? 0 : 1;
+        content.bookmarks = s.outline.size();
+        content.pages = s.pages.size();
+        content.fields = s.fields.size();
+        content.layers = s.layers.size();
+        content.attachments = s.attachments.size();
+        open_panel_for_new_document(state.workspace, content, PageModeRequest::None);
     }
     return id;
 }

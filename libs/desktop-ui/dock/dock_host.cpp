@@ -1,5 +1,6 @@
 #include "desktop-ui/dock/dock_host.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "desktop-ui/dock_request.h"
@@ -18,8 +19,17 @@ std::string filled(std::string_view english, std::string_view error) {
     return fill_placeholders(tr(english), {{"error", error}});
 }
 
-// Makes the tools panel and the inspector present or absent as the settings say.
+// Makes the tools panel and the inspector present or absent as the settings
+// say.
 WorkspaceResult match_panel_flags(AppState& state, Workspace& workspace) {
+    // A side panel chosen (rail, View menu) while the inspector is closed
+    // brings the inspector back to show it.
+    const auto& wanted = state.workspace.pending_activations;
+    if (state.workspace.side_panel && !state.settings.docking_right &&
+        std::find(wanted.begin(), wanted.end(), PanelId::inspector) != wanted.end()) {
+        state.settings.docking_right = *state.workspace.side_panel;
+        state.settings.right_panel_closed = false;
+    }
     if (auto r = set_panel_visible(workspace, PanelId::tools, state.settings.docking_left_open); !r)
         return r;
     return set_panel_visible(workspace, PanelId::inspector,

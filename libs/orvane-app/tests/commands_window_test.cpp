@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 using kv::testsupport::read_file;
 using kv::testsupport::run_command;
 using kv::testsupport::shell_quote;
+
 using kv::testsupport::wait_for;
 
 // Page count and each page's /Rotate as qpdf reads the file.
@@ -39,11 +40,18 @@ std::vector<int> qpdf_rotations(const fs::path& file) {
     return rotations;
 }
 
-// One run of the program on a document, driven through mirvel-cli.
+// One run of the program on a document; the file dialog is a script in
+// dir/bin that answers with the prepared path.
 class Program : public kv::testsupport::WindowProgram {
   public:
     Program(const fs::path& dir, const fs::path& document, const std::string& name)
-        : WindowProgram(KV_BINARY_DIR, dir, document, name) {}
+        : WindowProgram(dir, {document}, name,
+                        "PATH=" + shell_quote((dir / "bin").string()) + ":\"$PATH\"") {}
+    std::string notice() const {
+        const auto state = ui("ui.state");
+        return state.is_object() && state["notice"].is_string() ? state["notice"].get<std::string>()
+                                                                : "";
+    }
 };
 
 TEST(CommandsWindow, RotateUndoSaveAsThroughThePickerReopenAndQuitAsking) {
@@ -55,7 +63,9 @@ TEST(CommandsWindow, RotateUndoSaveAsThroughThePickerReopenAndQuitAsking) {
     if (run_command("command -v qpdf").exit_status != 0) GTEST_SKIP() << "qpdf is not installed";
 
     const fs::path dir = kv::testsupport::fresh_temp_dir("kv-commands-window");
-    fs::create_directories(dir / "bin");
+    for (const char* sub : {"home", "config", "data", "run", "bin"})
+        fs::create_directories(dir / sub);
+    fs::permissions(dir / "run", fs::perms::owner_all);
     const fs::path answer = dir / "answer.txt";
     {
         std::ofstream picker(dir / "bin/zenity");

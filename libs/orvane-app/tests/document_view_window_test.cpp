@@ -72,7 +72,7 @@ TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
     const fs::path dir = kv::testsupport::fresh_temp_dir("kv-view-window");
     const fs::path pdf = dir / "six.pdf";
     std::ofstream(pdf, std::ios::binary) << six_pages();
-    const kv::testsupport::WindowProgram app(KV_BINARY_DIR, dir, pdf, "view");
+    const kv::testsupport::WindowProgram app(dir, {pdf}, "view");
     ASSERT_TRUE(app.started()) << app.log();
     auto ui = [&](const std::string& args) {
         const auto answer = app.ui(args);

@@ -83,7 +83,7 @@ TEST(PageToolsWindow, DragSelectsAWordAndCtrlCCopiesItsExtractedText) {
     ASSERT_EQ(expected, word);
 
     const fs::path dir = kv::testsupport::fresh_temp_dir("kv-page-tools-window");
-    const kv::testsupport::WindowProgram app(KV_BINARY_DIR, dir, pdf, "tools");
+    const kv::testsupport::WindowProgram app(dir, {pdf}, "tools");
     ASSERT_TRUE(app.started()) << app.log();
 
     // Where the first page stands on the screen.
@@ -151,7 +151,7 @@ TEST(PageToolsWindow, DragSelectsAWordAndCtrlCCopiesItsExtractedText) {
     // A click inside the link's rectangle on the first page goes to the third.
     const fs::path linked = dir / "linked.pdf";
     std::ofstream(linked, std::ios::binary) << linked_pages();
-    const kv::testsupport::WindowProgram links(KV_BINARY_DIR, dir, linked, "links");
+    const kv::testsupport::WindowProgram links(dir, {linked}, "links");
     ASSERT_TRUE(links.started()) << links.log();
     nlohmann::json first_rect;
     ASSERT_TRUE(wait_for(

@@ -117,6 +117,7 @@ Rect draw_chrome_top(AppState& state, ChromeMemory& memory, const ChromeServices
     in.closed_count = memory.closed_tab_paths.size();
     in.theme = static_cast<std::uint8_t>(state.settings.theme);
     in.right_to_left = rtl;
+    in.window = services.window_control;
     const auto tabs = draw_tab_strip(memory.tabs, in, tr, tree);
     ImGui::End();
     y += kTabStripHeight;

@@ -46,6 +46,9 @@ struct ChromeServices {
     // Window commands of the custom title bar.
     std::function<void()> start_window_move;
     std::function<void()> toggle_maximised;
+    // The window's minimise, maximise and close for the caption buttons;
+    // none: the window system draws its own frame.
+    desktop_ui::WindowControl* window_control = nullptr;
     std::function<void(desktop_ui::AppState&, desktop_ui::DocId)>
         drop_snapshot;  // default: the view's
     std::function<std::optional<std::string>(std::string_view)> reveal_in_file_manager;

@@ -1,11 +1,14 @@
 #include "ui-imgui/menus/tab_strip_view.h"
 
 #include <algorithm>
+#include <array>
 
 #include "desktop-ui/menus/shortcut_label.h"
 #include "desktop-ui/translate.h"
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "ui-imgui/chrome/window_frame.h"
+#include "ui-imgui/look/theme.h"
 #include "ui-imgui/menus/item_node.h"
 
 namespace ui_imgui {
@@ -16,6 +19,8 @@ namespace {
 
 constexpr float kIconSize = 28.0F;
 constexpr float kButtonHeight = 30.0F;
+constexpr std::array kCaptions{chrome::CaptionButton::Minimize, chrome::CaptionButton::Maximize,
+                               chrome::CaptionButton::Close};
 
 Rect last_rect() {
     const ImVec2 a = ImGui::GetItemRectMin();
@@ -76,6 +81,7 @@ class StripPainter {
         room.available = width - kIconSize - kTabSpacing;
         room.community_width = ImGui::CalcTextSize(std::string(tr_.tr("Community")).c_str()).x;
         room.open_width = ImGui::CalcTextSize(std::string(tr_.tr("Open")).c_str()).x;
+        room.end_caption_buttons = in_.window ? kCaptions.size() : 0;
         area_ = tab_area_width(room);
         for (const auto& t : in_.tabs)
             natural_.push_back(ImGui::CalcTextSize(t.title.c_str()).x + 64);
@@ -296,6 +302,7 @@ class StripPainter {
             add_item_node(tree_, "Button", community, false);
         };
         if (rtl_) {
+            captions();
             theme_btn();
             ImGui::SameLine();
             shortcuts_btn();
@@ -307,7 +314,22 @@ class StripPainter {
             shortcuts_btn();
             ImGui::SameLine();
             theme_btn();
+            captions();
         }
+    }
+
+    // Minimise, maximise and close at the row's outer end.
+    void captions() {
+        if (!in_.window) return;
+        if (!rtl_) ImGui::SameLine(0, 10);
+        chrome::CaptionLabels labels;
+        labels.minimize = std::string(tr_.tr("Minimize"));
+        labels.maximize = std::string(tr_.tr("Maximize"));
+        labels.restore = std::string(tr_.tr("Restore"));
+        labels.close = std::string(tr_.tr("Close"));
+        chrome::caption_buttons(*in_.window, kCaptions, labels,
+                                chrome::caption_colours(look::current_theme()), tree_);
+        if (rtl_) ImGui::SameLine(0, 10);
     }
 
     TabStripMemory& memory_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desktop-ui/control/widget_tree.h"
+#include "desktop-ui/dock/window_control.h"
 #include "desktop-ui/menus/tab_actions.h"
 #include "desktop-ui/menus/tab_strip.h"
 
@@ -38,6 +39,8 @@ struct TabStripInput {
     size_t closed_count = 0;
     std::uint8_t theme = 0;
     bool right_to_left = false;
+    // The window's caption buttons end the row (an undecorated window).
+    desktop_ui::WindowControl* window = nullptr;
 };
 
 struct TabStripMemory {

@@ -161,6 +161,7 @@ void bookmark_tree_node(const BookmarkTreeStyle& style, std::span<const std::str
                 row, row_id, &hovered, &held,
                 ImGuiButtonFlags_PressedOnClickRelease | ImGuiButtonFlags_PressedOnDoubleClick);
         const bool double_clicked = hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+        look::record_widget(row_id, {"TreeItem", node.title, row.Min, row.Max});
         const auto anim = look::chrome_button_anim(row_id, hovered, held);
         ImDrawList* dl = ImGui::GetWindowDrawList();
         const ImU32 fill = chrome::mix_colour(

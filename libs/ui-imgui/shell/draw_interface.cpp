@@ -13,6 +13,8 @@
 #include "desktop-ui/view/app_view.h"
 #include "desktop-ui/view/render_demands.h"
 #include "ui-imgui/look/status_toast.h"
+#include "ui-imgui/outline/bookmark_panel_body.h"
+#include "ui-imgui/panels/panels_frame.h"
 #include "ui-imgui/shell/open_dialog.h"
 #include "ui-imgui/view/doc_scroll_area.h"
 
@@ -28,6 +30,12 @@ constexpr float kToolsWidth = 272.0F;
 constexpr float kInspectorWidth = 330.0F;
 // How soon a frame comes again while a drawn page waits for its image.
 constexpr double kPageWaitSeconds = 0.05;
+// The side panel rail beside a document.
+constexpr float kRailWidth = 48.0F;
+
+bool inspector_shown(const AppState& state) {
+    return state.workspace.side_panel.has_value() && !state.settings.right_panel_closed;
+}
 
 WidgetNode node(const char* role, std::string label, bool clickable = true) {
     WidgetNode n;
@@ -83,13 +91,6 @@ void draw_document_view(AppState& state, ShellFrame& frame, std::size_t tab, ImV
     frame.tree.add(widget_id("kv-document-view"), std::move(page));
 }
 
-void draw_home_page(ShellFrame& frame, ImVec2 min) {
-    ImGui::SetCursorScreenPos(ImVec2(min.x + 32, min.y + 32));
-    ImGui::TextUnformatted(std::string(desktop_ui::tr("Open a PDF to get started")).c_str());
-    frame.tree.add(widget_id("kv-home"),
-                   node("Label", std::string(desktop_ui::tr("Open a PDF to get started")), false));
-}
-
 std::string side_panel_title(const AppState& state) {
     if (!state.workspace.side_panel) return std::string(desktop_ui::tr("Inspector"));
     return std::string(desktop_ui::tr(desktop_ui::side_panel_label(*state.workspace.side_panel)));
@@ -120,16 +121,27 @@ void draw_dock_panel_body(AppState& state, ShellFrame& frame, PanelId panel, ImV
     switch (panel) {
         case PanelId::canvas:
             draw->AddRectFilled(min, max, colours.canvas);
-            if (state.active_tab && *state.active_tab < state.tabs.size() && frame.view) {
-                draw_document_tab(state, *frame.view, frame.tree, frame.window, *state.active_tab,
-                                  min, max);
-            } else if (state.active_tab && *state.active_tab < state.tabs.size()) {
-                draw_document_view(state, frame, *state.active_tab, min, max);
+            if (state.active_tab && *state.active_tab < state.tabs.size()) {
+                // The rail takes a strip at the trailing edge; the page the rest.
+                const bool rtl = desktop_ui::current_locale().right_to_left;
+                const float rail = std::min(kRailWidth, std::max(0.0F, max.x - min.x));
+                const ImVec2 page_min(rtl ? min.x + rail : min.x, min.y);
+                const ImVec2 page_max(rtl ? max.x : max.x - rail, max.y);
+                if (frame.view) {
+                    draw_document_tab(state, *frame.view, frame.tree, frame.window,
+                                      *state.active_tab, page_min, page_max);
+                } else {
+                    draw_document_view(state, frame, *state.active_tab, page_min, page_max);
+                }
+                panels::draw_rail_area(state, ImVec2(rtl ? min.x : max.x - rail, min.y),
+                                       ImVec2(rtl ? min.x + rail : max.x, max.y),
+                                       inspector_shown(state));
             } else if (state.combine_open && state.combine_showing) {
                 ImGui::SetCursorScreenPos(ImVec2(min.x + 32, min.y + 32));
                 ImGui::TextUnformatted(std::string(desktop_ui::tr("Combine files")).c_str());
             } else {
-                draw_home_page(frame, min);
+                panels::draw_home_area(state, min, max,
+                                       [&](double s) { frame.window.request_repaint(s); });
             }
             break;
         case PanelId::tools: {
@@ -151,9 +163,15 @@ void draw_dock_panel_body(AppState& state, ShellFrame& frame, PanelId panel, ImV
             draw->AddRectFilled(min, max, colours.panel);
             draw->AddRect(min, max, colours.border, 0.0F, 0, 1.0F);
             const std::string title = side_panel_title(state);
-            ImGui::SetCursorScreenPos(ImVec2(min.x + 14, min.y + 12));
-            ImGui::TextUnformatted(title.c_str());
             frame.tree.add(widget_id("kv-inspector-panel"), node("Heading", title, false));
+            panels::draw_inspector_area(
+                state, min, max,
+                [&state](desktop_ui::SidePanel kind, desktop_ui::AppDocument& document,
+                         panels::InspectorSlots& slots, std::string_view query) {
+                    const auto* view = desktop_ui::active_view(state);
+                    return outline::bookmark_panel_body(kind, document, slots, query,
+                                                        view ? view->current_page : 0);
+                });
             break;
         }
     }
@@ -282,8 +300,7 @@ void draw_interface(AppState& state, ShellFrame& frame) {
     const ImVec2 area_max(area.x1, area.y1);
     const float width = area.width();
     const bool tools = state.left_panel_open;
-    const bool inspector =
-        state.workspace.side_panel.has_value() && !state.settings.right_panel_closed;
+    const bool inspector = inspector_shown(state);
     const float tools_right = tools ? area.x0 + std::min(kToolsWidth, width * 0.3F) : area.x0;
     const float inspector_left =
         inspector ? std::max(tools_right, area.x1 - std::min(kInspectorWidth, width * 0.3F))

@@ -10,10 +10,12 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "testsupport/commands.h"
 #include "testsupport/files.h"
+#include "testsupport/window_program.h"
 #include "ui-imgui/look/palette.h"
 
 namespace ui_imgui::look {
@@ -25,22 +27,7 @@ using kv::testsupport::run_command;
 using kv::testsupport::shell_quote;
 using nlohmann::json;
 
-// Leaks inside the display's OpenGL and X libraries are theirs, not ours; the
-// software driver stays loaded so that they can be attributed.
-constexpr const char* kSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-constexpr const char* kThirdPartyLeaks =
-    "leak:libGLX_mesa\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:swrast_dri\nleak:"
-    "libLLVM\nleak:libX11\nleak:libxcb\nleak:libglapi\nleak:libdrm\nleak:libEGL\n"
-    "leak:_XlcDefaultLoader\nleak:libdbus\nleak:libglfw\n";
-
-bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ready();
-}
+using kv::testsupport::wait_for;
 
 struct Shot {
     int width = 0, height = 0;
@@ -103,53 +90,28 @@ std::string hex(Rgba c) {
 // (the settings record's JSON), driven through `mirvel-cli ui`.
 class Program {
   public:
-    Program(const std::string& name, const std::string& settings) {
-        const fs::path program = fs::path(KV_BINARY_DIR) / "apps/orvane/KelvoraPDF";
-        cli_ = fs::path(KV_BINARY_DIR) / "apps/orvane-cli/mirvel-cli";
+    Program(const std::string& name, const std::string& settings)
+        : dir_(kv::testsupport::fresh_temp_dir(name)) {
         const fs::path pdf = fs::path(KV_TESTDATA_DIR) / "pdf20examples/Simple PDF 2.0 file.pdf";
-        dir_ = kv::testsupport::fresh_temp_dir(name);
-        for (const char* sub : {"home", "config/KelvoraPDF", "data", "run"})
-            fs::create_directories(dir_ / sub);
-        fs::permissions(dir_ / "run", fs::perms::owner_all);
+        fs::create_directories(dir_ / "config/KelvoraPDF");
         std::ofstream(dir_ / "config/KelvoraPDF/storage.json") << json{{"orvane", settings}}.dump();
-        std::ofstream(dir_ / "lsan.supp") << kThirdPartyLeaks;
-        control_ = dir_ / "control.json";
-        const std::string env =
-            "HOME=" + shell_quote((dir_ / "home").string()) +
-            " XDG_CONFIG_HOME=" + shell_quote((dir_ / "config").string()) +
-            " XDG_DATA_HOME=" + shell_quote((dir_ / "data").string()) +
-            " XDG_RUNTIME_DIR=" + shell_quote((dir_ / "run").string()) + " KV_NO_SPLASH=1" +
-            " LSAN_OPTIONS=suppressions=" + shell_quote((dir_ / "lsan.supp").string()) +
-            (fs::exists(kSoftwareDriver)
-                 ? std::string(" LD_PRELOAD=") + kSoftwareDriver +
-                       " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
-                 : std::string());
-        const std::string start =
-            "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
-            shell_quote(program.string()) + " --control " + shell_quote(control_.string()) + " " +
-            shell_quote(pdf.string()) + " >" + shell_quote((dir_ / "out.txt").string()) +
-            " 2>&1; echo $? >" + shell_quote((dir_ / "rc.txt").string()) + ") &";
-        started_ = std::system(start.c_str()) == 0;
-        ready_ = started_ &&
-                 wait_for([&] { return fs::exists(control_) && fs::file_size(control_) > 0; },
-                          std::chrono::seconds(60));
+        program_.emplace(dir_, std::vector<fs::path>{pdf});
+        started_ = ready_ = program_->started();
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     bool ready() const { return ready_; }
-    std::string log() const { return read_file(dir_ / "out.txt"); }
+    std::string log() const { return program_->log(); }
 
     // Quits and checks the program ended cleanly.
     void quit() {
         if (!started_) return;
         started_ = false;
         call("ui.quit");
-        EXPECT_TRUE(wait_for(
-            [&] { return fs::exists(dir_ / "rc.txt") && fs::file_size(dir_ / "rc.txt") > 0; },
-            std::chrono::seconds(60)));
+        EXPECT_TRUE(program_->ended());
         const std::string text = log();
-        EXPECT_EQ(read_file(dir_ / "rc.txt"), "0\n") << text;
+        EXPECT_EQ(program_->exit_status(), "0\n") << text;
         for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
             EXPECT_EQ(text.find(report), std::string::npos) << text;
     }
@@ -162,8 +124,7 @@ class Program {
         std::string output;
     };
     Reply call(const std::string& args) {
-        const auto result = run_command(shell_quote(cli_.string()) + " ui --control " +
-                                        shell_quote(control_.string()) + " " + args + " 2>&1");
+        const auto result = program_->call(args);
         return {result.exit_status == 0, json::parse(result.output, nullptr, false), result.output};
     }
     json ui(const std::string& args) {
@@ -186,7 +147,8 @@ class Program {
     }
 
   private:
-    fs::path dir_, control_, cli_;
+    fs::path dir_;
+    std::optional<kv::testsupport::WindowProgram> program_;
     bool started_ = false, ready_ = false;
 };
 

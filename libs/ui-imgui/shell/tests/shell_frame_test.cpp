@@ -6,6 +6,7 @@
 #include "desktop-ui/frame/tests/test_documents.h"
 #include "desktop-ui/frame/update_frame.h"
 #include "ui-imgui/input/imgui_input.h"
+#include "ui-imgui/look/look_context.h"
 #include "ui-imgui/shell/draw_interface.h"
 
 namespace ui_imgui {
@@ -45,6 +46,7 @@ struct Shell {
         ImGuiFrameContext context(window, settings, {});
         desktop_ui::update_frame(state, context);
         tree.begin_frame();
+        look::set_widget_tree(&tree);
         ShellFrame shell{tree, settings, window, chrome, services, {}};
         draw_interface(state, shell);
         ImGui::Render();
@@ -72,7 +74,8 @@ TEST(ShellFrame, HomePageThenTheOpenedDocumentsTabAndTheToast) {
     Shell shell;
     desktop_ui::AppState state;
     auto snap = shell.frame(state);
-    EXPECT_TRUE(shell.find(snap, "Label", "Open a PDF to get started"));
+    // The home page: its open-file card.
+    EXPECT_TRUE(shell.find(snap, "Button", "Open file"));
     ASSERT_TRUE(shell.find(snap, "Tab", "Home"));
     EXPECT_EQ(shell.find(snap, "Tab", "Home")->selected, true);
     EXPECT_EQ(shell.settings.fonts_wanted, 0);
