@@ -55,7 +55,10 @@ class WindowProgram {
     WindowProgram(const std::filesystem::path& dir,
                   const std::vector<std::filesystem::path>& documents,
                   const std::string& name = "program", const std::string& extra_env = {})
-        : control_(dir / (name + ".json")), out_(dir / (name + ".out")), rc_(dir / (name + ".rc")) {
+        : control_(dir / (name + ".json")),
+          out_(dir / (name + ".out")),
+          rc_(dir / (name + ".rc")),
+          display_(dir / (name + ".display")) {
         namespace fs = std::filesystem;
         for (const char* sub : {"home", "config", "data", "run"}) fs::create_directories(dir / sub);
         fs::permissions(dir / "run", fs::perms::owner_all);
@@ -82,12 +85,16 @@ class WindowProgram {
                  : std::string());
         std::string files;
         for (const auto& d : documents) files += " " + shell_quote(d.string());
-        const std::string start =
-            "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
-            shell_quote((fs::path(KV_BINARY_DIR) / "apps/orvane/KelvoraPDF").string()) +
-            " --control " + shell_quote(control_.string()) + files + " >" +
-            shell_quote(out_.string()) + " 2>&1; echo $? >" + shell_quote(rc_.string()) +
-            ") >/dev/null 2>&1 &";
+        // The display and its authority file are written down before the
+        // program starts, for tools run against the same display (xclip).
+        const std::string inner =
+            "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" >" + shell_quote(display_.string()) +
+            "; exec " + shell_quote((fs::path(KV_BINARY_DIR) / "apps/orvane/KelvoraPDF").string()) +
+            " --control " + shell_quote(control_.string()) + files;
+        const std::string start = "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' sh -c " +
+                                  shell_quote(inner) + " >" + shell_quote(out_.string()) +
+                                  " 2>&1; echo $? >" + shell_quote(rc_.string()) +
+                                  ") >/dev/null 2>&1 &";
         started_ = std::system(start.c_str()) == 0 &&
                    wait_for([&] { return fs::exists(control_) && fs::file_size(control_) > 0; },
                             std::chrono::seconds(60));
@@ -133,8 +140,18 @@ class WindowProgram {
     }
     std::string exit_status() const { return read_file(rc_); }
 
+    // The environment that reaches the program's display
+    // ("DISPLAY=... XAUTHORITY=..."), for tools such as xclip.
+    std::string display_env() const {
+        std::ifstream in(display_);
+        std::string display, authority;
+        std::getline(in, display);
+        std::getline(in, authority);
+        return "DISPLAY=" + shell_quote(display) + " XAUTHORITY=" + shell_quote(authority);
+    }
+
   private:
-    std::filesystem::path control_, out_, rc_;
+    std::filesystem::path control_, out_, rc_, display_;
     bool started_ = false;
 };
 

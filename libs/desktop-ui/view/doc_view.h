@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +24,10 @@
 #include "desktop-ui/view/view_enums.h"
 #include "desktop-ui/view/view_types.h"
 #include "engine/document_edit.h"
+
+namespace desktop_ui::page_tools {
+struct PageToolsState;
+}
 
 namespace desktop_ui::view {
 
@@ -126,6 +131,10 @@ struct DocView {
     std::optional<SelectedComment> selected_comment;
     std::optional<std::vector<std::string>> selected_fields;
     std::optional<std::vector<Quad>> replacement_target;
+    // What the page tools (selection clicks, image pick, rectangle drags,
+    // link slots) keep between frames; made by the canvas on first use. Held
+    // by pointer because the tools' own headers build on this one.
+    std::shared_ptr<page_tools::PageToolsState> page_tools;
 
     // Find.
     bool find_open = false;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <signal.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +17,7 @@
 #include "testsupport/commands.h"
 #include "testsupport/files.h"
 #include "testsupport/pdf_builder.h"
+#include "testsupport/window_program.h"
 
 namespace {
 
@@ -26,23 +25,7 @@ namespace fs = std::filesystem;
 using kv::testsupport::read_file;
 using kv::testsupport::run_command;
 using kv::testsupport::shell_quote;
-
-// As in the window test: leaks of the display's libraries are theirs.
-constexpr const char* kSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-constexpr const char* kThirdPartyLeaks =
-    "leak:libGLX_mesa\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:swrast_dri\nleak:"
-    "libLLVM\nleak:libX11\n"
-    "leak:libxcb\nleak:libglapi\nleak:libdrm\nleak:libEGL\nleak:_XlcDefaultLoader\nleak:"
-    "libdbus\nleak:libglfw\n";
-
-bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ready();
-}
+using kv::testsupport::wait_for;
 
 // Six pages, each with a black bar across its top half and a line of text;
 // only the fourth page's text holds the word "Kelvin".
@@ -87,49 +70,14 @@ TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
         GTEST_SKIP() << "xvfb-run is not installed";
 
     const fs::path dir = kv::testsupport::fresh_temp_dir("kv-view-window");
-    for (const char* sub : {"home", "config", "data", "run"}) fs::create_directories(dir / sub);
-    fs::permissions(dir / "run", fs::perms::owner_all);
-    std::ofstream(dir / "lsan.supp") << kThirdPartyLeaks;
     const fs::path pdf = dir / "six.pdf";
     std::ofstream(pdf, std::ios::binary) << six_pages();
-    const fs::path control = dir / "control.json";
-    const fs::path out = dir / "out.txt";
-    const fs::path rc = dir / "rc.txt";
-    const std::string env =
-        "HOME=" + shell_quote((dir / "home").string()) +
-        " XDG_CONFIG_HOME=" + shell_quote((dir / "config").string()) +
-        " XDG_DATA_HOME=" + shell_quote((dir / "data").string()) +
-        " XDG_RUNTIME_DIR=" + shell_quote((dir / "run").string()) + " KV_NO_SPLASH=1" +
-        " LSAN_OPTIONS=suppressions=" + shell_quote((dir / "lsan.supp").string()) +
-        (fs::exists(kSoftwareDriver)
-             ? std::string(" LD_PRELOAD=") + kSoftwareDriver +
-                   " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
-             : std::string());
-    const std::string start = "(" + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                              shell_quote(program.string()) + " --control " +
-                              shell_quote(control.string()) + " " + shell_quote(pdf.string()) +
-                              " >" + shell_quote(out.string()) + " 2>&1; echo $? >" +
-                              shell_quote(rc.string()) + ") >/dev/null 2>&1 &";
-    ASSERT_EQ(std::system(start.c_str()), 0);
-    // A failed check must not leave the program running: end it by the
-    // process id its control file names.
-    struct StopProgram {
-        fs::path control, rc;
-        ~StopProgram() {
-            if (fs::exists(rc)) return;
-            const auto parsed = nlohmann::json::parse(read_file(control), nullptr, false);
-            if (parsed.is_object() && parsed.contains("pid"))
-                ::kill(parsed["pid"].get<pid_t>(), SIGTERM);
-        }
-    } stop{control, rc};
-    ASSERT_TRUE(wait_for([&] { return fs::exists(control) && fs::file_size(control) > 0; },
-                         std::chrono::seconds(60)))
-        << read_file(out);
+    const kv::testsupport::WindowProgram app(dir, {pdf}, "view");
+    ASSERT_TRUE(app.started()) << app.log();
     auto ui = [&](const std::string& args) {
-        const auto result = run_command(shell_quote(cli.string()) + " ui --control " +
-                                        shell_quote(control.string()) + " " + args + " 2>&1");
-        EXPECT_EQ(result.exit_status, 0) << args << ": " << result.output;
-        return nlohmann::json::parse(result.output, nullptr, false);
+        const auto answer = app.ui(args);
+        EXPECT_TRUE(answer.is_object()) << args;
+        return answer;
     };
 
     // The first pages stand one under another in the scroll area.
@@ -188,11 +136,9 @@ TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
 
     const auto quit = ui("ui.quit");
     EXPECT_EQ(quit["quitting"], true) << quit.dump();
-    ASSERT_TRUE(
-        wait_for([&] { return fs::exists(rc) && fs::file_size(rc) > 0; }, std::chrono::seconds(60)))
-        << read_file(out);
-    const std::string log = read_file(out);
-    EXPECT_EQ(read_file(rc), "0\n") << log;
+    ASSERT_TRUE(app.ended()) << app.log();
+    const std::string log = app.log();
+    EXPECT_EQ(app.exit_status(), "0\n") << log;
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "ERROR"}) {
         EXPECT_EQ(log.find(report), std::string::npos) << log;
     }

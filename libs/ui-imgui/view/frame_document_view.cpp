@@ -346,6 +346,7 @@ DocumentViewOutcome document_view(desktop_ui::AppState& state, std::size_t tab,
     canvas.text_editing = text_editing;
     canvas.selects_text =
         dv::tool_selects_text(in.tools.active_tool, in.tools.active_tool_kind, form_filling);
+    canvas.tool = in.tools.active_tool;
     canvas.permissions = dv::canvas_permissions(
         in.security.engine_open,
         dv::CanvasSecurity{in.security.restrictions_in_force, in.security.permissions});

@@ -57,6 +57,7 @@ struct CanvasFrame {
     bool form_filling = false;
     bool text_editing = false;
     bool selects_text = true;
+    std::uint8_t tool = 0;  // the active tool, as the frame numbers tools
     desktop_ui::view::CanvasPermissions permissions;
 };
 

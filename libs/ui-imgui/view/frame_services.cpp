@@ -1,7 +1,9 @@
 #include "ui-imgui/view/frame_services.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/translate.h"
@@ -15,9 +17,41 @@ namespace ui_imgui {
 
 namespace dv = desktop_ui::view;
 
+FrameClipboard::~FrameClipboard() {
+    if (!ImGui::GetCurrentContext()) return;
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.ClipboardUserData != this) return;
+    io.ClipboardUserData = nullptr;
+    io.SetClipboardTextFn = nullptr;
+    io.GetClipboardTextFn = nullptr;
+}
+
+void FrameClipboard::install() {
+    ImGuiIO& io = ImGui::GetIO();
+    if (tried_ || io.ClipboardUserData) return;
+    tried_ = true;
+    auto opened = platform::open_x11_clipboard();
+    if (!opened) return;
+    system_ = std::move(*opened);
+    io.ClipboardUserData = this;
+    io.SetClipboardTextFn = [](void* data, const char* text) {
+        auto* self = static_cast<FrameClipboard*>(data);
+        self->text_ = text ? text : "";
+        const std::vector<std::uint8_t> bytes(self->text_.begin(), self->text_.end());
+        platform::ClipboardOffer offer;
+        for (const char* format : {"UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT"})
+            offer.formats.emplace_back(format, bytes);
+        (void)self->system_->offer(std::move(offer));
+    };
+    io.GetClipboardTextFn = [](void* data) -> const char* {
+        return static_cast<FrameClipboard*>(data)->text_.c_str();
+    };
+}
+
 void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& services,
                        desktop_ui::WidgetTreeBuilder& tree, WindowPort& window, std::size_t tab,
                        ImVec2 min, ImVec2 max) {
+    services.clipboard.install();
     const ImGuiIO& io = ImGui::GetIO();
     const float ppp = io.DisplayFramebufferScale.x > 0 ? io.DisplayFramebufferScale.x : 1.0f;
     // The per-frame update pumps the render cache; drawing only shows it.
@@ -34,8 +68,22 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
     ImGui::BeginChild(id.c_str(), {max.x - min.x, max.y - min.y}, false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                           ImGuiWindowFlags_NoBackground);
-    const DocumentViewOutcome out = document_view(state, tab, in, services.hooks, services.prompts);
+    FrameHooks hooks = services.hooks;
+    if (!hooks.page_canvas) {
+        const std::uint32_t max_texture =
+            services.textures ? services.textures->max_texture_side() : 4096;
+        hooks.page_canvas = document_page_canvas(state, tab, services.canvas, ppp, max_texture,
+                                                 [] { return ImGui::GetTime(); });
+    }
+    const DocumentViewOutcome out = document_view(state, tab, in, hooks, services.prompts);
     ImGui::EndChild();
+    // The organise grid's copy, cut and paste go through the commands.
+    if (out.page_command != dv::PageCommand::None && state.hooks.run_command) {
+        const char* command = out.page_command == dv::PageCommand::Copy  ? "page.copy"
+                              : out.page_command == dv::PageCommand::Cut ? "page.cut"
+                                                                         : "page.paste";
+        state.hooks.run_command(state, command);
+    }
     draw_link_prompts(state, services);
     if (out.repaint_after) window.request_repaint(*out.repaint_after);
 

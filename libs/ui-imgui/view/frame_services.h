@@ -7,19 +7,44 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/view/frame_links.h"
 #include "desktop-ui/view/texture_manager.h"
+#include "platform/clipboard_x11.h"
 #include "ui-imgui/shell/window_port.h"
+#include "ui-imgui/view/frame_canvas.h"
 #include "ui-imgui/view/frame_document_view.h"
 
 namespace ui_imgui {
 
+// Copied text on the X display's clipboard, for a window that supplies no
+// clipboard of its own (the toolkit would otherwise keep the text to itself).
+// Installed into the current toolkit context; removed again on destruction.
+class FrameClipboard {
+  public:
+    FrameClipboard() = default;
+    FrameClipboard(const FrameClipboard&) = delete;
+    FrameClipboard& operator=(const FrameClipboard&) = delete;
+    ~FrameClipboard();
+    // Once per context: takes over the toolkit's clipboard when nobody did.
+    void install();
+
+  private:
+    std::unique_ptr<platform::SystemClipboard> system_;
+    std::string text_;
+    bool tried_ = false;
+};
+
 struct DocumentViewServices {
     std::shared_ptr<desktop_ui::view::TextureManager> textures;
     desktop_ui::view::LinkPrompts prompts;
+    CanvasServices canvas;
+    FrameClipboard clipboard;
+    // An empty page canvas hook draws the pages with the page canvas and
+    // the page tools.
     FrameHooks hooks;
 };
 

@@ -1,0 +1,153 @@
+#include "ui-imgui/view/frame_canvas.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "desktop-ui/app/open_documents.h"
+#include "desktop-ui/canvas/link_run.h"
+#include "desktop-ui/canvas/select_page_tools.h"
+#include "desktop-ui/view/frame_tools.h"
+#include "ui-imgui/canvas/page_tools_draw.h"
+
+namespace ui_imgui {
+
+namespace dv = desktop_ui::view;
+namespace pt = desktop_ui::page_tools;
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+bool inside(const dv::ScreenRect& r, ImVec2 p) {
+    return p.x >= r.min_x && p.x <= r.max_x && p.y >= r.min_y && p.y <= r.max_y;
+}
+
+}  // namespace
+
+dv::LinkActivation link_activation_of(const kv::render::LinkTarget& target) {
+    using Activation = dv::LinkActivation;
+    return std::visit(
+        Overloaded{
+            [](const kv::render::Destination& d) {
+                return Activation{Activation::GoTo{d.page, pt::view_destination(d.view)}};
+            },
+            [](const std::string& uri) { return Activation{Activation::Address{uri}}; },
+            [](const kv::render::LayerStateAction& layers) {
+                return Activation{Activation::Layers{layers}};
+            },
+            [](const kv::render::RemoteGoTo& remote) {
+                Activation::LinkedPdf linked{remote.file, 0, {}};
+                if (const auto* at =
+                        std::get_if<kv::render::RemoteExplicitDestination>(&remote.destination)) {
+                    linked.page = at->page;
+                    linked.destination = pt::view_destination(at->view);
+                }
+                return Activation{std::move(linked)};
+            },
+            [](const kv::render::LinkOther& other) {
+                return Activation{Activation::Unsupported{other.action}};
+            },
+        },
+        target);
+}
+
+PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab,
+                                    CanvasServices& services, float pixels_per_point,
+                                    std::uint32_t max_texture_side, std::function<double()> clock) {
+    return [&state, tab, &services, pixels_per_point, max_texture_side, clock = std::move(clock)](
+               const PagePaint& paint, const std::vector<std::uint64_t>& pages,
+               const CanvasFrame& frame, CanvasReport& report) {
+        dv::DocView& view = *paint.view;
+        // The view's own scrolling: panning, fine wheel movement, keys.
+        const float dx = -frame.pan.x - frame.fine_scroll.x;
+        const float dy = -frame.pan.y - frame.fine_scroll.y + frame.key_scroll;
+        if (dx != 0) ImGui::SetScrollX(ImGui::GetScrollX() + dx);
+        if (dy != 0) ImGui::SetScrollY(ImGui::GetScrollY() + dy);
+
+        // One input item over the whole content, read by every page tool.
+        const bool hand = frame.tool == dv::frame_tool::kHand;
+        CanvasAreaInputs area_in;
+        area_in.content_size = {paint.layout->content_width, paint.layout->band_height};
+        area_in.hand_tool = hand;
+        ImGui::SetCursorScreenPos({paint.origin_x, paint.origin_y + paint.layout->band_top});
+        const CanvasResponse response = canvas_area(area_in);
+        // An item that wants the wheel keeps the toolkit from scrolling the
+        // area while the view scrolls by the fine movement itself.
+        if (frame.wheel_locked) ImGui::SetItemUsingMouseWheel();
+
+        CanvasMemory& memory = services.memory[view.doc_id];
+        auto requests = canvas_page_painter(memory, services.look, pixels_per_point,
+                                            max_texture_side, clock)(paint, pages);
+
+        if (!view.page_tools) view.page_tools = std::make_shared<pt::PageToolsState>();
+        pt::PageToolsState& tools = *view.page_tools;
+        tools.links = {};
+        const auto* document = desktop_ui::find_app_document(state, view.doc_id);
+        if (hand || !document) return requests;
+
+        pt::PageToolsGate gate;
+        const bool select_tool = frame.tool == dv::frame_tool::kDefault;
+        gate.selection = {frame.selects_text,
+                          frame.tool == dv::frame_tool::byte_of(desktop_ui::ToolKind::ColumnSelect),
+                          select_tool};
+        gate.links.select_tool = select_tool;
+        gate.select_tool = select_tool;
+
+        // The page tools count a click when the button comes up without a
+        // drag, as a button does.
+        const bool released_in_place =
+            response.drag_stopped && !ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left);
+        const pt::PagePointer pointer = page_pointer_from_toolkit(
+            {released_in_place, response.drag_started, response.dragging, response.drag_stopped});
+        const ImGuiIO& io = ImGui::GetIO();
+        const ImU32 text_colour = ImGui::GetColorU32(ImGuiCol_Text);
+        pt::PageCursor cursor = pt::PageCursor::Unchanged;
+        std::vector<pt::PageToolsFrame> drawn;
+        std::vector<kv::render::LinkEntry> links;
+        for (const auto& shown : view.pages_on_screen) {
+            if (shown.page >= paint.pages->size()) continue;
+            const dv::ViewPage& geometry = (*paint.pages)[shown.page];
+            links.clear();
+            for (const auto& link : document->doc.links)
+                if (link.page == shown.page) links.push_back(link);
+            pt::PageToolsPage page;
+            page.page = shown.page;
+            page.page_count = paint.pages->size();
+            page.map = {shown.rect, geometry.width, geometry.height, view.rotation};
+            page.geometry = geometry;
+            const auto text = view.page_texts.find(shown.page);
+            page.text = text == view.page_texts.end() ? nullptr : text->second.get();
+            page.links = &links;
+            const bool dragged = response.dragging && inside(shown.rect, io.MouseClickedPos[0]);
+            auto result = pt::run_page_tools(tools, view, page, pointer, gate, dragged);
+            draw_text_overlays(paint.draw_list, result.text, text_colour);
+            if (result.cursor != pt::PageCursor::Unchanged) cursor = result.cursor;
+            drawn.push_back(std::move(result));
+        }
+        for (const auto& result : drawn) {
+            draw_image_pick(paint.draw_list, result.pick);
+            draw_area_tool(paint.draw_list, result.area);
+        }
+        if (response.hovered) {
+            if (auto shape = page_cursor(cursor)) ImGui::SetMouseCursor(*shape);
+        }
+        draw_hover_text(tools.links.hover);
+        if (tools.links.pending_action) {
+            report.link = link_activation_of(*tools.links.pending_action);
+            tools.links.pending_action.reset();
+        }
+        return requests;
+    };
+}
+
+}  // namespace ui_imgui
