@@ -473,6 +473,16 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
     io.IniFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     ui_imgui::install_key_map(io);
+    // Text goes to and comes from the system clipboard through the window, so
+    // other programs can paste what is copied here and the other way round.
+    io.ClipboardUserData = handle;
+    io.SetClipboardTextFn = [](void* window, const char* text) {
+        glfwSetClipboardString(static_cast<GLFWwindow*>(window), text ? text : "");
+    };
+    io.GetClipboardTextFn = [](void* window) -> const char* {
+        const char* text = glfwGetClipboardString(static_cast<GLFWwindow*>(window));
+        return text ? text : "";
+    };
     if (!ImGui_ImplOpenGL3_Init("#version 150")) {
         ImGui::DestroyContext(imgui);
         glfwDestroyWindow(handle);
