@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "desktop-ui/catalog.h"
+
 namespace desktop_ui {
 namespace {
 
@@ -204,30 +206,7 @@ std::string_view debug_form(WorkspaceMode mode) {
 }
 
 std::string quoted_debug_text(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += c;
-        }
-    }
-    out += '"';
-    return out;
+    return quote_text(text);
 }
 
 std::string debug_form(const LeftPanelView& view) {
