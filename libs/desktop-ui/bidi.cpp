@@ -113,6 +113,10 @@ std::string encode(const std::vector<UChar32>& cps) {
 
 }  // namespace
 
+char32_t mirrored_bracket(char32_t c) {
+    return static_cast<char32_t>(mirrored(static_cast<UChar32>(c)));
+}
+
 struct BidiAnalysis::Impl {
     std::string text;
     std::vector<CodePoint> cps;

@@ -37,6 +37,10 @@ class BidiAnalysis {
     std::unique_ptr<Impl> impl_;
 };
 
+// The bracket or quotation mark that mirrors `c` when it is shown right to
+// left, or `c` itself.
+char32_t mirrored_bracket(char32_t c);
+
 // Whether the text holds a strong right-to-left character.
 bool holds_rtl(std::string_view text);
 

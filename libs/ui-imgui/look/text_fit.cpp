@@ -244,30 +244,7 @@ bool holds_arabic(std::string_view text) {
 }  // namespace
 
 char32_t mirror_char(char32_t c) {
-    switch (c) {
-        case '(':
-            return ')';
-        case ')':
-            return '(';
-        case '<':
-            return '>';
-        case '>':
-            return '<';
-        case '[':
-            return ']';
-        case ']':
-            return '[';
-        case '{':
-            return '}';
-        case '}':
-            return '{';
-        case 0xAB:
-            return 0xBB;
-        case 0xBB:
-            return 0xAB;
-        default:
-            return c;
-    }
+    return desktop_ui::mirrored_bracket(c);
 }
 
 std::vector<BidiRun> split_runs(std::string_view text, bool rtl_base) {
