@@ -20,6 +20,7 @@
 #include "desktop-ui/control/control_shared.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/locale.h"
+#include "desktop-ui/menus/app_menus.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_storage.h"
 #include "desktop-ui/view/autosave.h"
@@ -557,6 +558,10 @@ tl::expected<void, orvane_app::FrameworkFailure> run_window(
         services.start_window_move = [&window_control] { window_control.begin_move(); };
         services.toggle_maximised = [&window_control] {
             window_control.set_maximized(!window_control.is_maximized());
+        };
+        services.view_action = [](desktop_ui::AppState& state,
+                                  const desktop_ui::ViewAction& action) {
+            desktop_ui::menus::apply_view_action(state, action);
         };
         services.open_tool = [](desktop_ui::AppState& state, std::string_view tool) {
             desktop_ui::open_tool(state, tool);

@@ -113,6 +113,29 @@ bool apply_menu_action(AppState& state, const MenuAction& action, const MenuServ
     return false;
 }
 
+void apply_view_action(AppState& state, const ViewAction& action) {
+    switch (action.kind) {
+        case ViewActionKind::Appearance:
+            state.dialog = DialogKind::Preferences;
+            state.dialog_detail = kPreferencesAppearanceSection;
+            return;
+        case ViewActionKind::Licences:
+            state.dialog = DialogKind::About;
+            state.dialog_detail = kAboutLicencesPage;
+            return;
+        case ViewActionKind::Panel:
+            apply_menu_action(state, ViewMenuAction{static_cast<ViewNumber>(action.panel)}, {});
+            return;
+        default: {
+            // ActualSize to NextView run in the menu's numbering from 11 on.
+            const auto offset = static_cast<unsigned>(action.kind) -
+                                static_cast<unsigned>(ViewActionKind::ActualSize);
+            apply_menu_action(state, ViewMenuAction{static_cast<ViewNumber>(11U + offset)}, {});
+            return;
+        }
+    }
+}
+
 void apply_view_action(DocView& view, ViewNumber action) {
     switch (action) {
         case 11:

@@ -58,4 +58,15 @@ struct MenuServices {
 // settings, licences), which the caller handles.
 bool apply_menu_action(AppState& state, const MenuAction& action, const MenuServices& services);
 
+// The Preferences section that holds the appearance settings, and the About
+// window's detail that opens it on its open-source licences page.
+inline constexpr std::uint8_t kPreferencesAppearanceSection = 3;
+inline constexpr std::uint8_t kAboutLicencesPage = 1;
+
+// Carries out a view action on the application state: a side panel, the
+// active view's zoom, fit, rotation and history (nothing without a document
+// tab), Preferences opened on its appearance section, or About opened on its
+// licences page.
+void apply_view_action(AppState& state, const ViewAction& action);
+
 }  // namespace desktop_ui::menus

@@ -1,6 +1,6 @@
 // The window's chrome and side panels in the real program under a virtual
 // display, driven through the control channel: the menu bar from the
-// keyboard, a command run from the universal search box, document tabs
+// keyboard, View menu entries chosen, a command run from the universal search box, document tabs
 // reordered by dragging, the caption's close button; the home page listing a pinned folder, a
 // document opened from it, a bookmark followed and a word searched in the Search panel.
 
@@ -130,6 +130,17 @@ TEST_F(ChromeWindow, MenuBarFromTheKeyboardSearchBoxCommandAndTabReorder) {
     program.ui("ui.key key=Escape");
     EXPECT_TRUE(wait_for([&] { return !menu_open(); }, 5s));
 
+    // The View menu's fit entries act on the active document's view.
+    ASSERT_NE(program.state()["active"]["fit"], "Height") << program.state().dump();
+    click(program, "MenuItem", "View");
+    ASSERT_TRUE(shows(program, "MenuItem", "Zoom"));
+    click(program, "MenuItem", "Zoom");
+    ASSERT_TRUE(shows(program, "MenuItem", "Fit to height"));
+    click(program, "MenuItem", "Fit to height");
+    EXPECT_TRUE(wait_for([&] { return program.state()["active"]["fit"] == "Height"; }, 5s))
+        << program.state().dump();
+    EXPECT_TRUE(wait_for([&] { return !menu_open(); }, 5s));
+
     // A command typed into the universal search box runs on Enter.
     ASSERT_EQ(program.state()["theme"], "Light");
     click(program, "TextInput", "Search tools and document");
@@ -242,6 +253,15 @@ TEST_F(ChromeWindow, HomePagePinnedFolderBookmarksAndSearchPanel) {
             return false;
         },
         5s));
+
+    // "Appearance settings…" in the View menu opens Preferences.
+    click(program, "MenuItem", "View");
+    ASSERT_TRUE(shows(program, "MenuItem", "Display theme"));
+    click(program, "MenuItem", "Display theme");
+    ASSERT_TRUE(shows(program, "MenuItem", "Appearance settings\xE2\x80\xA6"));
+    click(program, "MenuItem", "Appearance settings\xE2\x80\xA6");
+    EXPECT_TRUE(wait_for([&] { return program.state()["dialog"] == "Preferences"; }, 5s))
+        << program.state().dump();
 
     quit_cleanly(program);
 }

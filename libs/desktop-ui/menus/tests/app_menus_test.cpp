@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "desktop-ui/translate.h"
+#include "desktop-ui/view/view_navigation.h"
 
 namespace desktop_ui::menus {
 namespace {
@@ -51,6 +54,82 @@ TEST(AppMenus, FactsAndChoicesOnTheHomeTab) {
     EXPECT_EQ(view.fit_mode, FitMode::Height);
     apply_view_action(view, 12);
     EXPECT_EQ(view.fit_mode, FitMode::Page);
+}
+
+TEST(AppMenus, ViewActionsChangeTheApplicationState) {
+    using K = ViewActionKind;
+    struct Case {
+        ViewAction action;
+        std::function<void(DocView&)> before;
+        std::function<bool(const AppState&, const DocView&)> expect;
+    };
+    const auto none = [](DocView&) {};
+    const auto visited = [](DocView& v) { view::go_to_page(v, 5); };
+    const Case kCases[] = {
+        {{K::ActualSize},
+         [](DocView& v) { v.zoom = 2.5F; },
+         [](const AppState&, const DocView& v) { return v.zoom == 1.0F; }},
+        {{K::PageLevel},
+         none,
+         [](const AppState&, const DocView& v) { return v.fit_mode == FitMode::Page; }},
+        {{K::FitWidth},
+         [](DocView& v) { v.fit_mode = FitMode::None; },
+         [](const AppState&, const DocView& v) { return v.fit_mode == FitMode::Width; }},
+        {{K::FitHeight},
+         none,
+         [](const AppState&, const DocView& v) { return v.fit_mode == FitMode::Height; }},
+        {{K::ZoomIn}, none, [](const AppState&, const DocView& v) { return v.zoom > 1.0F; }},
+        {{K::ZoomOut}, none, [](const AppState&, const DocView& v) { return v.zoom < 1.0F; }},
+        {{K::RotateCw}, none, [](const AppState&, const DocView& v) { return v.rotation == 90; }},
+        {{K::RotateCcw}, none, [](const AppState&, const DocView& v) { return v.rotation == 270; }},
+        {{K::PrevView},
+         visited,
+         [](const AppState&, const DocView& v) { return v.current_page == 0; }},
+        {{K::NextView},
+         [](DocView& v) {
+             view::go_to_page(v, 5);
+             view::history_step(v, false);
+         },
+         [](const AppState&, const DocView& v) { return v.current_page == 5; }},
+        {{K::Panel, SidePanel::Tags},
+         none,
+         [](const AppState& s, const DocView&) {
+             return s.workspace.side_panel == SidePanel::Tags && !s.workspace.side_panel_dismissed;
+         }},
+        {{K::Appearance},
+         none,
+         [](const AppState& s, const DocView&) {
+             return s.dialog == DialogKind::Preferences &&
+                    s.dialog_detail == kPreferencesAppearanceSection;
+         }},
+        {{K::Licences},
+         none,
+         [](const AppState& s, const DocView&) {
+             return s.dialog == DialogKind::About && s.dialog_detail == kAboutLicencesPage;
+         }},
+    };
+    for (const auto& c : kCases) {
+        AppState state;
+        AppDocument doc;
+        doc.id = 1;
+        state.documents.push_back(std::move(doc));
+        DocView view;
+        view.doc_id = 1;
+        view.page_count = 10;
+        state.tabs.push_back(std::move(view));
+        state.active_tab = 0;
+        state.workspace.side_panel_dismissed = true;
+        c.before(state.tabs[0]);
+        apply_view_action(state, c.action);
+        EXPECT_TRUE(c.expect(state, state.tabs[0])) << debug_form(c.action);
+    }
+
+    // Without a document tab the view's actions do nothing; the dialogs still open.
+    AppState empty;
+    apply_view_action(empty, ViewAction{K::ZoomIn});
+    EXPECT_TRUE(empty.tabs.empty());
+    apply_view_action(empty, ViewAction{K::Licences});
+    EXPECT_EQ(empty.dialog, DialogKind::About);
 }
 
 TEST(AppMenus, WindowTitleRotationAndContext) {
