@@ -171,21 +171,38 @@ std::optional<CustomStamp> read_custom_stamp(const json& v) {
     return CustomStamp{*category, *name, *file, *page, std::move(*bytes)};
 }
 
+// Steps whose text argument means something; the others keep an empty text.
+bool step_takes_text(ActionStepKind kind) {
+    switch (kind) {
+        case ActionStepKind::AddWatermark:
+        case ActionStepKind::AddFooter:
+        case ActionStepKind::AddHeader:
+        case ActionStepKind::SetTitle:
+        case ActionStepKind::RunJavascript:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::optional<ActionEntry> read_action(const json& v) {
-    if (!v.is_object()) return std::nullopt;
+    if (!v.is_object() || v.empty()) return std::nullopt;
     const std::string* name = as_string(member(v, "name"));
     if (name == nullptr) return std::nullopt;
+    const json* steps = member(v, "steps");
+    if (steps == nullptr || !steps->is_array()) return std::nullopt;
     ActionEntry action;
     action.name = *name;
     if (const std::string* description = as_string(member(v, "description")))
         action.description = *description;
-    if (const json* steps = member(v, "steps"); steps != nullptr && steps->is_array()) {
-        for (const auto& step : *steps) {
-            if (!step.is_array() || step.size() != 2 || !step[1].is_string()) continue;
-            const auto kind = as_enum<ActionStepKind>(&step[0], kStepNames);
-            if (!kind) continue;
-            action.steps.push_back(ActionStep{*kind, step[1].get<std::string>()});
-        }
+    for (const auto& step : *steps) {
+        if (!step.is_array() || step.empty() || !step[0].is_string()) continue;
+        const auto kind = as_enum<ActionStepKind>(&step[0], kStepNames);
+        if (!kind) continue;
+        std::string text;
+        if (step_takes_text(*kind) && step.size() >= 2 && step[1].is_string())
+            text = step[1].get<std::string>();
+        action.steps.push_back(ActionStep{*kind, std::move(text)});
     }
     return action;
 }

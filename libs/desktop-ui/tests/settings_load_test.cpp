@@ -366,10 +366,58 @@ TEST(SettingsLoad, StampsAndActionsKeepTheElementsThatRead) {
     ASSERT_EQ(s.custom_stamps.size(), 2U);
     EXPECT_EQ(s.custom_stamps[0].data, (Bytes{1, 2, 3}));
     EXPECT_EQ(s.custom_stamps[1].name, "n2");
-    ASSERT_EQ(s.actions.size(), 2U);
+    // B's steps are not a list, so B is dropped; sanitize takes no text.
+    ASSERT_EQ(s.actions.size(), 1U);
     EXPECT_EQ(s.actions[0].steps, (std::vector<ActionStep>{{ActionStepKind::SetTitle, "T"},
-                                                           {ActionStepKind::Sanitize, "x"}}));
-    EXPECT_TRUE(s.actions[1].steps.empty());
+                                                           {ActionStepKind::Sanitize, ""}}));
+}
+
+TEST(SettingsLoad, SavedActionItemsAndSteps) {
+    using K = ActionStepKind;
+    const auto steps = [](std::vector<json> list) {
+        return json{{"name", "A"}, {"steps", json(std::move(list))}};
+    };
+    const struct {
+        json item;
+        std::optional<std::vector<ActionStep>> want;  // none: the item is dropped
+    } cases[] = {
+        {{{"name", "Scan"},
+          {"steps", json::array({json::array({"recognize_text", ""}),
+                                 json::array({"reduce_file_size", ""})})}},
+         std::vector<ActionStep>{{K::RecognizeText, ""}, {K::ReduceFileSize, ""}}},
+        {steps({json::array({"add_watermark", "DRAFT  x"})}),
+         std::vector<ActionStep>{{K::AddWatermark, "DRAFT  x"}}},
+        {steps({"sanitize", json::array({"flatten_fields", ""})}),
+         std::vector<ActionStep>{{K::FlattenFields, ""}}},
+        {steps({json::array({"Sanitize", ""})}), std::vector<ActionStep>{}},
+        {steps({json::array({"set_title"}), json::array({"set_title", 5})}),
+         std::vector<ActionStep>{{K::SetTitle, ""}, {K::SetTitle, ""}}},
+        {steps({json::array({"sanitize", "ignored"})}), std::vector<ActionStep>{{K::Sanitize, ""}}},
+        {steps({}), std::vector<ActionStep>{}},
+        {steps({json::array()}), std::vector<ActionStep>{}},
+        {{{"name", "A"}}, std::nullopt},
+        {{{"name", "A"}, {"steps", "x"}}, std::nullopt},
+        {{{"name", 1}, {"steps", json::array()}}, std::nullopt},
+        {json::object(), std::nullopt},
+        {json(3), std::nullopt},
+        {json::array({"A", json::array()}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const json keep = {{"name", "keep"}, {"steps", json::array()}};
+        const auto s = loaded_from({{"actions", json::array({keep, c.item, keep})}});
+        SCOPED_TRACE(c.item.dump());
+        ASSERT_EQ(s.actions.size(), c.want ? 3U : 2U);
+        EXPECT_EQ(s.actions.front().name, "keep");
+        EXPECT_EQ(s.actions.back().name, "keep");
+        if (c.want) {
+            EXPECT_EQ(s.actions[1].steps, *c.want);
+            EXPECT_EQ(s.actions[1].description, "");
+            // What was read writes back and reads the same.
+            const auto again =
+                loaded_from({{"actions", json::parse(settings_to_json(s))["actions"]}});
+            EXPECT_EQ(again.actions, s.actions);
+        }
+    }
 }
 
 }  // namespace
