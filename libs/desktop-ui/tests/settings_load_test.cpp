@@ -354,7 +354,7 @@ TEST(SettingsLoad, StampsAndActionsKeepTheElementsThatRead) {
     const json stamps = {
         {{"category", "c"}, {"name", "n"}, {"file", "/f"}, {"page", 1}, {"data", "AQID"}},
         {{"category", "c"}, {"name", "bad data"}, {"file", "/f"}, {"page", 1}, {"data", "%%"}},
-        json{"c2", "n2", "/f2", 0, ""}};
+        json{"c2", "n2", "/f2", "", 0}};
     const auto s = loaded_from(
         {{"custom_stamps", stamps},
          {"actions",
@@ -370,6 +370,58 @@ TEST(SettingsLoad, StampsAndActionsKeepTheElementsThatRead) {
     ASSERT_EQ(s.actions.size(), 1U);
     EXPECT_EQ(s.actions[0].steps, (std::vector<ActionStep>{{ActionStepKind::SetTitle, "T"},
                                                            {ActionStepKind::Sanitize, ""}}));
+}
+
+TEST(SettingsLoad, CustomStampElements) {
+    const auto stamp = [](json extra) {
+        json o = {{"category", "c"}, {"name", "n"}, {"file", "/f"}, {"data", "AQID"}};
+        for (auto& [k, v] : extra.items()) {
+            if (v.is_null() && k.starts_with("-")) {
+                o.erase(k.substr(1));
+            } else {
+                o[k] = v;
+            }
+        }
+        return o;
+    };
+    const Bytes max(kMaxCustomStampBytes, 7);
+    Bytes over = max;
+    over.push_back(7);
+    const struct {
+        json element;
+        bool read;
+        std::optional<std::uint64_t> page;
+    } cases[] = {
+        {stamp(json::object()), true, std::nullopt},
+        {stamp({{"page", nullptr}}), true, std::nullopt},
+        {stamp({{"page", 3}}), true, 3},
+        {stamp({{"page", -1}}), false, std::nullopt},
+        {stamp({{"page", "3"}}), false, std::nullopt},
+        {stamp({{"colour", "red"}}), true, std::nullopt},
+        {stamp({{"-file", nullptr}}), false, std::nullopt},
+        {stamp({{"data", "%%"}}), false, std::nullopt},
+        {stamp({{"data", base64_encode(max)}}), true, std::nullopt},
+        {stamp({{"data", base64_encode(over)}}), false, std::nullopt},
+        {json{"c", "n", "/f", "AQID", 4}, true, 4},
+        {json{"c", "n", "/f", "AQID", nullptr}, true, std::nullopt},
+        {json{"c", "n", "/f", "AQID"}, false, std::nullopt},
+        {json{"c", "n", "/f", "AQID", 4, 5}, false, std::nullopt},
+        {json(12), false, std::nullopt},
+        {json("text"), false, std::nullopt},
+        {json(nullptr), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const json first = stamp({{"name", "first"}});
+        const json last = stamp({{"name", "last"}});
+        const auto s = loaded_from({{"custom_stamps", json::array({first, c.element, last})}});
+        SCOPED_TRACE(c.element.dump().substr(0, 80));
+        ASSERT_EQ(s.custom_stamps.size(), c.read ? 3U : 2U);
+        EXPECT_EQ(s.custom_stamps.front().name, "first");
+        EXPECT_EQ(s.custom_stamps.back().name, "last");
+        if (c.read) {
+            EXPECT_EQ(s.custom_stamps[1].page, c.page);
+        }
+    }
 }
 
 TEST(SettingsLoad, SavedActionItemsAndSteps) {
