@@ -158,34 +158,58 @@ std::optional<DigitalIdEntry> read_digital_id(const json& v) {
 }
 
 std::optional<CustomStamp> read_custom_stamp(const json& v) {
-    // The array form lists the fields in declaration order.
+    // The array form lists the members in stored order: category, name,
+    // file, data, page.
+    if (v.is_array() && v.size() != 5) return std::nullopt;
+    if (!v.is_array() && !v.is_object()) return std::nullopt;
     const std::string* category = as_string(field(v, 0, "category"));
     const std::string* name = as_string(field(v, 1, "name"));
     const std::string* file = as_string(field(v, 2, "file"));
-    const auto page = as_u64(field(v, 3, "page"));
-    const std::string* data = as_string(field(v, 4, "data"));
-    if (category == nullptr || name == nullptr || file == nullptr || !page || data == nullptr)
+    const std::string* data = as_string(field(v, 3, "data"));
+    if (category == nullptr || name == nullptr || file == nullptr || data == nullptr)
         return std::nullopt;
+    std::optional<std::uint64_t> page;
+    if (const json* p = field(v, 4, "page"); p != nullptr && !p->is_null()) {
+        page = as_u64(p);
+        if (!page) return std::nullopt;
+    }
     auto bytes = base64_decode(*data);
-    if (!bytes) return std::nullopt;
-    return CustomStamp{*category, *name, *file, *page, std::move(*bytes)};
+    if (!bytes || bytes->size() > kMaxCustomStampBytes) return std::nullopt;
+    return CustomStamp{*category, *name, *file, page, std::move(*bytes)};
+}
+
+// Steps whose text argument means something; the others keep an empty text.
+bool step_takes_text(ActionStepKind kind) {
+    switch (kind) {
+        case ActionStepKind::AddWatermark:
+        case ActionStepKind::AddFooter:
+        case ActionStepKind::AddHeader:
+        case ActionStepKind::SetTitle:
+        case ActionStepKind::RunJavascript:
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::optional<ActionEntry> read_action(const json& v) {
-    if (!v.is_object()) return std::nullopt;
+    if (!v.is_object() || v.empty()) return std::nullopt;
     const std::string* name = as_string(member(v, "name"));
     if (name == nullptr) return std::nullopt;
+    const json* steps = member(v, "steps");
+    if (steps == nullptr || !steps->is_array()) return std::nullopt;
     ActionEntry action;
     action.name = *name;
     if (const std::string* description = as_string(member(v, "description")))
         action.description = *description;
-    if (const json* steps = member(v, "steps"); steps != nullptr && steps->is_array()) {
-        for (const auto& step : *steps) {
-            if (!step.is_array() || step.size() != 2 || !step[1].is_string()) continue;
-            const auto kind = as_enum<ActionStepKind>(&step[0], kStepNames);
-            if (!kind) continue;
-            action.steps.push_back(ActionStep{*kind, step[1].get<std::string>()});
-        }
+    for (const auto& step : *steps) {
+        if (!step.is_array() || step.empty() || !step[0].is_string()) continue;
+        const auto kind = as_enum<ActionStepKind>(&step[0], kStepNames);
+        if (!kind) continue;
+        std::string text;
+        if (step_takes_text(*kind) && step.size() >= 2 && step[1].is_string())
+            text = step[1].get<std::string>();
+        action.steps.push_back(ActionStep{*kind, std::move(text)});
     }
     return action;
 }
@@ -390,13 +414,17 @@ void read_identities(PersistedSettings& s, const json& root) {
     if (auto v = as_bool(member(root, "javascript"))) s.engine.javascript_disabled = !*v;
 
     if (const json* v = member(root, "trusted"); v != nullptr && v->is_array()) {
+        // The member is a list of texts or nothing: one element of another
+        // kind loses the whole list. Within a list of texts, an unreadable
+        // certificate text is skipped and the others stay trusted.
         std::vector<Bytes> certificates;
-        for (const auto& element : *v) {
-            // Elements that are not text are skipped, as unreadable
-            // certificate texts are: the others stay trusted.
-            const std::string* text = as_string(&element);
-            if (text == nullptr) continue;
-            for (auto& der : certificates_from_text(*text)) certificates.push_back(std::move(der));
+        const bool all_texts =
+            std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_string(); });
+        if (all_texts) {
+            for (const auto& element : *v) {
+                for (auto& der : certificates_from_text(element.get_ref<const std::string&>()))
+                    certificates.push_back(std::move(der));
+            }
         }
         s.engine.trusted_certificates = std::move(certificates);
     }

@@ -31,6 +31,9 @@ PathPresence probe_path(const std::string& path);
 // bound plus the few levels of the record around it.
 inline constexpr std::size_t kMaxSettingsJsonDepth = 192;
 
+// The largest picture a stored custom stamp may hold, in decoded bytes.
+inline constexpr std::size_t kMaxCustomStampBytes = 4 * 1024 * 1024;
+
 SettingsTextKind load_settings(PersistedSettings& settings, std::string_view text,
                                const PathProbe& probe = probe_path);
 

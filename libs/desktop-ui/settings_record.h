@@ -101,9 +101,9 @@ struct DigitalIdEntry {
 struct CustomStamp {
     std::string category;
     std::string name;
-    std::string file;  // source file path
-    std::uint64_t page = 0;
-    Bytes data;  // the stamp's picture
+    std::string file;                   // source file path
+    std::optional<std::uint64_t> page;  // page of the source file, when known
+    Bytes data;                         // the stamp's picture
     bool operator==(const CustomStamp&) const = default;
 };
 

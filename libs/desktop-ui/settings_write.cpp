@@ -198,7 +198,7 @@ std::string settings_to_json(const PersistedSettings& s, const SettingsSaveConte
         stamps.push_back(json{{"category", stamp.category},
                               {"name", stamp.name},
                               {"file", stamp.file},
-                              {"page", stamp.page},
+                              {"page", stamp.page ? json(*stamp.page) : json(nullptr)},
                               {"data", base64_encode(stamp.data)}});
     }
     out["custom_stamps"] = std::move(stamps);

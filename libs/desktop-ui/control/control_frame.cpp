@@ -110,7 +110,8 @@ tl::expected<int, std::string> pointer_button_param(const std::string& method, c
     if (value == "primary" || value == "left") return 0;
     if (value == "secondary" || value == "right") return 1;
     if (value == "middle") return 2;
-    return Error(method + ": unknown button " + value + " (primary, secondary, middle)");
+    return Error(method + ": unknown button " + json(value).dump() +
+                 " (primary, secondary, middle)");
 }
 
 tl::expected<KeyMods, std::string> modifiers_param(const std::string& method, const json& params) {
@@ -130,7 +131,8 @@ tl::expected<KeyMods, std::string> modifiers_param(const std::string& method, co
         } else if (value == "mac_cmd") {
             mods.super = true;
         } else {
-            return Error(method + ": unknown modifier " + value + " (command, shift, alt, ctrl)");
+            return Error(method + ": unknown modifier " + json(value).dump() +
+                         " (command, shift, alt, ctrl)");
         }
     }
     return mods;
@@ -396,11 +398,9 @@ tl::expected<std::pair<float, float>, std::string> point_param(const json& param
             }
         }
     }
-    if (numbers.size() != 2)
-        return Error(std::string("ui.drag: ") + name + " must be [x, y] in points");
-    const auto x = static_cast<float>(numbers[0]);
-    const auto y = static_cast<float>(numbers[1]);
-    if (!std::isfinite(x) || !std::isfinite(y)) {
+    const auto x = numbers.size() == 2 ? static_cast<float>(numbers[0]) : 0.0F;
+    const auto y = numbers.size() == 2 ? static_cast<float>(numbers[1]) : 0.0F;
+    if (numbers.size() != 2 || !std::isfinite(x) || !std::isfinite(y)) {
         return Error(std::string("ui.drag: ") + name +
                      " must be [x, y], finite coordinates in points");
     }

@@ -354,7 +354,7 @@ TEST(SettingsLoad, StampsAndActionsKeepTheElementsThatRead) {
     const json stamps = {
         {{"category", "c"}, {"name", "n"}, {"file", "/f"}, {"page", 1}, {"data", "AQID"}},
         {{"category", "c"}, {"name", "bad data"}, {"file", "/f"}, {"page", 1}, {"data", "%%"}},
-        json{"c2", "n2", "/f2", 0, ""}};
+        json{"c2", "n2", "/f2", "", 0}};
     const auto s = loaded_from(
         {{"custom_stamps", stamps},
          {"actions",
@@ -366,10 +366,110 @@ TEST(SettingsLoad, StampsAndActionsKeepTheElementsThatRead) {
     ASSERT_EQ(s.custom_stamps.size(), 2U);
     EXPECT_EQ(s.custom_stamps[0].data, (Bytes{1, 2, 3}));
     EXPECT_EQ(s.custom_stamps[1].name, "n2");
-    ASSERT_EQ(s.actions.size(), 2U);
+    // B's steps are not a list, so B is dropped; sanitize takes no text.
+    ASSERT_EQ(s.actions.size(), 1U);
     EXPECT_EQ(s.actions[0].steps, (std::vector<ActionStep>{{ActionStepKind::SetTitle, "T"},
-                                                           {ActionStepKind::Sanitize, "x"}}));
-    EXPECT_TRUE(s.actions[1].steps.empty());
+                                                           {ActionStepKind::Sanitize, ""}}));
+}
+
+TEST(SettingsLoad, CustomStampElements) {
+    const auto stamp = [](json extra) {
+        json o = {{"category", "c"}, {"name", "n"}, {"file", "/f"}, {"data", "AQID"}};
+        for (auto& [k, v] : extra.items()) {
+            if (v.is_null() && k.starts_with("-")) {
+                o.erase(k.substr(1));
+            } else {
+                o[k] = v;
+            }
+        }
+        return o;
+    };
+    const Bytes max(kMaxCustomStampBytes, 7);
+    Bytes over = max;
+    over.push_back(7);
+    const struct {
+        json element;
+        bool read;
+        std::optional<std::uint64_t> page;
+    } cases[] = {
+        {stamp(json::object()), true, std::nullopt},
+        {stamp({{"page", nullptr}}), true, std::nullopt},
+        {stamp({{"page", 3}}), true, 3},
+        {stamp({{"page", -1}}), false, std::nullopt},
+        {stamp({{"page", "3"}}), false, std::nullopt},
+        {stamp({{"colour", "red"}}), true, std::nullopt},
+        {stamp({{"-file", nullptr}}), false, std::nullopt},
+        {stamp({{"data", "%%"}}), false, std::nullopt},
+        {stamp({{"data", base64_encode(max)}}), true, std::nullopt},
+        {stamp({{"data", base64_encode(over)}}), false, std::nullopt},
+        {json{"c", "n", "/f", "AQID", 4}, true, 4},
+        {json{"c", "n", "/f", "AQID", nullptr}, true, std::nullopt},
+        {json{"c", "n", "/f", "AQID"}, false, std::nullopt},
+        {json{"c", "n", "/f", "AQID", 4, 5}, false, std::nullopt},
+        {json(12), false, std::nullopt},
+        {json("text"), false, std::nullopt},
+        {json(nullptr), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const json first = stamp({{"name", "first"}});
+        const json last = stamp({{"name", "last"}});
+        const auto s = loaded_from({{"custom_stamps", json::array({first, c.element, last})}});
+        SCOPED_TRACE(c.element.dump().substr(0, 80));
+        ASSERT_EQ(s.custom_stamps.size(), c.read ? 3U : 2U);
+        EXPECT_EQ(s.custom_stamps.front().name, "first");
+        EXPECT_EQ(s.custom_stamps.back().name, "last");
+        if (c.read) {
+            EXPECT_EQ(s.custom_stamps[1].page, c.page);
+        }
+    }
+}
+
+TEST(SettingsLoad, SavedActionItemsAndSteps) {
+    using K = ActionStepKind;
+    const auto steps = [](std::vector<json> list) {
+        return json{{"name", "A"}, {"steps", json(std::move(list))}};
+    };
+    const struct {
+        json item;
+        std::optional<std::vector<ActionStep>> want;  // none: the item is dropped
+    } cases[] = {
+        {{{"name", "Scan"},
+          {"steps", json::array({json::array({"recognize_text", ""}),
+                                 json::array({"reduce_file_size", ""})})}},
+         std::vector<ActionStep>{{K::RecognizeText, ""}, {K::ReduceFileSize, ""}}},
+        {steps({json::array({"add_watermark", "DRAFT  x"})}),
+         std::vector<ActionStep>{{K::AddWatermark, "DRAFT  x"}}},
+        {steps({"sanitize", json::array({"flatten_fields", ""})}),
+         std::vector<ActionStep>{{K::FlattenFields, ""}}},
+        {steps({json::array({"Sanitize", ""})}), std::vector<ActionStep>{}},
+        {steps({json::array({"set_title"}), json::array({"set_title", 5})}),
+         std::vector<ActionStep>{{K::SetTitle, ""}, {K::SetTitle, ""}}},
+        {steps({json::array({"sanitize", "ignored"})}), std::vector<ActionStep>{{K::Sanitize, ""}}},
+        {steps({}), std::vector<ActionStep>{}},
+        {steps({json::array()}), std::vector<ActionStep>{}},
+        {{{"name", "A"}}, std::nullopt},
+        {{{"name", "A"}, {"steps", "x"}}, std::nullopt},
+        {{{"name", 1}, {"steps", json::array()}}, std::nullopt},
+        {json::object(), std::nullopt},
+        {json(3), std::nullopt},
+        {json::array({"A", json::array()}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const json keep = {{"name", "keep"}, {"steps", json::array()}};
+        const auto s = loaded_from({{"actions", json::array({keep, c.item, keep})}});
+        SCOPED_TRACE(c.item.dump());
+        ASSERT_EQ(s.actions.size(), c.want ? 3U : 2U);
+        EXPECT_EQ(s.actions.front().name, "keep");
+        EXPECT_EQ(s.actions.back().name, "keep");
+        if (c.want) {
+            EXPECT_EQ(s.actions[1].steps, *c.want);
+            EXPECT_EQ(s.actions[1].description, "");
+            // What was read writes back and reads the same.
+            const auto again =
+                loaded_from({{"actions", json::parse(settings_to_json(s))["actions"]}});
+            EXPECT_EQ(again.actions, s.actions);
+        }
+    }
 }
 
 }  // namespace

@@ -224,6 +224,22 @@ TEST(SettingsCodec, CertificatesAsPemAndDer) {
     EXPECT_TRUE(certificates_from_text("not a certificate").empty());
 }
 
+TEST(SettingsLoad, TrustedCertificateTexts) {
+    const Bytes a = make_certificate_der();
+    const Bytes b = make_certificate_der();
+    const std::string three =
+        certificate_pem_text(a) + certificate_pem_text(b) + certificate_pem_text(a);
+    PersistedSettings s = default_settings(env_of({}));
+    load_settings(
+        s,
+        nlohmann::json{{"trusted", {three, "not a certificate", certificate_pem_text(b)}}}.dump(),
+        always_present);
+    EXPECT_EQ(s.engine.trusted_certificates, (std::vector<Bytes>{a, b, a, b}));
+    // One element that is not a text loses the whole list.
+    load_settings(s, nlohmann::json{{"trusted", {three, 5}}}.dump(), always_present);
+    EXPECT_TRUE(s.engine.trusted_certificates.empty());
+}
+
 TEST(SettingsPaths, AbsolutePathText) {
     EXPECT_EQ(absolute_path_text(""), "");
     EXPECT_EQ(absolute_path_text("/a/./b/../c.pdf"), "/a/c.pdf");
