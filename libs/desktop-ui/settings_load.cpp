@@ -414,17 +414,13 @@ void read_identities(PersistedSettings& s, const json& root) {
     if (auto v = as_bool(member(root, "javascript"))) s.engine.javascript_disabled = !*v;
 
     if (const json* v = member(root, "trusted"); v != nullptr && v->is_array()) {
-        // The member is a list of texts or nothing: one element of another
-        // kind loses the whole list. Within a list of texts, an unreadable
-        // certificate text is skipped and the others stay trusted.
+        // Elements that are not text are skipped, as unreadable certificate
+        // texts are: the others stay trusted.
         std::vector<Bytes> certificates;
-        const bool all_texts =
-            std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_string(); });
-        if (all_texts) {
-            for (const auto& element : *v) {
-                for (auto& der : certificates_from_text(element.get_ref<const std::string&>()))
-                    certificates.push_back(std::move(der));
-            }
+        for (const auto& element : *v) {
+            const std::string* text = as_string(&element);
+            if (text == nullptr) continue;
+            for (auto& der : certificates_from_text(*text)) certificates.push_back(std::move(der));
         }
         s.engine.trusted_certificates = std::move(certificates);
     }

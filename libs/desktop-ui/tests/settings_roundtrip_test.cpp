@@ -235,9 +235,9 @@ TEST(SettingsLoad, TrustedCertificateTexts) {
         nlohmann::json{{"trusted", {three, "not a certificate", certificate_pem_text(b)}}}.dump(),
         always_present);
     EXPECT_EQ(s.engine.trusted_certificates, (std::vector<Bytes>{a, b, a, b}));
-    // One element that is not a text loses the whole list.
+    // An element that is not a text is skipped; the others stay trusted.
     load_settings(s, nlohmann::json{{"trusted", {three, 5}}}.dump(), always_present);
-    EXPECT_TRUE(s.engine.trusted_certificates.empty());
+    EXPECT_EQ(s.engine.trusted_certificates, (std::vector<Bytes>{a, b, a}));
 }
 
 TEST(SettingsPaths, AbsolutePathText) {
