@@ -1,7 +1,7 @@
 // The document view in the real program under a virtual display: a
 // six-page document shows its pages one under another in the scroll area,
-// the middle mouse button pans them, the pages are drawn, and the find bar
-// goes to the page that holds a word.
+// the arrow keys, Ctrl+= and the middle mouse button move and zoom them,
+// the pages are drawn, and the find bar goes to the page that holds a word.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -85,6 +85,30 @@ TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
                          std::chrono::seconds(30)));
     const auto first = pages_on_screen(ui("ui.state"));
     EXPECT_EQ(first.front(), 1) << ui("ui.state").dump();
+
+    // The arrow keys scroll the view by the view's own step.
+    EXPECT_EQ(ui("ui.state")["active"]["page"], 1);
+    EXPECT_TRUE(wait_for(
+        [&] {
+            ui("ui.key key=Down");
+            return ui("ui.state")["active"]["page"].get<int>() >= 2;
+        },
+        std::chrono::seconds(20)))
+        << ui("ui.state")["active"].dump();
+
+    // Ctrl+= zooms in a step, leaving the fit to the width.
+    const auto before = ui("ui.state")["active"];
+    ASSERT_EQ(before["fit"], "Width") << before.dump();
+    ui("ui.key key=Equals modifiers='[\"ctrl\"]'");
+    EXPECT_TRUE(wait_for(
+        [&] {
+            const auto now = ui("ui.state")["active"];
+            return now["fit"] != "Width" &&
+                   now["zoom_percent"].get<double>() > before["zoom_percent"].get<double>();
+        },
+        std::chrono::seconds(10)))
+        << before.dump() << "\n"
+        << ui("ui.state")["active"].dump();
 
     // Dragging with the middle button pans the pages upwards.
     for (int i = 0; i < 3; ++i) ui("ui.drag from=[800,800] to=[800,100] button=middle steps=10");
