@@ -1,7 +1,8 @@
 // The document view in the real program under a virtual display: a
 // six-page document shows its pages one under another in the scroll area,
 // the arrow keys, Ctrl+= and the middle mouse button move and zoom them,
-// the pages are drawn, and the find bar goes to the page that holds a word.
+// the pages are drawn, the find bar goes to the page that holds a word, and
+// the marquee zoom tool zooms to a dragged rectangle.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -157,6 +158,36 @@ TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
         wait_for([&] { return ui("ui.state")["active"]["page"] == 4; }, std::chrono::seconds(30)))
         << ui("ui.state")["active"].dump();
     EXPECT_EQ(pages_on_screen(ui("ui.state")).front(), 4);
+
+    // The marquee zoom tool zooms to the rectangle dragged over a page.
+    ui("ui.command id=view.marquee_zoom");
+    const auto shown = ui("ui.state")["active"];
+    const auto& view_rect = shown["viewport"];
+    float cx = 0, cy = 0, best = 0;
+    for (const auto& p : shown["pages_on_screen"]) {
+        const float x0 = std::max(p["rect"][0].get<float>(), view_rect[0].get<float>());
+        const float y0 = std::max(p["rect"][1].get<float>(), view_rect[1].get<float>());
+        const float x1 = std::min(p["rect"][2].get<float>(), view_rect[2].get<float>());
+        const float y1 = std::min(p["rect"][3].get<float>(), view_rect[3].get<float>());
+        if ((x1 - x0) * (y1 - y0) > best && x1 > x0) {
+            best = (x1 - x0) * (y1 - y0);
+            cx = (x0 + x1) / 2;
+            cy = (y0 + y1) / 2;
+        }
+    }
+    ASSERT_GT(best, 200.0f * 150.0f) << shown.dump();
+    auto at = [](float x, float y) {
+        return "[" + std::to_string(int(x)) + "," + std::to_string(int(y)) + "]";
+    };
+    ui("ui.drag from=" + at(cx - 100, cy - 75) + " to=" + at(cx + 100, cy + 75) + " steps=8");
+    EXPECT_TRUE(wait_for(
+        [&] {
+            return ui("ui.state")["active"]["zoom_percent"].get<double>() >
+                   2 * shown["zoom_percent"].get<double>();
+        },
+        std::chrono::seconds(10)))
+        << shown.dump() << "\n"
+        << ui("ui.state")["active"].dump();
 
     const auto quit = ui("ui.quit");
     EXPECT_EQ(quit["quitting"], true) << quit.dump();
