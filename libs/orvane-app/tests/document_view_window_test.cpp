@@ -1,8 +1,8 @@
 // The document view in the real program under a virtual display: a
 // six-page document shows its pages one under another in the scroll area,
 // the arrow keys, Ctrl+= and the middle mouse button move and zoom them,
-// the pages are drawn, the find bar goes to the page that holds a word, and
-// the marquee zoom tool zooms to a dragged rectangle.
+// the pages are drawn, the find bar goes to the page that holds a word, the
+// snapshot tool copies a dragged area and the marquee zoom tool zooms to one.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -179,6 +179,17 @@ TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
     auto at = [](float x, float y) {
         return "[" + std::to_string(int(x)) + "," + std::to_string(int(y)) + "]";
     };
+    // The snapshot tool puts the dragged area on the clipboard as a PNG.
+    if (run_command("command -v xclip").exit_status == 0) {
+        ui("ui.command id=edit.snapshot");
+        ui("ui.drag from=" + at(cx - 100, cy - 75) + " to=" + at(cx + 100, cy + 75) + " steps=8");
+        const std::string png =
+            app.display_env() +
+            " xclip -o -selection clipboard -t image/png 2>/dev/null | head -c 4";
+        EXPECT_TRUE(wait_for([&] { return run_command(png).output == "\x89PNG"; },
+                             std::chrono::seconds(10)));
+        ui("ui.command id=view.marquee_zoom");
+    }
     ui("ui.drag from=" + at(cx - 100, cy - 75) + " to=" + at(cx + 100, cy + 75) + " steps=8");
     EXPECT_TRUE(wait_for(
         [&] {
