@@ -6,6 +6,7 @@
 #include "desktop-ui/commands/app_commands.h"
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/frame/frame_context.h"
+#include "desktop-ui/panels/view_shortcuts.h"
 
 namespace desktop_ui {
 namespace {
@@ -47,6 +48,9 @@ void install_command_hooks(AppState& state) {
         run_command(state, *documents, id);
         show_close_request(state);
     };
+    // The document view's fixed keys (scrolling, page flips, zoom) for the
+    // active tab, after the command shortcuts had theirs.
+    if (!hooks.active_tab_keys) hooks.active_tab_keys = active_tab_view_keys;
     hooks.tab_has_unsaved_work = [](const AppState& state, std::size_t tab) {
         return tab_unsaved(state, tab);
     };

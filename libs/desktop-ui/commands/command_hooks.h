@@ -1,7 +1,8 @@
 #pragma once
 // Wires the command layer into the per-frame update: running commands, the
 // shortcut rows of the command table, unsaved work of a tab, the answer to
-// the unsaved-changes prompt, and committing the active tab's pending edit.
+// the unsaved-changes prompt, committing the active tab's pending edit, and
+// the document view's fixed keys for the active tab.
 
 namespace desktop_ui {
 

@@ -1,7 +1,12 @@
 #include "desktop-ui/panels/view_shortcuts.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 
+#include "desktop-ui/app/app_state.h"
+#include "desktop-ui/frame/frame_context.h"
 #include "desktop-ui/view/view_navigation.h"
 #include "desktop-ui/view/view_selection.h"
 #include "desktop-ui/view/view_zoom.h"
@@ -49,6 +54,55 @@ ViewOperations view_operations() {
     };
     ops.reveal_find_hit = [](DocView& v, std::uint64_t page) { view::scroll_to_find_hit(v, page); };
     return ops;
+}
+
+ViewOperations frame_view_operations() {
+    ViewOperations ops = view_operations();
+    ops.scroll_by = [](DocView& v, float points) { v.pending_key_scroll += points; };
+    ops.set_grid_zoom_target = [](DocView& v, float target) { v.grid_zoom_request = target; };
+    ops.clear_object_selection = [](DocView&) {};
+    return ops;
+}
+
+std::vector<ViewKeyPress> frame_view_key_presses(const FrameContext& ctx) {
+    static constexpr std::array<std::pair<std::string_view, ViewKey>, 19> kKeys = {{
+        {"F", ViewKey::F},
+        {"Plus", ViewKey::Plus},
+        {"Equals", ViewKey::Equals},
+        {"Minus", ViewKey::Minus},
+        {"0", ViewKey::Zero},
+        {"1", ViewKey::One},
+        {"2", ViewKey::Two},
+        {"G", ViewKey::G},
+        {"OpenBracket", ViewKey::BracketLeft},
+        {"CloseBracket", ViewKey::BracketRight},
+        {"Escape", ViewKey::Escape},
+        {"Home", ViewKey::Home},
+        {"End", ViewKey::End},
+        {"Left", ViewKey::Left},
+        {"Right", ViewKey::Right},
+        {"Up", ViewKey::Up},
+        {"Down", ViewKey::Down},
+        {"PageUp", ViewKey::PageUp},
+        {"PageDown", ViewKey::PageDown},
+    }};
+    const KeyMods mods = ctx.modifiers();
+    std::vector<ViewKeyPress> presses;
+    for (const auto& [name, key] : kKeys) {
+        if (ctx.key_pressed(name)) presses.push_back({key, mods.ctrl, mods.shift, mods.alt});
+    }
+    return presses;
+}
+
+void active_tab_view_keys(AppState& state, FrameContext& ctx, std::size_t tab) {
+    if (tab >= state.tabs.size()) return;
+    std::vector<ViewKeyPress> presses = frame_view_key_presses(ctx);
+    if (presses.empty()) return;
+    ShortcutContext context;
+    context.widget_has_focus = ctx.widget_has_focus();
+    context.ctrl_held = ctx.modifiers().ctrl;
+    document_view_shortcuts(state.tabs[tab], std::move(presses), context, frame_view_operations());
+    ctx.request_repaint(0.0);
 }
 
 float wheel_zoom_factor(float pinch_factor, float wheel_zoom) {

@@ -12,6 +12,9 @@
 
 namespace desktop_ui {
 
+struct AppState;
+class FrameContext;
+
 enum class ViewKey : std::uint8_t {
     F,
     Plus,
@@ -74,6 +77,18 @@ void document_view_shortcuts(DocView& view, std::vector<ViewKeyPress> presses,
 // The view's own operations for the shortcuts that have one; the pending
 // scroll, the grid zoom target and the object selection stay the caller's.
 ViewOperations view_operations();
+
+// The view's operations with the pending scroll and the grid zoom target
+// handed to the next document view frame; deselecting is left out (the
+// caller says no object is selected).
+ViewOperations frame_view_operations();
+
+// This frame's presses of the view shortcut keys, unconsumed, with the
+// modifiers held.
+std::vector<ViewKeyPress> frame_view_key_presses(const FrameContext& ctx);
+
+// Runs the view shortcuts for the tab from the frame's keys.
+void active_tab_view_keys(AppState& state, FrameContext& ctx, std::size_t tab);
 
 // The wheel or pinch zoom factor of the frame; 1 is no zoom, and callers
 // take a factor within 0.001 of 1 as none.

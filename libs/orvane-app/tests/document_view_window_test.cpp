@@ -1,7 +1,8 @@
 // The document view in the real program under a virtual display: a
 // six-page document shows its pages one under another in the scroll area,
-// the middle mouse button pans them, the pages are drawn, and the find bar
-// goes to the page that holds a word.
+// the arrow keys, Ctrl+= and the middle mouse button move and zoom them,
+// the pages are drawn, the find bar goes to the page that holds a word, the
+// snapshot tool copies a dragged area and the marquee zoom tool zooms to one.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -86,6 +87,30 @@ TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
     const auto first = pages_on_screen(ui("ui.state"));
     EXPECT_EQ(first.front(), 1) << ui("ui.state").dump();
 
+    // The arrow keys scroll the view by the view's own step.
+    EXPECT_EQ(ui("ui.state")["active"]["page"], 1);
+    EXPECT_TRUE(wait_for(
+        [&] {
+            ui("ui.key key=Down");
+            return ui("ui.state")["active"]["page"].get<int>() >= 2;
+        },
+        std::chrono::seconds(20)))
+        << ui("ui.state")["active"].dump();
+
+    // Ctrl+= zooms in a step, leaving the fit to the width.
+    const auto before = ui("ui.state")["active"];
+    ASSERT_EQ(before["fit"], "Width") << before.dump();
+    ui("ui.key key=Equals modifiers='[\"ctrl\"]'");
+    EXPECT_TRUE(wait_for(
+        [&] {
+            const auto now = ui("ui.state")["active"];
+            return now["fit"] != "Width" &&
+                   now["zoom_percent"].get<double>() > before["zoom_percent"].get<double>();
+        },
+        std::chrono::seconds(10)))
+        << before.dump() << "\n"
+        << ui("ui.state")["active"].dump();
+
     // Dragging with the middle button pans the pages upwards.
     for (int i = 0; i < 3; ++i) ui("ui.drag from=[800,800] to=[800,100] button=middle steps=10");
     const auto panned = pages_on_screen(ui("ui.state"));
@@ -133,6 +158,47 @@ TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
         wait_for([&] { return ui("ui.state")["active"]["page"] == 4; }, std::chrono::seconds(30)))
         << ui("ui.state")["active"].dump();
     EXPECT_EQ(pages_on_screen(ui("ui.state")).front(), 4);
+
+    // The marquee zoom tool zooms to the rectangle dragged over a page.
+    ui("ui.command id=view.marquee_zoom");
+    const auto shown = ui("ui.state")["active"];
+    const auto& view_rect = shown["viewport"];
+    float cx = 0, cy = 0, best = 0;
+    for (const auto& p : shown["pages_on_screen"]) {
+        const float x0 = std::max(p["rect"][0].get<float>(), view_rect[0].get<float>());
+        const float y0 = std::max(p["rect"][1].get<float>(), view_rect[1].get<float>());
+        const float x1 = std::min(p["rect"][2].get<float>(), view_rect[2].get<float>());
+        const float y1 = std::min(p["rect"][3].get<float>(), view_rect[3].get<float>());
+        if ((x1 - x0) * (y1 - y0) > best && x1 > x0) {
+            best = (x1 - x0) * (y1 - y0);
+            cx = (x0 + x1) / 2;
+            cy = (y0 + y1) / 2;
+        }
+    }
+    ASSERT_GT(best, 200.0f * 150.0f) << shown.dump();
+    auto at = [](float x, float y) {
+        return "[" + std::to_string(int(x)) + "," + std::to_string(int(y)) + "]";
+    };
+    // The snapshot tool puts the dragged area on the clipboard as a PNG.
+    if (run_command("command -v xclip").exit_status == 0) {
+        ui("ui.command id=edit.snapshot");
+        ui("ui.drag from=" + at(cx - 100, cy - 75) + " to=" + at(cx + 100, cy + 75) + " steps=8");
+        const std::string png =
+            app.display_env() +
+            " xclip -o -selection clipboard -t image/png 2>/dev/null | head -c 4";
+        EXPECT_TRUE(wait_for([&] { return run_command(png).output == "\x89PNG"; },
+                             std::chrono::seconds(10)));
+        ui("ui.command id=view.marquee_zoom");
+    }
+    ui("ui.drag from=" + at(cx - 100, cy - 75) + " to=" + at(cx + 100, cy + 75) + " steps=8");
+    EXPECT_TRUE(wait_for(
+        [&] {
+            return ui("ui.state")["active"]["zoom_percent"].get<double>() >
+                   2 * shown["zoom_percent"].get<double>();
+        },
+        std::chrono::seconds(10)))
+        << shown.dump() << "\n"
+        << ui("ui.state")["active"].dump();
 
     const auto quit = ui("ui.quit");
     EXPECT_EQ(quit["quitting"], true) << quit.dump();

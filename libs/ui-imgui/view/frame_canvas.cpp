@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "desktop-ui/app/open_documents.h"
+#include "desktop-ui/canvas/area_tool_choice.h"
 #include "desktop-ui/canvas/link_run.h"
 #include "desktop-ui/canvas/select_page_tools.h"
 #include "desktop-ui/view/frame_tools.h"
@@ -102,6 +104,9 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
                           select_tool};
         gate.links.select_tool = select_tool;
         gate.select_tool = select_tool;
+        gate.rectangle = pt::rectangle_tool_of(frame.tool);
+        gate.crop_allowed =
+            gate.rectangle == pt::RectangleTool::Crop && pt::crop_allowed_in_tab(state, tab);
 
         // The page tools count a click when the button comes up without a
         // drag, as a button does.
@@ -134,10 +139,15 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
             if (result.cursor != pt::PageCursor::Unchanged) cursor = result.cursor;
             drawn.push_back(std::move(result));
         }
+        bool page_boxes = false;
         for (const auto& result : drawn) {
             draw_image_pick(paint.draw_list, result.pick);
             draw_area_tool(paint.draw_list, result.area);
+            page_boxes = page_boxes || result.open_page_boxes;
         }
+        // A finished zoom or snapshot area is the frame's to act on.
+        if (auto area = pt::take_finished_area(tools)) report.finished_drag = *area;
+        if (page_boxes && state.hooks.run_command) state.hooks.run_command(state, "page.boxes");
         if (response.hovered) {
             if (auto shape = page_cursor(cursor)) ImGui::SetMouseCursor(*shape);
         }

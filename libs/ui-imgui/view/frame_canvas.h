@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 #include "desktop-ui/app/app_state.h"
+#include "platform/clipboard_x11.h"
 #include "ui-imgui/canvas/page_canvas.h"
 #include "ui-imgui/view/frame_document_view.h"
 
@@ -18,6 +20,8 @@ namespace ui_imgui {
 struct CanvasServices {
     std::unordered_map<desktop_ui::DocId, CanvasMemory> memory;
     CanvasLook look;
+    // The X clipboard for snapshots, opened on the first one.
+    std::unique_ptr<platform::SystemClipboard> clipboard;
 };
 
 // The frame's page canvas hook for the tab's document. `state`, `services`

@@ -252,6 +252,9 @@ void organise_body(dv::DocView& view, const DocumentViewInputs& in, const FrameH
 DocumentViewInputs document_view_inputs(const desktop_ui::AppState& state, std::size_t tab) {
     DocumentViewInputs in;
     if (tab >= state.tabs.size()) return in;
+    // The tool the toolbar or a command chose.
+    in.tools.active_tool = state.quick_tool;
+    in.tools.active_tool_kind = state.quick_tool_detail;
     const auto* document = desktop_ui::find_app_document(state, state.tabs[tab].doc_id);
     if (!document) return in;
     dv::FrameDocumentFacts facts = dv::frame_document_facts(*document);

@@ -1,11 +1,15 @@
 #include "ui-imgui/view/frame_services.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop-ui/app/open_documents.h"
+#include "desktop-ui/canvas/area_snapshot.h"
+#include "desktop-ui/canvas/image_pick_frame.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/app_view.h"
 #include "desktop-ui/view/frame_status.h"
@@ -62,6 +66,24 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
     in.window_focused = window.focused();
     in.pixels_per_logical = ppp;
     in.now = ImGui::GetTime();
+    // The snapshot tool's area, rendered at the screen's resolution and put
+    // on the X clipboard (opened on the first snapshot).
+    in.copy_page_area = [&state, &services, tab, ppp](std::uint64_t page,
+                                                      const std::array<float, 4>& area)
+        -> tl::expected<std::pair<std::uint32_t, std::uint32_t>, std::string> {
+        const kv::engine::OpenDocument* doc = desktop_ui::page_tools::tab_document(state, tab);
+        if (!doc) return tl::unexpected(std::string("no document"));
+        if (!services.canvas.clipboard) {
+            auto opened = platform::open_x11_clipboard();
+            if (!opened) return tl::unexpected(opened.error());
+            services.canvas.clipboard = std::move(*opened);
+        }
+        auto picture = desktop_ui::page_tools::render_snapshot(doc->bytes, doc->open_password, page,
+                                                               area, ppp, state.tabs[tab].zoom,
+                                                               *services.canvas.clipboard);
+        if (!picture) return tl::unexpected(picture.error());
+        return std::pair{picture->width, picture->height};
+    };
 
     ImGui::SetCursorScreenPos(min);
     const std::string id = "kv-document-view-" + std::to_string(state.tabs[tab].doc_id);
@@ -77,6 +99,11 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
     }
     const DocumentViewOutcome out = document_view(state, tab, in, hooks, services.prompts);
     ImGui::EndChild();
+    // Escape or a finished one-shot tool hands back the default tool.
+    if (out.tool != in.tools.active_tool) {
+        state.quick_tool = out.tool;
+        state.quick_tool_detail = 0;
+    }
     // The organise grid's copy, cut and paste go through the commands.
     if (out.page_command != dv::PageCommand::None && state.hooks.run_command) {
         const char* command = out.page_command == dv::PageCommand::Copy  ? "page.copy"

@@ -8,9 +8,11 @@
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/status.h"
 #include "desktop-ui/app/ui_options.h"
+#include "desktop-ui/commands/command_hooks.h"
 #include "desktop-ui/frame/raw_input.h"
 #include "desktop-ui/frame/tests/fake_frame_context.h"
 #include "desktop-ui/frame/tests/test_documents.h"
+#include "desktop-ui/panels/view_shortcuts.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/view/autosave.h"
 
@@ -297,6 +299,36 @@ TEST(WindowKeys, ShortcutsRunMostModifiersFirstAndModalStateBlocksThem) {
     state.queued_commands.push_back({"view.zoom_in", std::nullopt});
     window_keys_and_commands(state, ctx);
     EXPECT_TRUE(ran.empty());  // dropped while the close prompt is open
+}
+
+TEST(WindowKeys, ViewKeysReachTheActiveTabsNextFrame) {
+    AppState state;
+    install_command_hooks(state);
+    for (int i = 0; i < 2; ++i) {
+        DocView& view = state.tabs.emplace_back();
+        view.page_count = 5;
+        view.viewport_height = 600;
+    }
+    state.active_tab = 1;
+    FakeFrameContext ctx;
+    ctx.presses = {{"Down", {}}, {"PageDown", {}}};
+    window_keys_and_commands(state, ctx);
+    EXPECT_EQ(state.tabs[1].pending_key_scroll, kArrowScrollStep + 560);
+    EXPECT_EQ(state.tabs[0].pending_key_scroll, 0);
+    // Nothing moves while a text field has the keys.
+    ctx.text_focus = true;
+    window_keys_and_commands(state, ctx);
+    EXPECT_EQ(state.tabs[1].pending_key_scroll, kArrowScrollStep + 560);
+
+    // The organiser's grid zoom becomes a request for the next frame.
+    ctx.text_focus = false;
+    state.tabs[1].organize = true;
+    state.tabs[1].grid_zoom = 2;
+    ctx.mods = KeyMods{.ctrl = true};
+    ctx.presses = {{"Minus", KeyMods{.ctrl = true}}};
+    active_tab_view_keys(state, ctx, 1);
+    ASSERT_TRUE(state.tabs[1].grid_zoom_request.has_value());
+    EXPECT_FLOAT_EQ(*state.tabs[1].grid_zoom_request, 2 / kGridZoomStep);
 }
 
 TEST(WindowKeys, CommandBoundToADocumentRunsOnlyWhileItIsActive) {
