@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 
+#include "crypt/primitives.h"
 #include "platform/random.h"
 #include "platform/unique_fd.h"
 
@@ -17,30 +18,6 @@ namespace {
 std::error_code last_error() {
     return {errno, std::generic_category()};
 }
-
-std::uint64_t rotl(std::uint64_t x, int b) {
-    return (x << b) | (x >> (64 - b));
-}
-
-struct SipState {
-    std::uint64_t v0, v1, v2, v3;
-    void round() {
-        v0 += v1;
-        v1 = rotl(v1, 13);
-        v1 ^= v0;
-        v0 = rotl(v0, 32);
-        v2 += v3;
-        v3 = rotl(v3, 16);
-        v3 ^= v2;
-        v0 += v3;
-        v3 = rotl(v3, 21);
-        v3 ^= v0;
-        v2 += v1;
-        v1 = rotl(v1, 17);
-        v1 ^= v2;
-        v2 = rotl(v2, 32);
-    }
-};
 
 // Length in bytes of the longest prefix of `text` made of whole, well-formed
 // UTF-8 characters within `limit` bytes; none when `text` is not UTF-8.
@@ -127,20 +104,14 @@ std::string AtomicWriteError::message() const {
 }
 
 std::uint64_t siphash13_u64(std::uint64_t k0, std::uint64_t k1, std::uint64_t message) {
-    SipState s{k0 ^ 0x736f6d6570736575ULL, k1 ^ 0x646f72616e646f6dULL, k0 ^ 0x6c7967656e657261ULL,
-               k1 ^ 0x7465646279746573ULL};
-    s.v3 ^= message;
-    s.round();
-    s.v0 ^= message;
-    const std::uint64_t last = std::uint64_t{8} << 56;  // message length 8, no tail bytes
-    s.v3 ^= last;
-    s.round();
-    s.v0 ^= last;
-    s.v2 ^= 0xff;
-    s.round();
-    s.round();
-    s.round();
-    return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+    std::array<std::uint8_t, 16> key{};
+    std::array<std::uint8_t, 8> bytes{};
+    for (int i = 0; i < 8; ++i) {
+        key[i] = static_cast<std::uint8_t>(k0 >> (8 * i));
+        key[8 + i] = static_cast<std::uint8_t>(k1 >> (8 * i));
+        bytes[i] = static_cast<std::uint8_t>(message >> (8 * i));
+    }
+    return kv::crypt::siphash13(key, bytes);
 }
 
 std::filesystem::path atomic_write_temporary_path(const std::filesystem::path& target,
