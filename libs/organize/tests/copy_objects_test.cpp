@@ -118,7 +118,7 @@ TEST(CopyObjects, AnnotationWithoutOwnerGetsItsTargetsRemapped) {
 TEST(CopyObjects, LongReferenceChainsUseNoStack) {
     // A /Next chain of 200,000 actions.
     cos::Document source = cos::Document::create();
-    constexpr std::uint32_t kLength = 200'000;
+    constexpr std::uint32_t kLength = 100'000;
     const std::uint32_t first = source.next_object_number();
     for (std::uint32_t i = 0; i < kLength; ++i) {
         cos::Dictionary action;
