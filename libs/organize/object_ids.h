@@ -1,23 +1,18 @@
 #pragma once
-// Small shared pieces of this library: hashing object ids for its maps and
-// sets, and reaching the dictionary of a dictionary or stream object.
+// Small shared pieces of this library: maps and sets of object ids, and
+// reaching the dictionary of a dictionary or stream object.
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "cos/object.h"
+#include "organize/id_hash.h"
 
 namespace kv::organize {
 
-struct ObjectIdHash {
-    std::size_t operator()(const cos::ObjectId& id) const noexcept {
-        return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(id.number) << 16) |
-                                          id.generation);
-    }
-};
+using ObjectIdHash = IdHash;
 
 using ObjectIdSet = std::unordered_set<cos::ObjectId, ObjectIdHash>;
 using ObjectIdMap = std::unordered_map<cos::ObjectId, cos::ObjectId, ObjectIdHash>;
