@@ -6,6 +6,7 @@
 
 #include "cos/page_tree.h"
 #include "organize/object_ids.h"
+#include "organize/page_labels.h"
 
 namespace kv::organize {
 namespace {
@@ -99,19 +100,29 @@ tl::expected<void, OrganizeError> move_page_block(cos::Document& document,
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::vector<PageItem> block, rest;
+    std::vector<std::optional<std::uint64_t>> block_old, rest_old;
     std::size_t next = 0;
     for (std::size_t i = 0; i < pages->size(); ++i) {
         if (next < sorted.size() && sorted[next] == i) {
             block.push_back(std::move((*pages)[i]));
+            block_old.push_back(i);
             ++next;
         } else {
             rest.push_back(std::move((*pages)[i]));
+            rest_old.push_back(i);
         }
     }
     const std::size_t at = static_cast<std::size_t>(std::min<std::uint64_t>(position, rest.size()));
     rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(at),
                 std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
-    return write_flat_page_tree(document, rest);
+    rest_old.insert(rest_old.begin() + static_cast<std::ptrdiff_t>(at), block_old.begin(),
+                    block_old.end());
+    // Labels stay with the pages they were on; a label tree the reader
+    // refuses is left as it is.
+    const bool labels_readable = read_page_labels(document).has_value();
+    if (auto done = write_flat_page_tree(document, rest); !done) return done;
+    if (!labels_readable) return {};
+    return shift_page_labels(document, rest_old);
 }
 
 }  // namespace kv::organize

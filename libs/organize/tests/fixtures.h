@@ -109,4 +109,22 @@ inline std::vector<std::string> page_texts(const std::filesystem::path& path) {
     return pages;
 }
 
+// The rotation of each page as pdfinfo reports it.
+inline std::vector<int> page_rotations(const std::filesystem::path& path) {
+    const std::string info = testsupport::command_output(
+        "pdfinfo -f 1 -l 100000 " + testsupport::shell_quote(path.string()) + " 2>/dev/null");
+    std::vector<int> rotations;
+    for (std::size_t at = info.find(" rot:"); at != std::string::npos;
+         at = info.find(" rot:", at + 1))
+        rotations.push_back(std::stoi(info.substr(at + 5)));
+    return rotations;
+}
+
+// The page count qpdf reads from the saved file.
+inline std::size_t qpdf_page_count(const std::filesystem::path& path) {
+    const std::string out = testsupport::command_output(
+        "qpdf --show-npages " + testsupport::shell_quote(path.string()) + " 2>/dev/null");
+    return out.empty() ? 0 : static_cast<std::size_t>(std::stoul(out));
+}
+
 }  // namespace kv::organize::test
