@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/session.h"
 #include "organize/document_info.h"
+#include "organize/insert_pages.h"
 #include "organize/page_operations.h"
 #include "organize/pages.h"
 
@@ -61,6 +63,42 @@ tl::expected<void, EngineError> organize_insert_blank_page(cos::Document& docume
     }
     auto inserted = organize::insert_blank_page(document, edit.target, edit.width, edit.height);
     if (!inserted) return tl::unexpected(wrap(inserted.error()));
+    return {};
+}
+
+tl::expected<void, EngineError> organize_duplicate_pages(cos::Document& document,
+                                                         const DocumentEdit& edit) {
+    return wrapped(organize::duplicate_pages(document, edit.pages));
+}
+
+tl::expected<void, EngineError> organize_replace_pages(cos::Document& document,
+                                                       const DocumentEdit& edit) {
+    auto other = load_document_from_bytes(edit.name, edit.other_bytes, std::nullopt);
+    if (!other) return tl::unexpected(other.error());
+    return wrapped(organize::replace_pages(
+        document, edit.pages, *other, edit.other_pages.value_or(std::vector<std::uint64_t>{})));
+}
+
+tl::expected<void, EngineError> organize_insert_pages_from(cos::Document& document,
+                                                           const DocumentEdit& edit,
+                                                           EditContext& context) {
+    auto other = load_document_from_bytes(edit.name, edit.other_bytes, std::nullopt);
+    if (!other) return tl::unexpected(other.error());
+    std::vector<std::uint64_t> pages;
+    if (edit.other_pages) {
+        pages = *edit.other_pages;
+    } else {
+        auto count = organize::page_count(*other);
+        if (!count) return tl::unexpected(wrap(count.error()));
+        for (std::uint64_t i = 0; i < *count; ++i) pages.push_back(i);
+    }
+    auto inserted = organize::import_pages_and_deduplicate(
+        document, *other, pages, edit.target,
+        edit.flag ? organize::FieldRenaming::Skip : organize::FieldRenaming::Rename);
+    if (!inserted) return tl::unexpected(wrap(inserted.error()));
+    context.renamed_fields.clear();
+    for (const organize::RenamedField& renamed : inserted->field_renames)
+        context.renamed_fields.emplace_back(renamed.old_name, renamed.new_name);
     return {};
 }
 
