@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "organize/viewer_preferences.h"
+
 namespace kv::engine {
 
 enum class EditKind : std::uint8_t {
@@ -149,6 +151,9 @@ struct DocumentEdit {
     // for the end). The title travels in `name`, a destination page in `pages`.
     std::vector<std::uint64_t> bookmark_path;
     std::vector<std::uint64_t> bookmark_parent;
+
+    // SetInitialView: the whole opening view, written as it stands.
+    organize::InitialViewSettings initial_view;
 
     // Names shown in labels: a page source, a field, an imported file.
     std::string name;

@@ -126,6 +126,14 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
             return set_page_boxes(document, edit);
         case EditKind::SetDocumentInfo:
             return organize_set_document_info(document, edit);
+        case EditKind::SetInitialView:
+            return organize_set_initial_view(document, edit);
+        case EditKind::AddBookmark:
+        case EditKind::RenameBookmark:
+        case EditKind::DeleteBookmark:
+        case EditKind::MoveBookmark:
+        case EditKind::SetBookmarkDestination:
+            return organize_edit_bookmark(document, edit);
         case EditKind::ProtectWithPassword:
             return protect_with_password(document, edit, context);
         case EditKind::RemoveSecurity:
@@ -160,21 +168,20 @@ const char* missing_capability(EditKind kind) {
         case EditKind::InsertPagesFrom:
         case EditKind::SetPageBoxes:
         case EditKind::SetDocumentInfo:
-        case EditKind::ProtectWithPassword:
-        case EditKind::RemoveSecurity:
-        case EditKind::Batch:
-            return nullptr;
+        case EditKind::SetInitialView:
         case EditKind::AddBookmark:
         case EditKind::RenameBookmark:
         case EditKind::DeleteBookmark:
         case EditKind::MoveBookmark:
         case EditKind::SetBookmarkDestination:
+        case EditKind::ProtectWithPassword:
+        case EditKind::RemoveSecurity:
+        case EditKind::Batch:
+            return nullptr;
         case EditKind::BookmarksFromStructure:
             return "bookmark editing";
         case EditKind::NumberPages:
             return "page numbering";
-        case EditKind::SetInitialView:
-            return "initial view editing";
         case EditKind::AddMeasurement:
         case EditKind::SetMeasurementScale:
             return "measuring";

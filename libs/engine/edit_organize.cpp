@@ -6,6 +6,7 @@
 #include "engine/session.h"
 #include "organize/document_info.h"
 #include "organize/insert_pages.h"
+#include "organize/outline_editor.h"
 #include "organize/page_operations.h"
 #include "organize/pages.h"
 
@@ -99,6 +100,46 @@ tl::expected<void, EngineError> organize_insert_pages_from(cos::Document& docume
     context.renamed_fields.clear();
     for (const organize::RenamedField& renamed : inserted->field_renames)
         context.renamed_fields.emplace_back(renamed.old_name, renamed.new_name);
+    return {};
+}
+
+tl::expected<void, EngineError> organize_set_initial_view(cos::Document& document,
+                                                          const DocumentEdit& edit) {
+    return wrapped(organize::set_viewer_preferences(document, edit.initial_view));
+}
+
+tl::expected<void, EngineError> organize_edit_bookmark(cos::Document& document,
+                                                       const DocumentEdit& edit) {
+    const std::uint64_t page = edit.pages.empty() ? 0 : edit.pages.front();
+    tl::expected<void, organize::OutlineError> done;
+    switch (edit.kind) {
+        case EditKind::AddBookmark:
+            if (auto added = organize::add_bookmark(document, edit.bookmark_parent, edit.target,
+                                                    edit.name, page);
+                !added)
+                done = tl::unexpected(added.error());
+            break;
+        case EditKind::RenameBookmark:
+            done = organize::rename_bookmark(document, edit.bookmark_path, edit.name);
+            break;
+        case EditKind::DeleteBookmark:
+            done = organize::delete_bookmark(document, edit.bookmark_path);
+            break;
+        case EditKind::MoveBookmark:
+            if (auto moved = organize::move_bookmark(document, edit.bookmark_path,
+                                                     edit.bookmark_parent, edit.target);
+                !moved)
+                done = tl::unexpected(moved.error());
+            break;
+        case EditKind::SetBookmarkDestination:
+            done = organize::set_bookmark_destination(document, edit.bookmark_path, page);
+            break;
+        default:
+            break;
+    }
+    if (!done)
+        return tl::unexpected(
+            EngineError::wrapped(EngineError::Kind::Outline, done.error().message()));
     return {};
 }
 
