@@ -134,75 +134,7 @@ tl::expected<void, EngineError> set_page_boxes(cos::Document& document, const Do
     return {};
 }
 
-// A text string: plain bytes for ASCII, else UTF-16BE with its mark.
-cos::PdfString text_string(const std::string& utf8) {
-    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    cos::PdfString s;
-    if (ascii) {
-        s.bytes.assign(utf8.begin(), utf8.end());
-        return s;
-    }
-    s.bytes = {0xFE, 0xFF};
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        std::uint32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 0x6 && i + 1 < utf8.size()) {
-            cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-            len = 2;
-        } else if ((c >> 4) == 0xE && i + 2 < utf8.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
-            len = 3;
-        } else if ((c >> 3) == 0x1E && i + 3 < utf8.size()) {
-            cp = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 12) |
-                 ((static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(utf8[i + 3]) & 0x3Fu);
-            len = 4;
-        }
-        i += len;
-        const auto unit = [&](std::uint32_t u) {
-            s.bytes.push_back(static_cast<std::uint8_t>(u >> 8));
-            s.bytes.push_back(static_cast<std::uint8_t>(u & 0xFF));
-        };
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            unit(0xD800 + (cp >> 10));
-            unit(0xDC00 + (cp & 0x3FF));
-        } else {
-            unit(cp);
-        }
-    }
-    return s;
-}
 
-tl::expected<void, EngineError> set_document_info(cos::Document& document,
-                                                  const DocumentEdit& edit) {
-    if (edit.key.empty())
-        return tl::unexpected(organize_error("the document information key is empty"));
-    const cos::Object* entry = document.trailer().get("Info");
-    std::optional<cos::ObjectId> info_id = entry ? entry->as_reference() : std::nullopt;
-    cos::Dictionary info;
-    if (entry != nullptr) {
-        if (auto existing = document.resolve_dict(*entry)) info = std::move(*existing);
-    }
-    if (edit.value) {
-        info.set(edit.key, cos::Object::string(text_string(*edit.value)));
-    } else {
-        info.remove(edit.key);
-    }
-    if (info_id) {
-        document.set_object(info_id->number, info_id->generation,
-                            cos::Object::dictionary(std::move(info)));
-    } else {
-        document.set_trailer_entry("Info",
-                                   cos::Object::reference(document.add_object(std::move(info))));
-    }
-    return {};
-}
 
 tl::expected<void, EngineError> protect_with_password(cos::Document& document,
                                                       const DocumentEdit& edit,
@@ -245,7 +177,7 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
         case EditKind::SetPageBoxes:
             return set_page_boxes(document, edit);
         case EditKind::SetDocumentInfo:
-            return set_document_info(document, edit);
+            return organize_set_document_info(document, edit);
         case EditKind::ProtectWithPassword:
             return protect_with_password(document, edit, context);
         case EditKind::RemoveSecurity:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "organize/document_info.h"
 #include "organize/page_operations.h"
 #include "organize/pages.h"
 
@@ -61,6 +62,14 @@ tl::expected<void, EngineError> organize_insert_blank_page(cos::Document& docume
     auto inserted = organize::insert_blank_page(document, edit.target, edit.width, edit.height);
     if (!inserted) return tl::unexpected(wrap(inserted.error()));
     return {};
+}
+
+tl::expected<void, EngineError> organize_set_document_info(cos::Document& document,
+                                                           const DocumentEdit& edit) {
+    if (edit.key.empty())
+        return tl::unexpected(EngineError::wrapped(EngineError::Kind::Organize,
+                                                   "the document information key is empty"));
+    return wrapped(organize::write_document_info(document, edit.key, edit.value.value_or("")));
 }
 
 }  // namespace kv::engine

@@ -19,5 +19,7 @@ tl::expected<void, EngineError> organize_move_pages(cos::Document& document,
                                                     const DocumentEdit& edit);
 tl::expected<void, EngineError> organize_insert_blank_page(cos::Document& document,
                                                            const DocumentEdit& edit);
+tl::expected<void, EngineError> organize_set_document_info(cos::Document& document,
+                                                           const DocumentEdit& edit);
 
 }  // namespace kv::engine
