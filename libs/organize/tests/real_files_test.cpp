@@ -8,6 +8,8 @@
 #include "fixtures.h"
 #include "organize/combine.h"
 #include "organize/dedup.h"
+#include "organize/document_info.h"
+#include "organize/extract_pages.h"
 #include "organize/insert_pages.h"
 #include "organize/outline_listing.h"
 
@@ -186,6 +188,23 @@ TEST_F(RealFiles, InsertingRenamesFieldsAndSharesResources) {
         path,
         {{kLong, 0}, {kTagged, 0}, {kTagged, 1}, {kLong, 1}, {kLong, 2}, {kLong, 3}, {kTagged, 0}});
     EXPECT_EQ(field_names(path).size(), 4u);
+}
+
+TEST_F(RealFiles, ExtractingKeepsThePagesAndTheDescription) {
+    auto source = open(kTagged);
+    auto extracted = extract_pages(source, {1, 0, 1});
+    ASSERT_TRUE(extracted) << extracted.error().message();
+    const auto path = test::save_to(*extracted, "real-extract");
+    expect_sound(path, {{kTagged, 1}, {kTagged, 0}, {kTagged, 1}});
+    EXPECT_EQ(info_string(*extracted, "Title"), info_string(source, "Title"));
+    EXPECT_EQ(info_string(*extracted, "Producer"), std::nullopt);
+    const cos::Dictionary& catalog =
+        *extracted->get_object(extracted->trailer_root()->number)->dict_of();
+    EXPECT_FALSE(catalog.contains_key("Outlines") || catalog.contains_key("Names"));
+
+    auto missing = extract_pages(source, {2});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message(), "page 3 does not exist");
 }
 
 TEST_F(RealFiles, MergingIdenticalObjectsLeavesTheRenderingAlone) {
