@@ -1,4 +1,4 @@
-#include "organize/page_boxes.h"
+#include "organize/page_boxes_writer.h"
 
 #include <algorithm>
 #include <cmath>
