@@ -21,15 +21,6 @@ EngineError organize_error(std::string text) {
     return EngineError::wrapped(EngineError::Kind::Organize, std::move(text));
 }
 
-tl::expected<cos::ObjectId, EngineError> pages_root(const cos::Document& document) {
-    const auto root = document.trailer_root();
-    if (!root) return tl::unexpected(organize_error("the document has no catalog"));
-    const cos::SharedObject catalog = document.get_object(root->number);
-    const cos::Dictionary* dict = catalog ? catalog->as_dictionary() : nullptr;
-    const auto pages = dict ? dict->get_reference("Pages") : std::nullopt;
-    if (!pages) return tl::unexpected(organize_error("the document has no page tree"));
-    return *pages;
-}
 
 tl::expected<std::vector<cos::PageEntry>, EngineError> document_pages(
     const cos::Document& document) {
@@ -47,34 +38,6 @@ tl::expected<void, EngineError> check_pages(const std::vector<std::uint64_t>& in
     return {};
 }
 
-// Writes the pages as the one level of kids under the root page node. Every
-// page takes the attributes it inherited, so none is lost when intermediate
-// nodes drop out of the tree.
-tl::expected<void, EngineError> write_page_list(cos::Document& document,
-                                                std::vector<cos::PageEntry> pages) {
-    auto root_id = pages_root(document);
-    if (!root_id) return tl::unexpected(root_id.error());
-    cos::Array kids;
-    std::set<std::uint32_t> written;
-    for (cos::PageEntry& page : pages) {
-        kids.push_back(cos::Object::reference(page.id));
-        if (!written.insert(page.id.number).second) continue;
-        page.dictionary.set("Parent", cos::Object::reference(*root_id));
-        document.set_object(page.id.number, page.id.generation,
-                            cos::Object::dictionary(page.dictionary));
-    }
-    const cos::SharedObject root = document.get_object(root_id->number);
-    cos::Dictionary node =
-        root && root->as_dictionary() ? *root->as_dictionary() : cos::Dictionary();
-    node.set("Type", cos::Object::name("Pages"));
-    node.set("Count", cos::Object::integer(static_cast<std::int64_t>(pages.size())));
-    node.set("Kids", cos::Object::array(std::move(kids)));
-    for (const char* inherited : {"Resources", "MediaBox", "CropBox", "Rotate"})
-        node.remove(inherited);
-    document.set_object(root_id->number, root_id->generation,
-                        cos::Object::dictionary(std::move(node)));
-    return {};
-}
 
 void write_page(cos::Document& document, const cos::PageEntry& page) {
     document.set_object(page.id.number, page.id.generation,
@@ -85,25 +48,6 @@ void write_page(cos::Document& document, const cos::PageEntry& page) {
 
 
 
-tl::expected<void, EngineError> duplicate_pages(cos::Document& document, const DocumentEdit& edit) {
-    auto pages = document_pages(document);
-    if (!pages) return tl::unexpected(pages.error());
-    if (auto ok = check_pages(edit.pages, pages->size()); !ok) return ok;
-    if (edit.target > pages->size())
-        return tl::unexpected(
-            organize_error(fmt::format("page {} does not exist", edit.target + 1)));
-    // The copies share content streams and resources with their originals;
-    // comments are per page and not carried over.
-    std::vector<cos::PageEntry> copies;
-    for (std::uint64_t index : edit.pages) {
-        cos::Dictionary copy = (*pages)[index].dictionary;
-        copy.remove("Annots");
-        copies.push_back({copy, document.add_object(copy)});
-    }
-    pages->insert(pages->begin() + static_cast<std::ptrdiff_t>(edit.target),
-                  std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
-    return write_page_list(document, std::move(*pages));
-}
 
 tl::expected<void, EngineError> set_page_boxes(cos::Document& document, const DocumentEdit& edit) {
     static constexpr const char* kBoxKeys[] = {"MediaBox", "CropBox", "BleedBox", "TrimBox",
@@ -173,11 +117,23 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
         case EditKind::InsertBlankPage:
             return organize_insert_blank_page(document, edit);
         case EditKind::DuplicatePages:
-            return duplicate_pages(document, edit);
+            return organize_duplicate_pages(document, edit);
+        case EditKind::ReplacePages:
+            return organize_replace_pages(document, edit);
+        case EditKind::InsertPagesFrom:
+            return organize_insert_pages_from(document, edit, context);
         case EditKind::SetPageBoxes:
             return set_page_boxes(document, edit);
         case EditKind::SetDocumentInfo:
             return organize_set_document_info(document, edit);
+        case EditKind::SetInitialView:
+            return organize_set_initial_view(document, edit);
+        case EditKind::AddBookmark:
+        case EditKind::RenameBookmark:
+        case EditKind::DeleteBookmark:
+        case EditKind::MoveBookmark:
+        case EditKind::SetBookmarkDestination:
+            return organize_edit_bookmark(document, edit);
         case EditKind::ProtectWithPassword:
             return protect_with_password(document, edit, context);
         case EditKind::RemoveSecurity:
@@ -208,26 +164,24 @@ const char* missing_capability(EditKind kind) {
         case EditKind::MovePages:
         case EditKind::InsertBlankPage:
         case EditKind::DuplicatePages:
-        case EditKind::SetPageBoxes:
-        case EditKind::SetDocumentInfo:
-        case EditKind::ProtectWithPassword:
-        case EditKind::RemoveSecurity:
-        case EditKind::Batch:
-            return nullptr;
         case EditKind::ReplacePages:
         case EditKind::InsertPagesFrom:
-            return "page import";
+        case EditKind::SetPageBoxes:
+        case EditKind::SetDocumentInfo:
+        case EditKind::SetInitialView:
         case EditKind::AddBookmark:
         case EditKind::RenameBookmark:
         case EditKind::DeleteBookmark:
         case EditKind::MoveBookmark:
         case EditKind::SetBookmarkDestination:
+        case EditKind::ProtectWithPassword:
+        case EditKind::RemoveSecurity:
+        case EditKind::Batch:
+            return nullptr;
         case EditKind::BookmarksFromStructure:
             return "bookmark editing";
         case EditKind::NumberPages:
             return "page numbering";
-        case EditKind::SetInitialView:
-            return "initial view editing";
         case EditKind::AddMeasurement:
         case EditKind::SetMeasurementScale:
             return "measuring";
