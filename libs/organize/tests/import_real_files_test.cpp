@@ -96,7 +96,7 @@ std::vector<std::string> bookmark_pages(const fs::path& file) {
     return pages;
 }
 
-class RealFiles : public ::testing::Test {
+class ImportRealFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!fs::exists(kTagged) || !fs::exists(kForm) || !fs::exists(kAttached) ||
@@ -130,7 +130,7 @@ void expect_sound(const fs::path& result,
     }
 }
 
-TEST_F(RealFiles, CombiningSelectionsKeepsPagesFieldsBookmarksAndFiles) {
+TEST_F(ImportRealFiles, CombiningSelectionsKeepsPagesFieldsBookmarksAndFiles) {
     auto tagged = open(kTagged);
     auto form = open(kForm);
     auto attached = open(kAttached);
@@ -169,7 +169,7 @@ TEST_F(RealFiles, CombiningSelectionsKeepsPagesFieldsBookmarksAndFiles) {
     EXPECT_NE(files.find("MathML.xml"), std::string::npos) << files;
 }
 
-TEST_F(RealFiles, InsertingRenamesFieldsAndSharesResources) {
+TEST_F(ImportRealFiles, InsertingRenamesFieldsAndSharesResources) {
     auto target = open(kLong);
     auto tagged = open(kTagged);
     auto first = import_pages_and_deduplicate(target, tagged, {0, 1}, 1, FieldRenaming::Rename);
@@ -190,7 +190,7 @@ TEST_F(RealFiles, InsertingRenamesFieldsAndSharesResources) {
     EXPECT_EQ(field_names(path).size(), 4u);
 }
 
-TEST_F(RealFiles, ExtractingKeepsThePagesAndTheDescription) {
+TEST_F(ImportRealFiles, ExtractingKeepsThePagesAndTheDescription) {
     auto source = open(kTagged);
     auto extracted = extract_pages(source, {1, 0, 1});
     ASSERT_TRUE(extracted) << extracted.error().message();
@@ -207,7 +207,7 @@ TEST_F(RealFiles, ExtractingKeepsThePagesAndTheDescription) {
     EXPECT_EQ(missing.error().message(), "page 3 does not exist");
 }
 
-TEST_F(RealFiles, MergingIdenticalObjectsLeavesTheRenderingAlone) {
+TEST_F(ImportRealFiles, MergingIdenticalObjectsLeavesTheRenderingAlone) {
     auto tagged = open(kTagged);
     auto doc = cos::Document::create();
     ASSERT_TRUE(import_pages(doc, tagged, {0, 1}, 0, FieldRenaming::Skip));
