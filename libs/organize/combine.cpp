@@ -1,6 +1,9 @@
 #include "organize/combine.h"
 
+#include <memory>
+
 #include "organize/dedup.h"
+#include "organize/document_info.h"
 #include "organize/embedded_files.h"
 #include "organize/joined_outline.h"
 #include "organize/pages.h"
@@ -56,6 +59,11 @@ tl::expected<Combined, OrganizeError> combine_selections(const std::vector<Combi
     cos::Document& result = combined.document;
     std::vector<InputOutline> outlines;
     std::vector<NameTreeEntry> files;
+    // The PDF/X identity of the first document, kept only while every other one agrees.
+    std::optional<OutputIdentity> identity;
+    std::shared_ptr<const cos::Document> identity_source;
+    ObjectIdMap identity_objects;
+    bool identities_agree = true;
     for (Group& group : groups) {
         auto end = page_count(result);
         if (!end) return tl::unexpected(end.error());
@@ -70,6 +78,14 @@ tl::expected<Combined, OrganizeError> combine_selections(const std::vector<Combi
                  capture_outline(result, *group.document, std::move(imported->page_map))});
         }
         collect_embedded_files(result, *group.document, files);
+        OutputIdentity read = read_output_identity(*group.document);
+        if (!identity) {
+            identity = std::move(read);
+            identity_source = std::make_shared<const cos::Document>(*group.document);
+            identity_objects = std::move(imported->object_map);
+        } else if (!same_output_identity(*identity, read)) {
+            identities_agree = false;
+        }
     }
 
     std::vector<PageItem> order;
@@ -83,6 +99,11 @@ tl::expected<Combined, OrganizeError> combine_selections(const std::vector<Combi
         return tl::unexpected(written.error());
     }
 
+    if (identity && identities_agree) {
+        auto applied =
+            apply_output_identity(result, identity_source, *identity, std::move(identity_objects));
+        if (!applied) return tl::unexpected(applied.error());
+    }
     deduplicate_objects(result, all_object_ids(result), ExistingObjects::Ignore);
     if (auto written = write_combined_outline(result, outlines); !written) {
         return tl::unexpected(written.error());

@@ -113,12 +113,15 @@ void append_lists(ImportContext& into, ImportContext& from) {
     into.ocgs.insert(into.ocgs.end(), from.ocgs.begin(), from.ocgs.end());
 }
 
-}  // namespace
+// Steps of an import after its checks: copies the pages and registers what they brought.
+tl::expected<ImportResult, OrganizeError> copy_pages(cos::Document& target,
+                                                     const cos::Document& source,
+                                                     const std::vector<PageItem>& source_pages,
+                                                     const std::vector<std::uint64_t>& page_indexes,
+                                                     ObjectId root, FieldRenaming renaming);
 
-tl::expected<ImportResult, OrganizeError> import_pages(
-    cos::Document& target, const cos::Document& source,
-    const std::vector<std::uint64_t>& page_indexes, std::uint64_t position,
-    FieldRenaming renaming) {
+tl::expected<std::vector<PageItem>, OrganizeError> checked_source_pages(
+    const cos::Document& source, const std::vector<std::uint64_t>& page_indexes) {
     auto source_pages = collect_pages(source);
     if (!source_pages) return tl::unexpected(source_pages.error());
     for (std::uint64_t index : page_indexes) {
@@ -126,14 +129,55 @@ tl::expected<ImportResult, OrganizeError> import_pages(
             return tl::unexpected(OrganizeError::page_does_not_exist(index));
         }
     }
+    return source_pages;
+}
+
+}  // namespace
+
+tl::expected<ImportResult, OrganizeError> import_pages(
+    cos::Document& target, const cos::Document& source,
+    const std::vector<std::uint64_t>& page_indexes, std::uint64_t position,
+    FieldRenaming renaming) {
+    auto source_pages = checked_source_pages(source, page_indexes);
+    if (!source_pages) return tl::unexpected(source_pages.error());
     auto target_pages = collect_pages(target);
     if (!target_pages) return tl::unexpected(target_pages.error());
     auto root = pages_root(target);
     if (!root) return tl::unexpected(root.error());
+    auto result = copy_pages(target, source, *source_pages, page_indexes, *root, renaming);
+    if (!result) return result;
+    const std::size_t at =
+        static_cast<std::size_t>(std::min<std::uint64_t>(position, target_pages->size()));
+    std::vector<PageItem> inserted;
+    for (ObjectId id : result->new_pages) inserted.push_back(PageItem{id, {}});
+    target_pages->insert(target_pages->begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(),
+                         inserted.end());
+    if (auto written = write_flat_page_tree(target, *target_pages); !written) {
+        return tl::unexpected(written.error());
+    }
+    return result;
+}
 
+tl::expected<ImportResult, OrganizeError> import_pages_unplaced(
+    cos::Document& target, const cos::Document& source,
+    const std::vector<std::uint64_t>& page_indexes, FieldRenaming renaming) {
+    auto source_pages = checked_source_pages(source, page_indexes);
+    if (!source_pages) return tl::unexpected(source_pages.error());
+    auto root = pages_root(target);
+    if (!root) return tl::unexpected(root.error());
+    return copy_pages(target, source, *source_pages, page_indexes, *root, renaming);
+}
+
+namespace {
+
+tl::expected<ImportResult, OrganizeError> copy_pages(cos::Document& target,
+                                                     const cos::Document& source,
+                                                     const std::vector<PageItem>& source_pages,
+                                                     const std::vector<std::uint64_t>& page_indexes,
+                                                     ObjectId root, FieldRenaming renaming) {
     ImportContext main(std::make_shared<const cos::Document>(source));
     for (std::uint64_t index : page_indexes) {
-        const ObjectId page = (*source_pages)[static_cast<std::size_t>(index)].id;
+        const ObjectId page = source_pages[static_cast<std::size_t>(index)].id;
         if (!main.page_map.contains(page)) main.page_map.emplace(page, target.add_object(Object()));
     }
 
@@ -141,7 +185,7 @@ tl::expected<ImportResult, OrganizeError> import_pages(
     ObjectIdMap copied_pages;
     IdToId annotation_pages;
     for (std::uint64_t index : page_indexes) {
-        const PageItem& entry = (*source_pages)[static_cast<std::size_t>(index)];
+        const PageItem& entry = source_pages[static_cast<std::size_t>(index)];
         const bool repeated = copied_pages.contains(entry.id);
         ObjectId page_id = main.page_map.at(entry.id);
         std::optional<ImportContext> second;
@@ -216,7 +260,7 @@ tl::expected<ImportResult, OrganizeError> import_pages(
             }
         }
         page.set("Type", Object::name("Page"));
-        page.set("Parent", Object::reference(*root));
+        page.set("Parent", Object::reference(root));
         target.set_object(page_id.number, page_id.generation, Object::dictionary(std::move(page)));
 
         if (second) append_lists(main, *second);
@@ -238,18 +282,11 @@ tl::expected<ImportResult, OrganizeError> import_pages(
         return tl::unexpected(registered.error());
     }
 
-    const std::size_t at =
-        static_cast<std::size_t>(std::min<std::uint64_t>(position, target_pages->size()));
-    std::vector<PageItem> inserted;
-    for (ObjectId id : result.new_pages) inserted.push_back(PageItem{id, {}});
-    target_pages->insert(target_pages->begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(),
-                         inserted.end());
-    if (auto written = write_flat_page_tree(target, *target_pages); !written) {
-        return tl::unexpected(written.error());
-    }
     result.page_map = std::move(main.page_map);
     result.object_map = std::move(main.object_map);
     return result;
 }
+
+}  // namespace
 
 }  // namespace kv::organize

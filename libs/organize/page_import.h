@@ -39,4 +39,10 @@ tl::expected<ImportResult, OrganizeError> import_pages(
     cos::Document& target, const cos::Document& source,
     const std::vector<std::uint64_t>& page_indexes, std::uint64_t position, FieldRenaming renaming);
 
+// The same copy without placing the new pages: they name the root as /Parent but are no kids
+// of it until the caller writes the page tree (combining writes it once for all imports).
+tl::expected<ImportResult, OrganizeError> import_pages_unplaced(
+    cos::Document& target, const cos::Document& source,
+    const std::vector<std::uint64_t>& page_indexes, FieldRenaming renaming);
+
 }  // namespace kv::organize
