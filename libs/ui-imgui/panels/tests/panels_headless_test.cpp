@@ -15,6 +15,7 @@
 #include "desktop-ui/panels/toolbar_quick_tools.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
+#include "ui-imgui/panels/all_tools_view.h"
 #include "ui-imgui/panels/file_buttons_view.h"
 #include "ui-imgui/panels/find_bar_view.h"
 #include "ui-imgui/panels/home_page_view.h"
@@ -405,6 +406,40 @@ TEST_F(PanelsHeadless, FileButtonsAreDisabledOnTheHomePage) {
     frame(boxes);
     click("Field a", boxes);  // ticking removes both entries
     EXPECT_EQ(names, std::vector<std::string>{"b"});
+}
+
+TEST_F(PanelsHeadless, AllToolsListGrowsAndOpensToolsWithTheirGrid) {
+    AppState state;
+    add_document(state, 1, "/docs/a.pdf", 2);
+    state.active_tab = 0;
+    const auto body = [&] { all_tools_panel(state, look::current_theme()); };
+    frame(body);
+    ASSERT_NE(node("All tools"), nullptr);
+    EXPECT_NE(node("Use a certificate", "Button"), nullptr);
+    EXPECT_EQ(node("Measure objects", "Button"), nullptr);  // fifteenth and later: hidden
+    click("View more", body);
+    EXPECT_TRUE(state.tools_expanded);
+    EXPECT_NE(node("AI assistant", "Button"), nullptr);
+    EXPECT_NE(node("View less", "Link"), nullptr);
+
+    // Organize shows the page grid; any other tool, planned ones too, hides it.
+    click("Organize pages", body);
+    EXPECT_EQ(state.left_panel.tool, std::optional<std::string>("organize"));
+    EXPECT_TRUE(state.tabs[0].organize);
+    EXPECT_TRUE(state.settings.docking_left_open);
+    EXPECT_NE(node("Back to all tools"), nullptr);
+    click("Back to all tools", body);
+    EXPECT_FALSE(state.left_panel.tool);
+    click("Edit a PDF", body);
+    EXPECT_EQ(state.left_panel.tool, std::optional<std::string>("edit"));
+    EXPECT_FALSE(state.tabs[0].organize);
+
+    // A chosen id that names no tool is dropped and the list comes back.
+    state.left_panel = desktop_ui::LeftPanelView::of_tool("no-such-tool");
+    frame(body);
+    EXPECT_FALSE(state.left_panel.tool);
+    frame(body);
+    EXPECT_NE(node("Export a PDF", "Button"), nullptr);
 }
 
 TEST_F(PanelsHeadless, FramePiecesQueueWhatTheApplicationCarriesOut) {
