@@ -16,6 +16,7 @@
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
 #include "ui-imgui/panels/all_tools_view.h"
+#include "ui-imgui/panels/document_history_view.h"
 #include "ui-imgui/panels/file_buttons_view.h"
 #include "ui-imgui/panels/find_bar_view.h"
 #include "ui-imgui/panels/home_page_view.h"
@@ -440,6 +441,25 @@ TEST_F(PanelsHeadless, AllToolsListGrowsAndOpensToolsWithTheirGrid) {
     EXPECT_FALSE(state.left_panel.tool);
     frame(body);
     EXPECT_NE(node("Export a PDF", "Button"), nullptr);
+}
+
+TEST_F(PanelsHeadless, RevisionButtonsAskForARevisionAndTheRepairLogOpens) {
+    std::optional<std::uint32_t> request;
+    const std::vector<std::string> log = {"the cross-reference table was rebuilt",
+                                          "object 7 was missing"};
+    const auto body = [&] {
+        revision_buttons(3, request);
+        repair_log_section(log);
+    };
+    frame(body);
+    EXPECT_NE(node("3", "Label"), nullptr);
+    EXPECT_NE(node("View revision 2"), nullptr);
+    EXPECT_EQ(node("View revision 3"), nullptr);       // the current state
+    EXPECT_EQ(node("object 7 was missing"), nullptr);  // closed at first
+    click("View revision 1", body);
+    EXPECT_EQ(request, std::optional<std::uint32_t>(1));
+    click("Repair log", body);
+    EXPECT_NE(node("object 7 was missing", "Label"), nullptr);
 }
 
 TEST_F(PanelsHeadless, FramePiecesQueueWhatTheApplicationCarriesOut) {
