@@ -25,6 +25,7 @@
 #include "ui-imgui/panels/quick_tools_view.h"
 #include "ui-imgui/panels/rail_view.h"
 #include "ui-imgui/panels/side_panel_view.h"
+#include "ui-imgui/panels/small_pieces.h"
 
 namespace ui_imgui::panels {
 namespace {
@@ -460,6 +461,60 @@ TEST_F(PanelsHeadless, RevisionButtonsAskForARevisionAndTheRepairLogOpens) {
     EXPECT_EQ(request, std::optional<std::uint32_t>(1));
     click("Repair log", body);
     EXPECT_NE(node("object 7 was missing", "Label"), nullptr);
+}
+
+TEST_F(PanelsHeadless, LabelledIconButtonIsInertWhileDisabled) {
+    bool enabled = false;
+    int clicks = 0;
+    const auto body = [&] {
+        clicks += labelled_icon_button("rotate-cw", "Rotate clockwise", enabled) ? 1 : 0;
+        clicks += icon_text_button_small("plus", "Insert") ? 10 : 0;
+    };
+    frame(body);
+    const auto* button = node("Rotate clockwise", "Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->disabled);
+    click("Rotate clockwise", body);
+    EXPECT_EQ(clicks, 0);
+    enabled = true;
+    click("Rotate clockwise", body);
+    click("Insert", body);
+    EXPECT_EQ(clicks, 11);
+}
+
+TEST_F(PanelsHeadless, PreviewPanesScrollTogetherExceptWhileZooming) {
+    PreviewPanes panes;
+    float zoom = 1.0f;
+    const auto body = [&] {
+        synced_preview_panes(panes, 2, 200, zoom, [](int) { ImGui::Dummy(ImVec2(300, 2000)); });
+    };
+    frame(body);
+    frame(body);
+    ASSERT_GT(panes.rects[1].GetWidth(), 0.0f);
+    // The wheel over the second pane scrolls it; the first follows a frame later.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = panes.rects[1].GetCenter();
+    io.MouseWheel = -3;
+    frame(body);
+    io.MouseWheel = 0;
+    const float scrolled = panes.scroll.y;
+    EXPECT_GT(scrolled, 0.0f);
+    frame(body);
+    frame(body);
+    ImGuiWindow* before = nullptr;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(w->Name).find("preview-pane-before") != std::string_view::npos)
+            before = w;
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->Scroll.y, scrolled);
+
+    // During a zoom gesture the panes keep their own offsets.
+    zoom = 1.25f;
+    io.MouseWheel = -3;
+    frame(body);
+    io.MouseWheel = 0;
+    frame(body);
+    EXPECT_EQ(panes.scroll.y, scrolled);
 }
 
 TEST_F(PanelsHeadless, FramePiecesQueueWhatTheApplicationCarriesOut) {
