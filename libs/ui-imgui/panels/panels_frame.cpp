@@ -74,7 +74,7 @@ void draw_rail_area(
 }
 
 void draw_inspector_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max,
-                         const BodyHook& other_bodies) {
+                         const BodyHook& other_bodies, const RepaintRequest& repaint) {
     const look::ThemePalette pal = look::current_theme();
     ImGui::SetCursorScreenPos(min);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(14, 12));
@@ -92,6 +92,7 @@ void draw_inspector_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max,
             view->pending_edit = std::move(out.edit);
     }
     if (out.command) state.queued_commands.push_back({*out.command, std::nullopt});
+    if (out.repaint && repaint) repaint(1.0 / 60.0);
     if (out.attachment_request) desktop_ui::attachment_open_or_save(state, *out.attachment_request);
 }
 

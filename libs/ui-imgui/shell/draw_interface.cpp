@@ -174,7 +174,8 @@ void draw_dock_panel_body(AppState& state, ShellFrame& frame, PanelId panel, ImV
                     const auto* view = desktop_ui::active_view(state);
                     return outline::bookmark_panel_body(kind, document, slots, query,
                                                         view ? view->current_page : 0);
-                });
+                },
+                [&frame](double seconds) { frame.window.request_repaint(seconds); });
             break;
         }
     }

@@ -42,6 +42,7 @@ class PanelsHeadless : public ::testing::Test {
         io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(1000, 1400);
         io.DeltaTime = 1.0f / 60.0f;
+        for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
@@ -515,6 +516,65 @@ TEST_F(PanelsHeadless, PreviewPanesScrollTogetherExceptWhileZooming) {
     io.MouseWheel = 0;
     frame(body);
     EXPECT_EQ(panes.scroll.y, scrolled);
+}
+
+TEST_F(PanelsHeadless, PagesPanelSelectsDragsAndDeletesPages) {
+    AppState state;
+    add_document(state, 1, "/a.pdf", 4);
+    state.active_tab = 0;
+    state.documents[0].doc.document.emplace();  // loaded for editing
+    desktop_ui::select_side_panel(state.workspace, SidePanel::Pages);
+    InspectorFollowUp out;
+    SidePanelMemory memory;
+    const auto body = [&] { out = side_panel_content(state, memory); };
+    frame(body);
+    auto& view = state.tabs[0];
+    ASSERT_NE(node("Page 4"), nullptr);
+    // Every cell asks for its thumbnail.
+    EXPECT_EQ(view.thumbnail_demand.size(), 4u);
+
+    click("Page 2", body);
+    EXPECT_EQ(view.current_page, 1u);
+
+    // Drag the first page below the third: the view's pending move.
+    const auto centre = [&](std::string_view label) {
+        const auto* n = node(label);
+        return ImVec2((n->bounds->x0 + n->bounds->x1) * 0.5f,
+                      (n->bounds->y0 + n->bounds->y1) * 0.5f);
+    };
+    const ImVec2 from = centre("Page 1");
+    const auto* third = node("Page 3");
+    const ImVec2 to(from.x, third->bounds->y1 - 2);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = from;
+    frame(body);
+    io.MouseDown[0] = true;
+    frame(body);
+    for (int step = 1; step <= 4; ++step) {
+        io.MousePos = ImVec2(from.x, from.y + (to.y - from.y) * static_cast<float>(step) / 4);
+        frame(body);
+    }
+    ASSERT_TRUE(view.dragged_pages);
+    io.MouseDown[0] = false;
+    frame(body);
+    EXPECT_FALSE(view.dragged_pages);
+    ASSERT_TRUE(view.pending_edit);
+    EXPECT_EQ(view.pending_edit->kind, kv::engine::EditKind::MovePages);
+    EXPECT_EQ(view.pending_edit->pages, std::vector<std::uint64_t>{0});
+    EXPECT_EQ(view.current_page, 2u);  // the moved page, now third
+
+    // Delete over the panel deletes the selection.
+    view.pending_edit.reset();
+    view.selected_pages = {3};
+    io.MousePos = centre("Page 1");
+    frame(body);
+    io.KeysDown[ImGui::GetKeyIndex(ImGuiKey_Delete)] = true;
+    frame(body);
+    io.KeysDown[ImGui::GetKeyIndex(ImGuiKey_Delete)] = false;
+    frame(body);
+    ASSERT_TRUE(view.pending_edit);
+    EXPECT_EQ(view.pending_edit->kind, kv::engine::EditKind::DeletePages);
+    EXPECT_EQ(view.pending_edit->pages, std::vector<std::uint64_t>{3});
 }
 
 TEST_F(PanelsHeadless, FramePiecesQueueWhatTheApplicationCarriesOut) {
