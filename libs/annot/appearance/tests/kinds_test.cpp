@@ -10,7 +10,7 @@
 #include "annot/appearance/paths.h"
 #include "annot/appearance/tests/appearance_fixtures.h"
 #include "annot/number_format.h"
-#include "fonts/standard_text.h"
+#include "annot/appearance/text_width.h"
 
 namespace kv::annot {
 namespace {
@@ -290,7 +290,7 @@ TEST(MeasurementLabel, CentredNearTheTopOfMeasuringShapes) {
     measured.set("OVMeasureValue", cos::PdfString::literal("25 mm"));
     const auto form = generate_appearance(measured);
     const std::string content = content_of(form);
-    const double x = (100 - fonts::helvetica_text_width("25 mm", 10)) * 0.5;
+    const double x = (100 - text_width("25 mm", 10)) * 0.5;
     EXPECT_TRUE(content.ends_with("0 0 0 rg\nBT /Helv 10 Tf " + format_number(x) +
                                   " 28 Td (25 mm) Tj ET\n"))
         << content;
