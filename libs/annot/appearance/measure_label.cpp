@@ -4,6 +4,7 @@
 #include "annot/appearance/kind_builders.h"
 #include "annot/dict_readers.h"
 #include "annot/number_format.h"
+#include "annot/appearance/text_width.h"
 #include "fonts/standard_text.h"
 
 namespace kv::annot {
@@ -23,7 +24,7 @@ void add_measurement_label(AppearanceContext& context) {
     if (string == nullptr) return;
     const std::string text = cos::decode_text_string(*string);
     if (fonts::utf8_chars(text).size() > kMaxMeasureLabelChars) return;
-    const double width = fonts::helvetica_text_width(text, kLabelSize);
+    const double width = text_width(text, kLabelSize);
     const double x = (context.llx + context.urx - width) * 0.5;
     const double y = context.ury - kLabelDrop;
     const Rgb colour =
