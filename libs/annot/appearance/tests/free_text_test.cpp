@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "annot/appearance/generator.h"
@@ -119,6 +121,11 @@ TEST_F(FreeTextTest, Callouts) {
     EXPECT_EQ(generated(callout({{"RD", numbers({100, 0, 100, 0})}})), "<declined>");
     EXPECT_EQ(generated(callout({{"RD", numbers({-1, 0, 0, 0})}})), "<declined>");
     EXPECT_EQ(generated(callout({{"RD", numbers({0, 0, 0})}})), "<declined>");
+    // Not finite: the distances would carry a non-number into the content.
+    EXPECT_EQ(
+        generated(callout({{"RD", numbers({50, 0, std::numeric_limits<double>::infinity(), 0})}})),
+        "<declined>");
+    EXPECT_EQ(generated(callout({{"RD", numbers({50, 0, std::nan(""), 0})}})), "<declined>");
     EXPECT_EQ(generated(callout({{"RD", numbers({50, 0, 0, 0})}, {"LE", numbers({})}})),
               "<declined>");
     EXPECT_EQ(generated(callout({{"RD", numbers({50, 0, 0, 0})}, {"LE", name("Foo")}})),
