@@ -22,6 +22,8 @@ using testing::keys_of;
 struct PeerCase {
     std::string what;
     NewAnnotation request;
+    // What pdftotext reads off the page, when the comment shows text.
+    std::vector<std::string> words = {};
 };
 
 NewAnnotation make(NewAnnotationKind kind, Rgb colour = {0.8, 0.1, 0.1}, double width = 2) {
@@ -137,6 +139,10 @@ class NewCommentPeerTest : public ::testing::Test {
             if (std::abs(int(own->rgb[i]) - int(drawn->rgb[i])) > 2) ++differing;
         }
         EXPECT_EQ(differing, 0u);
+
+        if (!c.words.empty()) {
+            EXPECT_EQ(testing::pdftotext_words(after_pdf), c.words);
+        }
     }
 };
 
@@ -188,12 +194,19 @@ TEST_F(NewCommentPeerTest, TextKinds) {
          with_text(filled(make(kinds::TextBox{14, corners(40, 180, 260, 240)}), {1, 1, 0.8}),
                    "A text box")},
         {"typewriter",
-         with_text(make(kinds::Typewriter{12, corners(40, 40, 260, 70)}, {0, 0, 0}, 0), "Typed")},
+         with_text(make(kinds::Typewriter{12, corners(40, 40, 260, 70)}, {0, 0, 0}, 0), "Typed"),
+         {"Typed"}},
         {"callout",
          with_text(make(kinds::Callout{
                        LineEnding::OpenArrow, {150, 150}, {350, 220}, {100, 180}, {40, 60}, 12}),
                    "Look here")},
-        {"stamp", make(kinds::Stamp{0, corners(60, 60, 260, 120), std::string("By the editor")})},
+        {"stamp",
+         make(kinds::Stamp{0, corners(60, 60, 260, 120), std::string("By the editor")}),
+         {"APPROVED", "By", "the", "editor"}},
+        {"text box in Arabic and Japanese",
+         with_text(make(kinds::TextBox{14, corners(40, 40, 300, 120)}),
+                   "\u0645\u0631\u062D\u0628\u0627\n\u65E5\u672C\u8A9E"),
+         {"\u0645\u0631\u062D\u0628\u0627", "\u65E5\u672C\u8A9E"}},
     };
     for (const PeerCase& c : cases) check(c);
 }
