@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "annot/appearance/tests/peer_page.h"
@@ -95,13 +96,17 @@ class NewCommentPeerTest : public ::testing::Test {
         if (!testing::peer_tools_available()) GTEST_SKIP() << "qpdf, mutool or pdftotext missing";
     }
 
-    void check(const PeerCase& c) {
+    // `prepare` stores what the request refers to (a picture) before the comment is made.
+    void check(const PeerCase& c,
+               const std::function<void(cos::Document&, NewAnnotation&)>& prepare = nullptr) {
         SCOPED_TRACE(c.what);
         testing::ScratchDir dir("annot-new-comment-peer");
         testing::PeerPage page;
+        NewAnnotation request = c.request;
+        if (prepare) prepare(page.document(), request);
         const auto before = page.save();
         const auto index =
-            create_annotation(page.document(), c.request, {"id", std::string("D:20261218010203Z")});
+            create_annotation(page.document(), request, {"id", std::string("D:20261218010203Z")});
         ASSERT_TRUE(index) << index.error().message();
         const auto page_id = *collect_page_ids(page.document())->begin();
         const auto id = *page_annotations(page.document(), page_id)[*index].as_reference();
@@ -209,6 +214,25 @@ TEST_F(NewCommentPeerTest, TextKinds) {
          {"\u0645\u0631\u062D\u0628\u0627", "\u65E5\u672C\u8A9E"}},
     };
     for (const PeerCase& c : cases) check(c);
+}
+
+TEST_F(NewCommentPeerTest, PictureStamp) {
+    const auto store_picture = [](cos::Document& document, NewAnnotation& request) {
+        // A 2 x 1 image: red, then blue.
+        cos::Dictionary image;
+        image.set("Type", cos::Object::name("XObject"));
+        image.set("Subtype", cos::Object::name("Image"));
+        image.set("Width", cos::Object::integer(2));
+        image.set("Height", cos::Object::integer(1));
+        image.set("ColorSpace", cos::Object::name("DeviceRGB"));
+        image.set("BitsPerComponent", cos::Object::integer(8));
+        const auto id = document.add_object(
+            cos::Object::stream(cos::Stream::make(image, {255, 0, 0, 0, 0, 255})));
+        std::get<kinds::PictureStamp>(request.kind).picture = id;
+    };
+    check({"picture stamp",
+           make(kinds::PictureStamp{true, corners(100, 180, 200, 230), {}, 2, 1, "Logo"})},
+          store_picture);
 }
 
 }  // namespace
