@@ -26,6 +26,7 @@
 #include "desktop-ui/commands/commands_state.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/control_channel.h"
+#include "desktop-ui/dialogs/dialog_states.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_record.h"
 #include "desktop-ui/view/autosave_state.h"
@@ -281,6 +282,8 @@ struct AppState {
     std::vector<std::string> create_images_paths;
     std::vector<RecoveryMeta> recovery_entries;
     std::optional<std::filesystem::path> recovery_folder;
+    // The dialogs' own settings and working copies.
+    dialogs::DialogStates dialog_states;
 
     // Status and progress.
     std::optional<std::string> status;
