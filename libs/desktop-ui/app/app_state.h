@@ -138,6 +138,9 @@ struct PermissionsPrompt {
 // The unsaved-changes prompt: for the whole window, or for closing one tab.
 struct ClosePrompt {
     std::optional<std::size_t> tab;  // none: the window is closing
+    // The card's answer, carried out by the next frame's update: 0 don't
+    // save, 1 save, 2 cancel.
+    std::optional<int> answer;
 };
 
 // A command id queued for the next frame, for any document or bound to one.
