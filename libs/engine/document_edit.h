@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "organize/page_labels.h"
 #include "organize/viewer_preferences.h"
 
 namespace kv::engine {
@@ -151,6 +152,12 @@ struct DocumentEdit {
     // for the end). The title travels in `name`, a destination page in `pages`.
     std::vector<std::uint64_t> bookmark_path;
     std::vector<std::uint64_t> bookmark_parent;
+
+    // NumberPages: the pages from pages[0] to pages[1] (one page when only
+    // pages[0] is given) get this style, prefix and first number.
+    organize::LabelStyle label_style = organize::LabelStyle::Decimal;
+    std::string label_prefix;
+    std::uint32_t label_first = 1;
 
     // SetInitialView: the whole opening view, written as it stands.
     organize::InitialViewSettings initial_view;

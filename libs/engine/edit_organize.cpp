@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "engine/session.h"
 #include "organize/document_info.h"
 #include "organize/insert_pages.h"
 #include "organize/outline_editor.h"
+#include "organize/page_boxes_writer.h"
+#include "organize/page_labels_writer.h"
 #include "organize/page_operations.h"
 #include "organize/pages.h"
 
@@ -23,6 +27,15 @@ EngineError wrap(const organize::OrganizeError& error) {
 tl::expected<void, EngineError> wrapped(tl::expected<void, organize::OrganizeError> done) {
     if (!done) return tl::unexpected(wrap(done.error()));
     return {};
+}
+
+// The other file's bytes: as the edit carries them, else read from the file
+// its name gives (empty when it cannot be read, which the loader refuses).
+SharedBytes other_file_bytes(const DocumentEdit& edit) {
+    if (edit.other_bytes) return edit.other_bytes;
+    std::ifstream in(edit.name, std::ios::binary);
+    return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                             std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -83,7 +96,7 @@ tl::expected<void, EngineError> organize_replace_pages(cos::Document& document,
 tl::expected<void, EngineError> organize_insert_pages_from(cos::Document& document,
                                                            const DocumentEdit& edit,
                                                            EditContext& context) {
-    auto other = load_document_from_bytes(edit.name, edit.other_bytes, std::nullopt);
+    auto other = load_document_from_bytes(edit.name, other_file_bytes(edit), std::nullopt);
     if (!other) return tl::unexpected(other.error());
     std::vector<std::uint64_t> pages;
     if (edit.other_pages) {
@@ -101,6 +114,27 @@ tl::expected<void, EngineError> organize_insert_pages_from(cos::Document& docume
     for (const organize::RenamedField& renamed : inserted->field_renames)
         context.renamed_fields.emplace_back(renamed.old_name, renamed.new_name);
     return {};
+}
+
+tl::expected<void, EngineError> organize_set_page_boxes(cos::Document& document,
+                                                        const DocumentEdit& edit) {
+    const auto box = static_cast<std::size_t>(edit.box);
+    if (box > static_cast<std::size_t>(organize::PageBox::Art))
+        return tl::unexpected(
+            EngineError::wrapped(EngineError::Kind::Organize, "unknown page box"));
+    const organize::BoxRect rect{edit.rect[0], edit.rect[1], edit.rect[2], edit.rect[3]};
+    return wrapped(
+        organize::set_page_boxes(document, edit.pages, static_cast<organize::PageBox>(box), rect));
+}
+
+tl::expected<void, EngineError> organize_number_pages(cos::Document& document,
+                                                      const DocumentEdit& edit) {
+    if (edit.pages.empty())
+        return tl::unexpected(wrap(organize::OrganizeError::page_does_not_exist(0)));
+    const std::uint64_t first = edit.pages.front();
+    const std::uint64_t last = edit.pages.size() > 1 ? edit.pages[1] : first;
+    return wrapped(organize::set_page_labels(document, first, last, edit.label_style,
+                                             edit.label_prefix, edit.label_first));
 }
 
 tl::expected<void, EngineError> organize_set_initial_view(cos::Document& document,

@@ -6,6 +6,7 @@
 #include "engine_fixture.h"
 #include "organize/document_info.h"
 #include "organize/outline_walker.h"
+#include "organize/page_labels.h"
 #include "organize/pages.h"
 
 namespace kv::engine {
@@ -70,6 +71,28 @@ TEST(OrganizeEdits, RefusalsAndProperties) {
     auto walker = organize::OutlineWalker::over_document(document, 8);
     EXPECT_TRUE(organize::next_outline_item(walker));
     EXPECT_FALSE(organize::next_outline_item(walker));
+}
+
+TEST(OrganizeEdits, LabelsAndBoxes) {
+    cos::Document document = loaded();
+    DocumentEdit labels;
+    labels.kind = EditKind::NumberPages;
+    labels.pages = {1, 2};
+    labels.label_style = organize::LabelStyle::LowerRoman;
+    labels.label_prefix = "A-";
+    ASSERT_TRUE(run(document, labels));
+    const auto ranges = organize::read_page_labels(document).value();
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[1], (organize::LabelRange{"A-", 1, 1, organize::LabelStyle::LowerRoman}));
+
+    DocumentEdit box;
+    box.kind = EditKind::SetPageBoxes;
+    box.pages = {0};
+    box.box = PageBoxKind::Crop;
+    box.rect = {10, 10, 100, 100};
+    ASSERT_TRUE(run(document, box));
+    box.pages = {7};
+    EXPECT_EQ(run(document, box).error().message(), "page 8 does not exist");
 }
 
 }  // namespace
