@@ -10,6 +10,7 @@
 #include "organize/insert_pages.h"
 #include "organize/outline_editor.h"
 #include "organize/page_boxes_writer.h"
+#include "organize/page_labels.h"
 #include "organize/page_labels_writer.h"
 #include "organize/page_operations.h"
 #include "organize/pages.h"
@@ -106,10 +107,28 @@ tl::expected<void, EngineError> organize_insert_pages_from(cos::Document& docume
         if (!count) return tl::unexpected(wrap(count.error()));
         for (std::uint64_t i = 0; i < *count; ++i) pages.push_back(i);
     }
+    auto count = organize::page_count(document);
+    if (!count) return tl::unexpected(wrap(count.error()));
+    const bool labels_readable = organize::read_page_labels(document).has_value();
     auto inserted = organize::import_pages_and_deduplicate(
         document, *other, pages, edit.target,
         edit.flag ? organize::FieldRenaming::Skip : organize::FieldRenaming::Rename);
     if (!inserted) return tl::unexpected(wrap(inserted.error()));
+    // The pages after the insertion keep their labels; the new ones continue
+    // the range they land in.
+    if (labels_readable) {
+        const std::uint64_t at = std::min(edit.target, *count);
+        std::vector<std::optional<std::uint64_t>> old_index;
+        for (std::uint64_t i = 0; i < *count; ++i) {
+            if (i == at)
+                old_index.insert(old_index.end(), inserted->new_pages.size(), std::nullopt);
+            old_index.push_back(i);
+        }
+        if (at == *count)
+            old_index.insert(old_index.end(), inserted->new_pages.size(), std::nullopt);
+        if (auto shifted = organize::shift_page_labels(document, old_index); !shifted)
+            return tl::unexpected(wrap(shifted.error()));
+    }
     context.renamed_fields.clear();
     for (const organize::RenamedField& renamed : inserted->field_renames)
         context.renamed_fields.emplace_back(renamed.old_name, renamed.new_name);
