@@ -107,7 +107,7 @@ TEST(ImportPages, RetargetsLinksToCopiedPagesAndDropsTheOthers) {
 }
 
 constexpr const char* kFormSource =
-    R"(1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DR << /Font << /Helv 6 0 R >> >> /DA (/Helv 0 Tf 0 g) >> /OCProperties << /OCGs [7 0 R 8 0 R] /D << /OFF [8 0 R] >> >> >> endobj
+    R"(1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DR << /Font << /Helv 6 0 R /ZaDb 9 0 R >> >> /DA (/Helv 0 Tf 0 g) >> /OCProperties << /OCGs [7 0 R 8 0 R] /D << /OFF [8 0 R] >> >> >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
 3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [5 0 R] /Resources << /Properties << /A 7 0 R /B 8 0 R >> >> >> endobj
 4 0 obj << /FT /Tx /T (Name) /Kids [5 0 R] /DA (/Helv 9 Tf 0 g) >> endobj
@@ -115,6 +115,7 @@ constexpr const char* kFormSource =
 6 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj
 7 0 obj << /Type /OCG /Name (On) >> endobj
 8 0 obj << /Type /OCG /Name (Off) >> endobj
+9 0 obj << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >> endobj
 )";
 
 constexpr const char* kFormTarget =
@@ -140,6 +141,8 @@ TEST(ImportPages, RenamesClashingFieldsAndKeepsTheirFonts) {
     // The imported Helvetica cannot take the name the target gives Courier.
     const cos::Dictionary& fonts = *form.get("DR")->as_dictionary()->get("Font")->as_dictionary();
     ASSERT_TRUE(fonts.contains_key("Helv_1"));
+    // A font no imported field uses stays behind.
+    EXPECT_FALSE(fonts.contains_key("ZaDb"));
     EXPECT_EQ(dict(target, *fonts.get("Helv_1")->as_reference()).get_name("BaseFont"),
               std::string_view("Helvetica"));
     const cos::ObjectId field = *form.get("Fields")->as_array()->back().as_reference();
