@@ -147,6 +147,28 @@ TEST(CombineSelections, KeepsAPdfxIdentityOnlyWhenAllAgree) {
     EXPECT_EQ(info_string(differ->document, "GTS_PDFXVersion"), std::nullopt);
 }
 
+TEST(CombineSelections, MergedFileStreamsStayReachable) {
+    // The same file embedded by two documents, its specification written inside the tree.
+    const auto document = [] {
+        return test::load_text(test::numbered_pages(
+            1,
+            "/Names << /EmbeddedFiles << /Names [(same.txt) << /Type /Filespec /F (same.txt) /EF "
+            "<< /F 110 0 R >> >>] >> >>",
+            "110 0 obj << /Type /EmbeddedFile /Length 5 >> stream\nhello\nendstream endobj\n"));
+    };
+    auto a = document();
+    auto b = document();
+    auto combined = combine_selections({{"a", &a, 1, std::nullopt}, {"b", &b, 2, std::nullopt}},
+                                       FieldRenaming::Rename);
+    ASSERT_TRUE(combined) << combined.error().message();
+    const auto path = test::save_to(combined->document, "combine-same-file");
+    EXPECT_EQ(test::qpdf_problems(path), "");
+    const auto dir = path.parent_path();
+    testsupport::command_output("cd " + testsupport::shell_quote(dir.string()) +
+                                " && qpdf --show-attachment='same.txt (2)' out.pdf > second.txt");
+    EXPECT_EQ(testsupport::read_file(dir / "second.txt"), "hello");
+}
+
 TEST(EmbeddedFiles, RenamesRepeatedNamesAsText) {
     auto doc = cos::Document::create();
     const auto utf16 = [](std::string_view text) { return cos::encode_text_string(text).bytes; };
