@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -173,6 +174,32 @@ TEST_F(ImportRealFiles, CombiningSelectionsKeepsPagesFieldsBookmarksAndFiles) {
     const std::string files =
         run("qpdf --list-attachments " + testsupport::shell_quote(path.string()));
     EXPECT_NE(files.find("MathML.xml"), std::string::npos) << files;
+}
+
+TEST_F(ImportRealFiles, CombiningThePdf20Examples) {
+    const fs::path folder = fs::path(KV_TESTDATA_DIR) / "pdf20examples";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        // pdf20-utf8-test.pdf is damaged beyond its cross-reference table: its image data went
+        // through a text conversion, so any copy of it fails to decode.
+        if (entry.path().extension() == ".pdf" &&
+            entry.path().filename() != "pdf20-utf8-test.pdf") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    std::vector<cos::Document> documents;
+    for (const fs::path& file : files) documents.push_back(open(file));
+    std::vector<CombineInput> inputs;
+    std::vector<std::pair<fs::path, std::uint64_t>> expected;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        inputs.push_back({files[i].stem().string(), &documents[i], i, std::nullopt});
+        for (std::uint64_t p = 0; p < page_total(files[i]); ++p) expected.emplace_back(files[i], p);
+    }
+    auto combined = combine_selections(inputs, FieldRenaming::Rename);
+    ASSERT_TRUE(combined) << combined.error().message();
+    expect_sound(test::save_to(combined->document, "real-pdf20"), expected);
 }
 
 TEST_F(ImportRealFiles, InsertingRenamesFieldsAndSharesResources) {
