@@ -7,6 +7,7 @@
 
 #include "cos/page_tree.h"
 #include "cos/security_setup.h"
+#include "engine/edit_organize.h"
 #include "engine/operation_label.h"
 
 namespace kv::engine {
@@ -80,80 +81,9 @@ void write_page(cos::Document& document, const cos::PageEntry& page) {
                         cos::Object::dictionary(page.dictionary));
 }
 
-tl::expected<void, EngineError> rotate_pages(cos::Document& document, const DocumentEdit& edit) {
-    if (edit.degrees % 90 != 0)
-        return tl::unexpected(organize_error("pages can only be turned by quarter turns"));
-    auto pages = document_pages(document);
-    if (!pages) return tl::unexpected(pages.error());
-    if (auto ok = check_pages(edit.pages, pages->size()); !ok) return ok;
-    std::set<std::uint64_t> chosen(edit.pages.begin(), edit.pages.end());
-    for (std::uint64_t index : chosen) {
-        cos::PageEntry& page = (*pages)[index];
-        const int current = cos::page_rotation(page.dictionary, document);
-        const int turned = ((current + edit.degrees) % 360 + 360) % 360;
-        page.dictionary.set("Rotate", cos::Object::integer(turned));
-        write_page(document, page);
-    }
-    return {};
-}
 
-tl::expected<void, EngineError> delete_pages(cos::Document& document, const DocumentEdit& edit) {
-    auto pages = document_pages(document);
-    if (!pages) return tl::unexpected(pages.error());
-    if (auto ok = check_pages(edit.pages, pages->size()); !ok) return ok;
-    std::set<std::uint64_t> chosen(edit.pages.begin(), edit.pages.end());
-    if (chosen.size() >= pages->size())
-        return tl::unexpected(organize_error("a document must keep at least one page"));
-    std::vector<cos::PageEntry> kept;
-    for (std::size_t i = 0; i < pages->size(); ++i) {
-        if (!chosen.contains(i)) kept.push_back(std::move((*pages)[i]));
-    }
-    return write_page_list(document, std::move(kept));
-}
 
-tl::expected<void, EngineError> move_pages(cos::Document& document, const DocumentEdit& edit) {
-    auto pages = document_pages(document);
-    if (!pages) return tl::unexpected(pages.error());
-    if (auto ok = check_pages(edit.pages, pages->size()); !ok) return ok;
-    if (edit.target > pages->size())
-        return tl::unexpected(
-            organize_error(fmt::format("page {} does not exist", edit.target + 1)));
-    std::set<std::uint64_t> chosen(edit.pages.begin(), edit.pages.end());
-    std::vector<cos::PageEntry> moved, rest;
-    std::size_t insert_at = 0;
-    for (std::size_t i = 0; i < pages->size(); ++i) {
-        if (chosen.contains(i)) {
-            moved.push_back(std::move((*pages)[i]));
-        } else {
-            if (i < edit.target) ++insert_at;
-            rest.push_back(std::move((*pages)[i]));
-        }
-    }
-    rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(insert_at),
-                std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
-    return write_page_list(document, std::move(rest));
-}
 
-tl::expected<void, EngineError> insert_blank_page(cos::Document& document,
-                                                  const DocumentEdit& edit) {
-    auto pages = document_pages(document);
-    if (!pages) return tl::unexpected(pages.error());
-    if (edit.target > pages->size())
-        return tl::unexpected(
-            organize_error(fmt::format("page {} does not exist", edit.target + 1)));
-    if (!(edit.width > 0) || !(edit.height > 0) || edit.width > 14400 || edit.height > 14400) {
-        return tl::unexpected(organize_error("the page size must be between 0 and 14400 points"));
-    }
-    cos::Dictionary page;
-    page.set("Type", cos::Object::name("Page"));
-    page.set("MediaBox",
-             cos::Object::array({cos::Object::integer(0), cos::Object::integer(0),
-                                 cos::Object::real(edit.width), cos::Object::real(edit.height)}));
-    page.set("Resources", cos::Object::dictionary({}));
-    cos::PageEntry entry{page, document.add_object(page)};
-    pages->insert(pages->begin() + static_cast<std::ptrdiff_t>(edit.target), std::move(entry));
-    return write_page_list(document, std::move(*pages));
-}
 
 tl::expected<void, EngineError> duplicate_pages(cos::Document& document, const DocumentEdit& edit) {
     auto pages = document_pages(document);
@@ -303,13 +233,13 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
                                         EditContext& context, std::size_t depth) {
     switch (edit.kind) {
         case EditKind::RotatePages:
-            return rotate_pages(document, edit);
+            return organize_rotate_pages(document, edit);
         case EditKind::DeletePages:
-            return delete_pages(document, edit);
+            return organize_delete_pages(document, edit);
         case EditKind::MovePages:
-            return move_pages(document, edit);
+            return organize_move_pages(document, edit);
         case EditKind::InsertBlankPage:
-            return insert_blank_page(document, edit);
+            return organize_insert_blank_page(document, edit);
         case EditKind::DuplicatePages:
             return duplicate_pages(document, edit);
         case EditKind::SetPageBoxes:

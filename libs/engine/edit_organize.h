@@ -1,0 +1,23 @@
+#pragma once
+// The page, bookmark and document-property edits of the executor, carried
+// out by the page organisation library.
+
+#include <tl/expected.hpp>
+
+#include "cos/document.h"
+#include "engine/document_edit.h"
+#include "engine/edit_context.h"
+#include "engine/engine_error.h"
+
+namespace kv::engine {
+
+tl::expected<void, EngineError> organize_rotate_pages(cos::Document& document,
+                                                      const DocumentEdit& edit);
+tl::expected<void, EngineError> organize_delete_pages(cos::Document& document,
+                                                      const DocumentEdit& edit);
+tl::expected<void, EngineError> organize_move_pages(cos::Document& document,
+                                                    const DocumentEdit& edit);
+tl::expected<void, EngineError> organize_insert_blank_page(cos::Document& document,
+                                                           const DocumentEdit& edit);
+
+}  // namespace kv::engine
