@@ -133,6 +133,9 @@ TEST(Edit, StepsRunInOrderAgainstThePagesTheEarlierStepsLeft) {
          "--rotate: page 3 does not exist; after the earlier options the document has 2 pages"},
         {{one, "--delete", "2", "--insert-blank", "1"},
          "--delete: page 2 does not exist; after the earlier options the document has 1 pages"},
+        {{three, "--rotate", "1:45"}, "rotation must be a multiple of 90 degrees"},
+        {{three, "--rotate", "1:-9223372036854775808"},
+         "rotation must be a multiple of 90 degrees"},
         {{three, "--delete", "1", "--delete", "3"},
          "--delete: page 3 does not exist; after the earlier options the document has 2 pages"},
     };
