@@ -51,13 +51,13 @@ CommandResult audit_command(Args args) {
     out["count"] = findings->size();
     out["file"] = to_valid_utf8(path);
     out["findings"] = std::move(list);
-    if (auto printed =
-            print_stdout(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-        !printed)
-        return printed;
+    const CommandResult printed =
+        print_stdout(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    // The audit is a gate: findings fail the run even when nobody reads the
+    // report any more (a closed pipe would otherwise end it with success).
     if (!findings->empty())
         return fail(fmt::format("audit: {} faux redaction(s) found", findings->size()));
-    return {};
+    return printed;
 }
 
 }  // namespace cli

@@ -89,12 +89,20 @@ TEST(Audit, BoxOverTextIsFoundAndTheSameBoxOverBlankSpaceIsNot) {
     // The text is still there for anyone to copy.
     EXPECT_EQ(page_texts(covered), (std::vector<std::string>{"SECRET"}));
 
+    // Findings fail the run also when the reader of the report has gone.
+    const ProgramRun unread = run_with_closed_stdout({"audit", covered});
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_EQ(unread.err, "mirvel-cli: audit: 1 faux redaction(s) found\n");
+
     const std::string blank = scratch.path("blank.pdf");
     write_text(blank, one_page_pdf({kSecretText + "0 g " + kBoxOverBlank, "", "", ""}));
     const AuditRun clean = audit(blank);
     EXPECT_EQ(clean.run.status, 0) << clean.run.err;
     EXPECT_EQ(clean.run.err, "");
     EXPECT_EQ(clean.run.out, "{\"count\":0,\"file\":\"" + blank + "\",\"findings\":[]}\n");
+    const ProgramRun clean_unread = run_with_closed_stdout({"audit", blank});
+    EXPECT_EQ(clean_unread.status, 0);
+    EXPECT_EQ(clean_unread.err, "");
 }
 
 TEST(Audit, CoversOfEveryKind) {
