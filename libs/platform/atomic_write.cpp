@@ -134,7 +134,7 @@ tl::expected<void, AtomicWriteError> write_file_atomic(const std::filesystem::pa
     if (!exact_mode) {
         struct stat existing {};
         if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-            exact_mode = static_cast<unsigned>(existing.st_mode & 07777);
+            exact_mode = static_cast<unsigned>(existing.st_mode & 0777);  // never set-id bits
     }
     const mode_t create_mode = static_cast<mode_t>(exact_mode.value_or(0666));
     UniqueFd fd;
