@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/session.h"
+#include "organize/document_info.h"
+#include "organize/insert_pages.h"
+#include "organize/outline_editor.h"
 #include "organize/page_operations.h"
 #include "organize/pages.h"
 
@@ -61,6 +65,90 @@ tl::expected<void, EngineError> organize_insert_blank_page(cos::Document& docume
     auto inserted = organize::insert_blank_page(document, edit.target, edit.width, edit.height);
     if (!inserted) return tl::unexpected(wrap(inserted.error()));
     return {};
+}
+
+tl::expected<void, EngineError> organize_duplicate_pages(cos::Document& document,
+                                                         const DocumentEdit& edit) {
+    return wrapped(organize::duplicate_pages(document, edit.pages));
+}
+
+tl::expected<void, EngineError> organize_replace_pages(cos::Document& document,
+                                                       const DocumentEdit& edit) {
+    auto other = load_document_from_bytes(edit.name, edit.other_bytes, std::nullopt);
+    if (!other) return tl::unexpected(other.error());
+    return wrapped(organize::replace_pages(
+        document, edit.pages, *other, edit.other_pages.value_or(std::vector<std::uint64_t>{})));
+}
+
+tl::expected<void, EngineError> organize_insert_pages_from(cos::Document& document,
+                                                           const DocumentEdit& edit,
+                                                           EditContext& context) {
+    auto other = load_document_from_bytes(edit.name, edit.other_bytes, std::nullopt);
+    if (!other) return tl::unexpected(other.error());
+    std::vector<std::uint64_t> pages;
+    if (edit.other_pages) {
+        pages = *edit.other_pages;
+    } else {
+        auto count = organize::page_count(*other);
+        if (!count) return tl::unexpected(wrap(count.error()));
+        for (std::uint64_t i = 0; i < *count; ++i) pages.push_back(i);
+    }
+    auto inserted = organize::import_pages_and_deduplicate(
+        document, *other, pages, edit.target,
+        edit.flag ? organize::FieldRenaming::Skip : organize::FieldRenaming::Rename);
+    if (!inserted) return tl::unexpected(wrap(inserted.error()));
+    context.renamed_fields.clear();
+    for (const organize::RenamedField& renamed : inserted->field_renames)
+        context.renamed_fields.emplace_back(renamed.old_name, renamed.new_name);
+    return {};
+}
+
+tl::expected<void, EngineError> organize_set_initial_view(cos::Document& document,
+                                                          const DocumentEdit& edit) {
+    return wrapped(organize::set_viewer_preferences(document, edit.initial_view));
+}
+
+tl::expected<void, EngineError> organize_edit_bookmark(cos::Document& document,
+                                                       const DocumentEdit& edit) {
+    const std::uint64_t page = edit.pages.empty() ? 0 : edit.pages.front();
+    tl::expected<void, organize::OutlineError> done;
+    switch (edit.kind) {
+        case EditKind::AddBookmark:
+            if (auto added = organize::add_bookmark(document, edit.bookmark_parent, edit.target,
+                                                    edit.name, page);
+                !added)
+                done = tl::unexpected(added.error());
+            break;
+        case EditKind::RenameBookmark:
+            done = organize::rename_bookmark(document, edit.bookmark_path, edit.name);
+            break;
+        case EditKind::DeleteBookmark:
+            done = organize::delete_bookmark(document, edit.bookmark_path);
+            break;
+        case EditKind::MoveBookmark:
+            if (auto moved = organize::move_bookmark(document, edit.bookmark_path,
+                                                     edit.bookmark_parent, edit.target);
+                !moved)
+                done = tl::unexpected(moved.error());
+            break;
+        case EditKind::SetBookmarkDestination:
+            done = organize::set_bookmark_destination(document, edit.bookmark_path, page);
+            break;
+        default:
+            break;
+    }
+    if (!done)
+        return tl::unexpected(
+            EngineError::wrapped(EngineError::Kind::Outline, done.error().message()));
+    return {};
+}
+
+tl::expected<void, EngineError> organize_set_document_info(cos::Document& document,
+                                                           const DocumentEdit& edit) {
+    if (edit.key.empty())
+        return tl::unexpected(EngineError::wrapped(EngineError::Kind::Organize,
+                                                   "the document information key is empty"));
+    return wrapped(organize::write_document_info(document, edit.key, edit.value.value_or("")));
 }
 
 }  // namespace kv::engine

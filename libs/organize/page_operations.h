@@ -37,6 +37,19 @@ tl::expected<cos::ObjectId, OrganizeError> insert_blank_page(cos::Document& docu
                                                              std::uint64_t position, double width,
                                                              double height);
 
+// Inserts copies of the listed pages, in ascending page order, right after
+// the last of them. The copies bring their own resources and annotations.
+tl::expected<void, OrganizeError> duplicate_pages(cos::Document& document,
+                                                  const std::vector<std::uint64_t>& indexes);
+
+// Gives the pages at `targets` the contents, resources, boxes and rotation of
+// the pages `source_pages` of `source`, one for one. The page objects stay, so
+// links, bookmarks and the pages' own annotations keep working.
+tl::expected<void, OrganizeError> replace_pages(cos::Document& document,
+                                                const std::vector<std::uint64_t>& targets,
+                                                const cos::Document& source,
+                                                const std::vector<std::uint64_t>& source_pages);
+
 // The array without every reference to `id`, or none when it holds none (or
 // is not an array).
 std::optional<cos::Array> array_without_reference(const cos::Object* value, cos::ObjectId id);

@@ -208,3 +208,45 @@ TEST(InsertBlankPage, AppendsPastTheEndAndShiftsLabels) {
 
 }  // namespace
 }  // namespace kv::organize
+
+namespace kv::organize {
+namespace {
+
+TEST(DuplicatePages, CopiesGoAfterTheLastListedPageInPageOrder) {
+    auto doc = test::load_text(test::numbered_pages(6));
+    ASSERT_TRUE(duplicate_pages(doc, {4, 1, 4}));
+    const auto path = test::save_to(doc, "duplicate");
+    EXPECT_EQ(test::qpdf_problems(path), "");
+    EXPECT_EQ(test::page_texts(path),
+              (std::vector<std::string>{"Page 1", "Page 2", "Page 3", "Page 4", "Page 5", "Page 2",
+                                        "Page 5", "Page 6"}));
+    EXPECT_EQ(duplicate_pages(doc, {8}).error().message(), "page 9 does not exist");
+}
+
+TEST(ReplacePages, KeepsPageObjectsAndTheirLinks) {
+    auto doc = linked();
+    auto other = test::load_text(test::numbered_pages(3));
+    EXPECT_EQ(replace_pages(doc, {0, 1}, other, {0, 1, 2}).error().message(),
+              "3 pages can't replace 2");
+    EXPECT_EQ(replace_pages(doc, {}, other, {}).error().message(), "0 pages can't replace 0");
+    // Give the target page a crop box the source page lacks.
+    cos::Object page = *doc.get_object(12);
+    page.as_dictionary_mut()->set("CropBox", cos::Object::array({}));
+    doc.set_object(12, 0, std::move(page));
+
+    ASSERT_TRUE(replace_pages(doc, {1}, other, {2}));
+    EXPECT_EQ(page_numbers(doc), (std::vector<std::uint32_t>{10, 12, 14}));
+    cos::SharedObject held;
+    const auto& replaced = object_dict(doc, 12, held);
+    EXPECT_FALSE(replaced.contains_key("CropBox"));
+    EXPECT_TRUE(replaced.contains_key("MediaBox"));
+    EXPECT_EQ(replaced.get("Annots")->as_array()->size(), 2u);
+    // The open action and named destination to the page are still there.
+    EXPECT_TRUE(object_dict(doc, 1, held).contains_key("OpenAction"));
+    const auto path = test::save_to(doc, "replace");
+    EXPECT_EQ(test::qpdf_problems(path), "");
+    EXPECT_EQ(test::page_texts(path), (std::vector<std::string>{"Page 1", "Page 3", "Page 3"}));
+}
+
+}  // namespace
+}  // namespace kv::organize
