@@ -209,6 +209,32 @@ TEST(Edit, OutputMayNameTheInputAndTheLastOutWins) {
     EXPECT_EQ(entries, 1u);
 }
 
+TEST(Edit, SignedDocumentIsOnlySavedIncrementally) {
+    Scratch scratch;
+    const std::string in = scratch.path("signed.pdf");
+    write_text(in, kv::testsupport::build_pdf(
+                       "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 "
+                       "R] /SigFlags 3 >> >> endobj\n"
+                       "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                       "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >> endobj\n"
+                       "4 0 obj << /FT /Sig /T (Sig1) /V 5 0 R >> endobj\n"
+                       "5 0 obj << /Type /Sig /Filter /Adobe.PPKLite /Contents <00> >> endobj\n"
+                       "{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R >>\n{{startxref}}")
+                       .text);
+    const std::string original = read_text(in);
+    const std::string out = scratch.path("out.pdf");
+    const ProgramRun full = run_program({"edit", in, "--title", "T", "--full", "--out", out});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err,
+              "mirvel-cli: this document is signed: rewriting it would invalidate its signatures "
+              "(save it incrementally instead)\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    const ProgramRun incremental = run_program({"edit", in, "--title", "T", "--out", out});
+    ASSERT_EQ(incremental.status, 0) << incremental.err;
+    EXPECT_EQ(read_text(out).rfind(original, 0), 0u);
+    EXPECT_TRUE(qpdf_clean(out));
+}
+
 TEST(Edit, RealFileRewrittenInFull) {
     const std::string real =
         std::string(KV_TESTDATA_DIR) + "/pdf20examples/Simple PDF 2.0 file.pdf";
