@@ -14,6 +14,11 @@ using kv::cos::Object;
 using kv::cos::SharedObject;
 using Kind = ColourSpace::Kind;
 
+// An indexed space has at most 256 entries; even with many components its
+// lookup table stays far below this, so decoding stops here whatever the
+// stream claims (a content stream may name the space millions of times).
+constexpr std::uint64_t kMaxIndexedLookupBytes = 256 * 32;
+
 double clamp01(double v) {
     return std::clamp(v, 0.0, 1.0);
 }
@@ -75,7 +80,7 @@ kv::cos::Bytes lookup_bytes(const kv::cos::Document& document, const Object& val
     const Object* resolved = deref(document, value, holder);
     if (const auto* s = resolved->as_string()) return s->bytes;
     if (const auto* stream = resolved->as_stream()) {
-        auto decoded = stream->decoded_data(1 << 20);
+        auto decoded = stream->decoded_data(kMaxIndexedLookupBytes);
         if (decoded) return *decoded;
     }
     return {};
@@ -208,8 +213,9 @@ std::optional<Rgb> colour_in_space(const kv::cos::Document& document, const Colo
             const double index =
                 std::clamp(std::round(c[0]), 0.0,
                            static_cast<double>(std::max<std::int64_t>(0, space.high_index)));
+            if (n == 0 || index >= static_cast<double>(space.lookup.size() / n))
+                return std::nullopt;
             const std::size_t at = static_cast<std::size_t>(index) * n;
-            if (at + n > space.lookup.size()) return std::nullopt;
             std::vector<double> base;
             for (std::size_t i = 0; i < n; ++i) {
                 const double byte = space.lookup[at + i] / 255.0;

@@ -33,6 +33,10 @@ tl::expected<PageContent, std::string> read_page_content(const kv::cos::Document
         if (stream == nullptr) continue;
         auto data = stream->decoded_data_default();
         if (!data) return tl::unexpected(data.error().message());
+        // One stream listed many times must not multiply past what a single
+        // stream may decode to.
+        if (joined.size() + data->size() + 1 > kMaxPageContentBytes)
+            return tl::unexpected(std::string("page content exceeds 1 GiB"));
         joined.insert(joined.end(), data->begin(), data->end());
         joined.push_back('\n');
         page_content.stream_ends.push_back(joined.size());

@@ -13,6 +13,9 @@
 
 namespace automation {
 
+// The joined content of one page stays below this size.
+inline constexpr std::uint64_t kMaxPageContentBytes = 1'073'741'824;
+
 struct PageContent {
     // The operations of all streams joined, one line feed after each stream.
     kv::content::Content content;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "automation/fill_colour.h"
@@ -282,7 +284,7 @@ class CoverWalk {
         const double sy = (rect[3] - rect[1]) / (shown[3] - shown[1]);
         WalkState state;
         state.ctm = {sx, 0, 0, sy, rect[0] - shown[0] * sx, rect[1] - shown[1] * sy};
-        return paint_form(form, state, 0, position);
+        return paint_form(form, std::nullopt, state, 0, position);
     }
 
     // A filled area without an appearance stream (a square with an
@@ -342,26 +344,43 @@ class CoverWalk {
         if (subtype != "Form") return {};
         WalkState inner = state;
         inner.ctm = multiply(form_matrix(document_, stream->dict), state.ctm);
-        return paint_form(*stream, inner, depth + 1, position);
+        const Object* entry = table->get(name);
+        const auto id = entry == nullptr ? std::nullopt : entry->as_reference();
+        return paint_form(*stream, id, inner, depth + 1, position);
     }
 
-    tl::expected<void, AuditError> paint_form(const kv::cos::Stream& form, const WalkState& state,
-                                              int depth, PaintPosition position) {
+    // A form painted many times is decoded and parsed once per page: its
+    // operations are bounded by the operation count, its bytes are not.
+    tl::expected<void, AuditError> paint_form(const kv::cos::Stream& form,
+                                              std::optional<kv::cos::ObjectId> id,
+                                              const WalkState& state, int depth,
+                                              PaintPosition position) {
         Dictionary resources;
         SharedObject holder;
         if (const Dictionary* own = lookup_dict(document_, form.dict, "Resources", holder))
             resources = *own;
-        auto data = form.decoded_data_default();
-        if (!data)
-            return tl::unexpected(AuditError{AuditError::Kind::Object, 0, data.error().message()});
-        const kv::content::Content parsed = kv::content::parse_content(*data);
-        return walk(parsed.operations, state, resources, depth, position);
+        std::shared_ptr<const kv::content::Content> parsed;
+        if (id) {
+            if (auto cached = forms_.find(id->number); cached != forms_.end())
+                parsed = cached->second;
+        }
+        if (!parsed) {
+            auto data = form.decoded_data_default();
+            if (!data)
+                return tl::unexpected(
+                    AuditError{AuditError::Kind::Object, 0, data.error().message()});
+            parsed =
+                std::make_shared<const kv::content::Content>(kv::content::parse_content(*data));
+            if (id) forms_.emplace(id->number, parsed);
+        }
+        return walk(parsed->operations, state, resources, depth, position);
     }
 
     const kv::cos::Document& document_;
     const PageContent& content_;
     std::uint64_t operations_ = 0;
     std::vector<Fill> fills_;
+    std::map<std::uint32_t, std::shared_ptr<const kv::content::Content>> forms_;
 };
 
 double overlap_share(const RectValues& cover, const std::array<double, 4>& box) {
