@@ -14,7 +14,7 @@ tl::unexpected<FileWriteError> failure(FileWriteError::Kind kind, const std::fil
 
 }  // namespace
 
-std::string path_error_message(const std::filesystem::path& path, const std::error_code& error) {
+std::string tool_error_with_path(const std::filesystem::path& path, const std::error_code& error) {
     return fmt::format("{}: {}", path.string(), error.message());
 }
 

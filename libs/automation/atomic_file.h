@@ -33,6 +33,6 @@ tl::expected<void, FileWriteError> write_file_atomic(const std::filesystem::path
                                                      std::string_view bytes);
 
 // "{path}: {error}" for a failed operation on a named file.
-std::string path_error_message(const std::filesystem::path& path, const std::error_code& error);
+std::string tool_error_with_path(const std::filesystem::path& path, const std::error_code& error);
 
 }  // namespace automation
