@@ -45,6 +45,9 @@ struct WalkState {
     MatrixValues ctm = kIdentity;
     FillColour fill;
     double opacity = 1;
+    // A blend mode other than Normal (Multiply, Darken...) mixes a box with
+    // what is under it instead of hiding it.
+    bool blended = false;
 };
 
 enum class PathKind : std::uint8_t { Empty, Rect, Polygon, Complex };
@@ -199,8 +202,11 @@ class CoverWalk {
             } else if (name == "sc" || name == "scn") {
                 state.fill.set_components(document_, args);
             } else if (name == "gs") {
-                if (!args.empty() && args.back().is_name())
+                if (!args.empty() && args.back().is_name()) {
                     state.opacity = fill_opacity(resources, *args.back().as_name());
+                    if (const auto blended = blend_mixes(resources, *args.back().as_name()))
+                        state.blended = *blended;
+                }
             } else if (name == "re") {
                 path = {};
                 const auto x = finite_operand(args, 4), y = finite_operand(args, 3),
@@ -307,15 +313,32 @@ class CoverWalk {
         return std::max(*ca, 0.0);
     }
 
+    // Whether the named graphics state sets a blend mode that mixes colours;
+    // none when it sets no blend mode.
+    std::optional<bool> blend_mixes(const Dictionary& resources, std::string_view name) const {
+        SharedObject table_holder;
+        const Dictionary* table = lookup_dict(document_, resources, "ExtGState", table_holder);
+        if (table == nullptr) return std::nullopt;
+        SharedObject state_holder;
+        const Dictionary* gs = lookup_dict(document_, *table, name, state_holder);
+        if (gs == nullptr) return std::nullopt;
+        SharedObject mode_holder;
+        const Object* mode = lookup(document_, *gs, "BM", mode_holder);
+        if (mode == nullptr) return std::nullopt;
+        if (const auto* list = mode->as_array(); list != nullptr && !list->empty())
+            mode = &list->front();
+        return !(mode->is_name("Normal") || mode->is_name("Compatible"));
+    }
+
     void record(const RectValues& box, PaintPosition position, const WalkState& state,
                 std::optional<Rgb> colour) {
-        if (state.opacity < 1 || state.fill.paints_nothing()) return;
+        if (state.opacity < 1 || state.blended || state.fill.paints_nothing()) return;
         fills_.push_back({box, position, colour});
     }
 
     void record_image(const WalkState& state, PaintPosition position) {
         const RectValues box = kv::content::transform_rect_bounds(state.ctm, {0, 0, 1, 1});
-        if (!valid_box(box) || state.opacity < 1) return;
+        if (!valid_box(box) || state.opacity < 1 || state.blended) return;
         fills_.push_back({box, position, std::nullopt});
     }
 
@@ -450,7 +473,10 @@ tl::expected<void, AuditError> paint_annotations(const kv::cos::Document& docume
     for (std::size_t i = 0; i < annotations.size(); ++i) {
         const Dictionary& annot = annotations[i];
         const auto subtype = annot.get_name("Subtype");
-        if (subtype == "Redact" || subtype == "Popup") continue;
+        // Marks and text markup show the text rather than hide it.
+        if (subtype == "Redact" || subtype == "Popup" || subtype == "Highlight" ||
+            subtype == "Underline" || subtype == "StrikeOut" || subtype == "Squiggly")
+            continue;
         const auto flags = annot.get_integer("F").value_or(0);
         if ((flags & (kHiddenFlag | kNoViewFlag)) != 0) continue;
         if (const auto opacity = lookup_number(document, annot, "CA"); opacity && *opacity < 1)

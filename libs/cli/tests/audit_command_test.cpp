@@ -153,6 +153,16 @@ TEST(Audit, CoversOfEveryKind) {
          {kSecretText + "/Half gs 0 g " + kBoxOverText, "/ExtGState << /Half << /ca 0.5 >> >>", "",
           ""},
          false},
+        {"black box blended by multiplying",
+         {kSecretText + "/Mul gs 0 g " + kBoxOverText, "/ExtGState << /Mul << /BM /Multiply >> >>",
+          "", ""},
+         false},
+        {"dark highlight over the text",
+         {kSecretText, "", "/Annots [6 0 R]",
+          "6 0 obj << /Type /Annot /Subtype /Highlight /Rect [70 690 180 730] /C [0 0 0.5] /AP "
+          "<< /N 7 0 R >> >> endobj\n7 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 110 40] "
+          "/Length {{length}} >> stream\n0 0 0.5 rg 0 0 110 40 re f\nendstream endobj\n"},
+         false},
         {"box drawn as a closed polygon",
          {kSecretText + "0 g 70 690 m 180 690 l 180 730 l 70 730 l h f\n", "", "", ""},
          true},
