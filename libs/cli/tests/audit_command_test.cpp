@@ -261,6 +261,24 @@ TEST(Audit, UnappliedMarksComeAfterCoveredTextOnTheirPage) {
         EXPECT_EQ(text_in_rect(path, finding), finding["covered_text"].get<std::string>());
 }
 
+TEST(Audit, FileWrittenByAnotherProducer) {
+    Scratch scratch;
+    const std::string page = scratch.path("page.txt");
+    const std::string pdf = scratch.path("mutool.pdf");
+    write_text(page,
+               "%%MediaBox 0 0 612 792\n%%Font F1 Times-Roman\n"
+               "BT /F1 14 Tf 1 0 0 1 100 600 Tm (Patient name: John Q. Public) Tj ET\n"
+               "BT /F1 14 Tf 1 0 0 1 100 560 Tm (Diagnosis withheld) Tj ET\n"
+               "q 2 0 0 2 0 0 cm 0 0 0 1 k 48 276 80 12 re f Q\n");
+    if (!run_tool("mutool create -O compress -o " + shell_quote(pdf) + " " + shell_quote(page)))
+        GTEST_SKIP() << "mutool is not available";
+    const AuditRun a = audit(pdf);
+    ASSERT_EQ(a.json["count"], 1) << a.run.out << a.run.err;
+    EXPECT_EQ(a.json["findings"][0]["covered_text"], "Diagnosis withheld");
+    EXPECT_EQ(a.json["findings"][0]["rect"], nlohmann::json::parse("[96.0,552.0,256.0,576.0]"));
+    EXPECT_EQ(text_in_rect(pdf, a.json["findings"][0]), "Diagnosis withheld");
+}
+
 TEST(Audit, FindingsOnALaterPageCarryItsNumber) {
     Scratch scratch;
     const std::string plain = scratch.path("plain.pdf");
