@@ -88,10 +88,17 @@ tl::expected<void, EngineError> organize_duplicate_pages(cos::Document& document
 
 tl::expected<void, EngineError> organize_replace_pages(cos::Document& document,
                                                        const DocumentEdit& edit) {
-    auto other = load_document_from_bytes(edit.name, edit.other_bytes, std::nullopt);
+    auto other = load_document_from_bytes(edit.name, other_file_bytes(edit), std::nullopt);
     if (!other) return tl::unexpected(other.error());
-    return wrapped(organize::replace_pages(
-        document, edit.pages, *other, edit.other_pages.value_or(std::vector<std::uint64_t>{})));
+    // Without a list, the pages of the other file from `target` on replace
+    // the listed pages one for one.
+    std::vector<std::uint64_t> taken;
+    if (edit.other_pages) {
+        taken = *edit.other_pages;
+    } else {
+        for (std::uint64_t i = 0; i < edit.pages.size(); ++i) taken.push_back(edit.target + i);
+    }
+    return wrapped(organize::replace_pages(document, edit.pages, *other, taken));
 }
 
 tl::expected<void, EngineError> organize_insert_pages_from(cos::Document& document,

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/edit_executor.h"
 #include "engine_fixture.h"
 #include "organize/document_info.h"
 #include "organize/outline_walker.h"
 #include "organize/page_labels.h"
 #include "organize/pages.h"
+#include "testsupport/files.h"
 
 namespace kv::engine {
 namespace {
@@ -42,6 +45,29 @@ TEST(OrganizeEdits, PagesFromAnotherFile) {
     const auto refused = run(document, replace);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind(), EngineError::Kind::CouldNotUse);
+}
+
+TEST(OrganizeEdits, ReplacementNamedByItsPath) {
+    cos::Document document = loaded();
+    const auto dir = testsupport::fresh_temp_dir("organize-replace-path");
+    const auto path = dir / "other.pdf";
+    {
+        const SharedBytes bytes = test::three_pages();
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->data()),
+                  static_cast<std::streamsize>(bytes->size()));
+    }
+    DocumentEdit replace;
+    replace.kind = EditKind::ReplacePages;
+    replace.name = path.string();
+    replace.pages = {0, 1};
+    replace.target = 1;
+    const auto done = run(document, replace);
+    ASSERT_TRUE(done) << done.error().message();
+    EXPECT_EQ(organize::page_count(document).value(), 3u);
+    replace.name = (dir / "missing.pdf").string();
+    EXPECT_EQ(run(document, replace).error().kind(), EngineError::Kind::CouldNotUse);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(OrganizeEdits, RefusalsAndProperties) {
