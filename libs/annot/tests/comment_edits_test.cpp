@@ -236,7 +236,8 @@ TEST(EraseInk, CutsStrokesAndDeletesAnEmptyDrawing) {
     auto cut = erase_ink(doc, 0, 0, {{5, 0}}, 1, kDated);
     ASSERT_TRUE(cut) << cut.error().message();
     EXPECT_TRUE(*cut);
-    const cos::Object* ink = dict_of(doc, {10, 0}).get("InkList");
+    const cos::Dictionary erased = dict_of(doc, {10, 0});
+    const cos::Object* ink = erased.get("InkList");
     ASSERT_EQ(ink->as_array()->size(), 2u);
     const std::vector<double> first = numbers_of(*(*ink->as_array())[0].as_array());
     const std::vector<double> second = numbers_of(*(*ink->as_array())[1].as_array());
