@@ -84,6 +84,43 @@ TEST(RegenerateAppearance, RefusesToLoseTextAnExistingAppearanceShows) {
     }
 }
 
+TEST(RegenerateAppearance, NonNumbersFromAFileMakeTheAppearanceUnusable) {
+    // A number too large for a double reads as an infinity; none may reach content.
+    const std::string inf = "1" + std::string(400, '0') + ".0";
+    const std::string comments[] = {
+        "<< /Subtype /Square /Rect [0 0 " + inf + " 40] /C [1 0 0] >>",
+        "<< /Subtype /Square /Rect [0 0 40 40] /C [1 -" + inf + " 0] >>",
+        "<< /Subtype /Square /Rect [0 0 40 40] /C [1 0 0] /BS << /W " + inf + " >> >>",
+        "<< /Subtype /Highlight /Rect [0 0 40 40] /C [1 0 0] /QuadPoints [0 20 " + inf +
+            " 20 0 10 40 10] >>",
+        "<< /Subtype /Redact /Rect [0 0 40 40] /QuadPoints [0 20 40 20 0 10 40 -" + inf + "] >>",
+        "<< /Subtype /Line /Rect [0 0 40 40] /C [1 0 0] /L [0 0 " + inf + " 40] >>",
+        "<< /Subtype /Polygon /Rect [0 0 40 40] /C [1 0 0] /Vertices [0 0 40 0 " + inf + " 40] >>",
+        "<< /Subtype /Ink /Rect [0 0 40 40] /C [1 0 0] /InkList [[0 0 " + inf + " 4]] >>",
+        "<< /Subtype /FreeText /Rect [0 0 40 40] /CL [0 0 " + inf +
+            " 4] /RD [0 0 0 0] /Contents (x) >>",
+    };
+    for (const std::string& comment : comments) {
+        cos::Document doc = with_comment(comment);
+        ASSERT_TRUE(doc.get_object(10)->is_dictionary()) << comment;
+        const auto result = regenerate_appearance(doc, {10, 0});
+        ASSERT_FALSE(result) << comment;
+        EXPECT_EQ(result.error().kind(), AnnotError::Kind::CannotRestyle) << comment;
+        EXPECT_FALSE(dict_of(doc, {10, 0}).contains_key("AP")) << comment;
+    }
+    // Unusable optional values fall back instead: no interior, full opacity, a plain dash.
+    cos::Document doc =
+        with_comment("<< /Subtype /Square /Rect [0 0 40 40] /C [1 0 0] /IC [" + inf + " 0 0] /CA " +
+                     inf + " /BS << /S /D /D [" + inf + " 2] >> >>");
+    ASSERT_TRUE(regenerate_appearance(doc, {10, 0}));
+    const cos::Dictionary d = dict_of(doc, {10, 0});
+    const auto stream = doc.get_object(d.get("AP")->as_dictionary()->get_reference("N")->number);
+    const auto content = stream->as_stream()->decoded_data_default();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(std::string(content->begin(), content->end()),
+              "1 0 0 RG\n1 w\n[3] 0 d\n0.5 0.5 39 39 re\nS\n");
+}
+
 TEST(ValidateOrRestore, PutsTheSavedDictionaryBackWhenTheRedrawFails) {
     cos::Document doc = with_comment(std::string(kSquare) + ">>");
     const cos::Dictionary saved = dict_of(doc, {10, 0});
