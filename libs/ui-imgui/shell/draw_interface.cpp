@@ -13,7 +13,9 @@
 #include "desktop-ui/view/app_view.h"
 #include "desktop-ui/view/render_demands.h"
 #include "ui-imgui/look/status_toast.h"
+#include "ui-imgui/look/theme.h"
 #include "ui-imgui/outline/bookmark_panel_body.h"
+#include "ui-imgui/panels/all_tools_view.h"
 #include "ui-imgui/panels/panels_frame.h"
 #include "ui-imgui/shell/open_dialog.h"
 #include "ui-imgui/view/doc_scroll_area.h"
@@ -146,17 +148,18 @@ void draw_dock_panel_body(AppState& state, ShellFrame& frame, PanelId panel, ImV
             break;
         case PanelId::tools: {
             // The panel frame: fill, a one-point border and inner margins of 14
-            // left, 10 right, 12 top and 10 bottom, the content right-aligned in a
-            // right-to-left interface.
+            // left, 10 right, 12 top and 10 bottom.
             draw->AddRectFilled(min, max, colours.panel);
             draw->AddRect(min, max, colours.border, 0.0F, 0, 1.0F);
-            const std::string title = tools_title(state);
-            const bool rtl = desktop_ui::current_locale().right_to_left;
-            const float text_w = ImGui::CalcTextSize(title.c_str()).x;
-            const float x = rtl ? max.x - 10 - text_w : min.x + 14;
-            ImGui::SetCursorScreenPos(ImVec2(x, min.y + 12));
-            ImGui::TextUnformatted(title.c_str());
-            frame.tree.add(widget_id("kv-tools-panel"), node("Heading", title, false));
+            const ImVec2 inner_min(min.x + 14, min.y + 12);
+            const ImVec2 inner_size(std::max(1.0F, max.x - 10 - inner_min.x),
+                                    std::max(1.0F, max.y - 10 - inner_min.y));
+            ImGui::SetCursorScreenPos(inner_min);
+            ImGui::BeginChild("kv-tools-panel-body", inner_size, false,
+                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+            frame.tree.add(widget_id("kv-tools-panel"), node("Heading", tools_title(state), false));
+            panels::all_tools_panel(state, look::current_theme());
+            ImGui::EndChild();
             break;
         }
         case PanelId::inspector: {
@@ -171,7 +174,8 @@ void draw_dock_panel_body(AppState& state, ShellFrame& frame, PanelId panel, ImV
                     const auto* view = desktop_ui::active_view(state);
                     return outline::bookmark_panel_body(kind, document, slots, query,
                                                         view ? view->current_page : 0);
-                });
+                },
+                [&frame](double seconds) { frame.window.request_repaint(seconds); });
             break;
         }
     }
