@@ -4,9 +4,9 @@
 #include <unicode/uchar.h>
 
 #include "annot/appearance/drawn_text.h"
-#include "annot/comment_edits.h"
 #include "annot/appearance/fallback_fonts.h"
 #include "annot/appearance/generator.h"
+#include "annot/comment_edits.h"
 #include "fonts/standard_text.h"
 #include "fonts/text_util.h"
 
