@@ -5,6 +5,7 @@
 #include <random>
 
 #include "cos/page_tree.h"
+#include "engine/comment_summary.h"
 #include "engine/crash_guard.h"
 #include "engine/display_bytes.h"
 #include "engine/render_watchdog.h"
@@ -150,6 +151,7 @@ tl::expected<void, EngineError> commit_document_edits(OpenDocument& document) {
         }
     }
     append_unique(inspected->warnings, document.notes);
+    inspected->comments = read_comment_list(doc);
     document.inspection = std::move(*inspected);
     document.inspection_stale = false;
     document.links = document.inspection.links;
