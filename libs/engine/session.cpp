@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cos/page_tree.h"
+#include "engine/comment_summary.h"
 #include "engine/crash_guard.h"
 #include "engine/display_bytes.h"
 #include "engine/session_time.h"
@@ -170,6 +171,7 @@ tl::expected<OpenDocument, render::OpenError> load_open_document(
         record.document = std::move(**loaded);
     }
     record.inspection = std::move(*inspection);
+    if (record.document) record.inspection.comments = read_comment_list(*record.document);
     record.links = record.inspection.links;
     record.open_password = open_password;
     record.user_password = open_password;

@@ -10,6 +10,7 @@
 #include "engine/comment_edit_data.h"
 #include "engine/document_operation.h"
 #include "engine/tests/engine_fixture.h"
+#include "engine/unlinked_addresses.h"
 #include "testsupport/pdf_builder.h"
 
 namespace kv::engine {
@@ -280,6 +281,40 @@ TEST(CommentEdits, RenderBytesGiveCommentsWithoutAppearancesOne) {
     const DocumentId plain = open_ok(plain_session, test::three_pages());
     EXPECT_EQ(find_document(plain_session, plain)->render_bytes,
               find_document(plain_session, plain)->bytes);
+}
+
+TEST(CommentEdits, UnlinkedAddressesBecomeLinksOnce) {
+    const std::string content =
+        "BT /F1 12 Tf 72 700 Td (Visit www.example.com today) Tj 0 -20 Td (or write to "
+        "me@example.org.) Tj ET";
+    const std::string layout =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+        ">> >> >> endobj\n"
+        "4 0 obj << /Length " +
+        std::to_string(content.size()) + " >> stream\n" + content +
+        "\nendstream endobj\n"
+        "5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
+        "{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R >>\n{{startxref}}";
+    DocumentSession session;
+    const DocumentId id = open_ok(session, testsupport::build_pdf(layout).shared());
+    const auto candidates = find_unlinked_web_addresses(session, id);
+    ASSERT_EQ(candidates.size(), 2u);
+    EXPECT_EQ(candidates[0].target, "http://www.example.com");
+    EXPECT_EQ(candidates[1].target, "mailto:me@example.org");
+    ASSERT_EQ(candidates[0].rects.size(), 1u);
+    const auto& box = candidates[0].rects[0];
+    EXPECT_GT(box[0], 72);
+    EXPECT_LT(box[1], 705);
+    EXPECT_GT(box[3], 705);
+    ASSERT_TRUE(apply_document_operation(session, id,
+                                         make_edit(EditKind::CreateLinksFromText, [&](auto& a) {
+                                             a.addresses = address_links(candidates);
+                                         })));
+    EXPECT_EQ(find_document(session, id)->links.size(), 2u);
+    EXPECT_TRUE(find_unlinked_web_addresses(session, id).empty());
+    EXPECT_TRUE(find_unlinked_web_addresses(session, 99).empty());
 }
 
 }  // namespace
