@@ -42,8 +42,16 @@ annot::ReviewState review_state(ReviewStatus status) {
 tl::expected<void, EngineError> execute_comment_edit(cos::Document& document,
                                                      const DocumentEdit& edit,
                                                      EditContext& context) {
-    static const AnnotationEditData kNothing;
-    const AnnotationEditData& a = edit.annotation ? *edit.annotation : kNothing;
+    // Without its own record an edit addresses the comment through the flat fields: the
+    // page in `pages`, the comment's position in `objects`.
+    AnnotationEditData flat;
+    if (!edit.annotation) {
+        if (!edit.pages.empty()) flat.page = edit.pages.front();
+        if (!edit.objects.empty()) flat.comment = edit.objects.front();
+        if (!edit.pages.empty())
+            flat.link_pages = std::vector<std::size_t>(edit.pages.begin(), edit.pages.end());
+    }
+    const AnnotationEditData& a = edit.annotation ? *edit.annotation : flat;
     switch (edit.kind) {
         case EditKind::AddComment: {
             if (!a.request) return tl::unexpected(edit_error("the new comment is missing"));

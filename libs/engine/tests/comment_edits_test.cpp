@@ -208,6 +208,16 @@ TEST(CommentEdits, EachEditRoundTripsThroughSaveUndoAndRedo) {
     };
     apply_round_trips(session, id, edits);
 
+    // The interface's delete key addresses the comment through the flat fields.
+    DocumentEdit flat_delete;
+    flat_delete.kind = EditKind::DeleteComment;
+    flat_delete.pages = {0};
+    flat_delete.objects = {0};
+    const std::size_t before_delete = edited_state(session, id).comments.size();
+    ASSERT_TRUE(apply_document_operation(session, id, flat_delete));
+    EXPECT_EQ(edited_state(session, id).comments.size(), before_delete - 1);
+    ASSERT_TRUE(undo_document_edit(session, id));
+
     // The lock holds: moving or deleting the locked comment changes nothing.
     const Snapshot locked = edited_state(session, id);
     EXPECT_EQ(apply_document_operation(
