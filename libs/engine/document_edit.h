@@ -123,6 +123,8 @@ struct CommentKind {
     bool cloud = false;
 };
 
+struct AnnotationEditData;
+
 // A flat record: each kind reads only the fields it needs.
 struct DocumentEdit {
     EditKind kind = EditKind::Batch;
@@ -193,6 +195,9 @@ struct DocumentEdit {
     // Batch.
     std::string label;
     std::vector<DocumentEdit> members;
+
+    // Comment and link edits: what they change (engine/comment_edit_data.h).
+    std::shared_ptr<const AnnotationEditData> annotation;
 };
 
 // Categories decide the permission check's follow-up work and how much of a

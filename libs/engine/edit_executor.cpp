@@ -7,6 +7,7 @@
 
 #include "cos/page_tree.h"
 #include "cos/security_setup.h"
+#include "engine/edit_comments.h"
 #include "engine/edit_organize.h"
 #include "engine/operation_label.h"
 
@@ -132,6 +133,26 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
             return protect_with_password(document, edit, context);
         case EditKind::RemoveSecurity:
             return remove_security(document);
+        case EditKind::AddComment:
+        case EditKind::DeleteComment:
+        case EditKind::EditComment:
+        case EditKind::ReplyToComment:
+        case EditKind::SetReviewStatus:
+        case EditKind::EraseInk:
+        case EditKind::ReplaceText:
+        case EditKind::SetCheckmark:
+        case EditKind::SetCommentLock:
+        case EditKind::MoveComment:
+        case EditKind::ResizeComment:
+        case EditKind::RestyleComment:
+        case EditKind::SetCommentFill:
+        case EditKind::SetNoteIcon:
+        case EditKind::AddLink:
+        case EditKind::SetLinkProperties:
+        case EditKind::DeleteLink:
+        case EditKind::RemoveAllLinks:
+        case EditKind::CreateLinksFromText:
+            return execute_comment_edit(document, edit, context);
         case EditKind::Batch:
             if (depth >= kMaxBatchDepth)
                 return tl::unexpected(
@@ -171,6 +192,25 @@ const char* missing_capability(EditKind kind) {
         case EditKind::ProtectWithPassword:
         case EditKind::RemoveSecurity:
         case EditKind::Batch:
+        case EditKind::AddComment:
+        case EditKind::DeleteComment:
+        case EditKind::EditComment:
+        case EditKind::ReplyToComment:
+        case EditKind::SetReviewStatus:
+        case EditKind::EraseInk:
+        case EditKind::ReplaceText:
+        case EditKind::SetCheckmark:
+        case EditKind::SetCommentLock:
+        case EditKind::MoveComment:
+        case EditKind::ResizeComment:
+        case EditKind::RestyleComment:
+        case EditKind::SetCommentFill:
+        case EditKind::SetNoteIcon:
+        case EditKind::AddLink:
+        case EditKind::SetLinkProperties:
+        case EditKind::DeleteLink:
+        case EditKind::RemoveAllLinks:
+        case EditKind::CreateLinksFromText:
             return nullptr;
         case EditKind::BookmarksFromStructure:
             return "bookmark editing";
@@ -179,12 +219,6 @@ const char* missing_capability(EditKind kind) {
         case EditKind::AddMeasurement:
         case EditKind::SetMeasurementScale:
             return "measuring";
-        case EditKind::AddLink:
-        case EditKind::SetLinkProperties:
-        case EditKind::DeleteLink:
-        case EditKind::RemoveAllLinks:
-        case EditKind::CreateLinksFromText:
-            return "link editing";
         case EditKind::FillField:
         case EditKind::ClearForm:
         case EditKind::AddField:
