@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +154,14 @@ struct DocumentEdit {
     std::string name;
     // Object, link or moved-object lists, counted for labels.
     std::vector<std::uint64_t> objects;
+    // MoveObjects: the kind of each item of `objects` (0 an added item, 1 page
+    // text, 2 an image or form placement) and the offset in points. EditImage
+    // addresses `objects[0]` on `pages[0]`, moves to `rect`, turns by `degrees`
+    // and flips vertically when `flag` is set.
+    std::vector<std::uint8_t> object_kinds;
+    std::array<double, 2> offset{0, 0};
+    // EditImage replace: the new picture's file bytes (its name in `name`).
+    std::shared_ptr<const std::vector<std::uint8_t>> picture;
     // Edited text items with their flag each.
     std::vector<bool> item_flags;
 

@@ -7,6 +7,7 @@
 
 #include "cos/page_tree.h"
 #include "cos/security_setup.h"
+#include "engine/edit_objects.h"
 #include "engine/operation_label.h"
 
 namespace kv::engine {
@@ -320,6 +321,14 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
             return protect_with_password(document, edit, context);
         case EditKind::RemoveSecurity:
             return remove_security(document);
+        case EditKind::EditImage:
+            return edit_image(document, edit);
+        case EditKind::MoveObjects:
+            return move_page_objects(document, edit);
+        case EditKind::Flatten:
+            return flatten_document(document, edit);
+        case EditKind::FlattenFillAndSign:
+            return flatten_fill_and_sign(document, edit);
         case EditKind::Batch:
             if (depth >= kMaxBatchDepth)
                 return tl::unexpected(
@@ -350,6 +359,10 @@ const char* missing_capability(EditKind kind) {
         case EditKind::SetDocumentInfo:
         case EditKind::ProtectWithPassword:
         case EditKind::RemoveSecurity:
+        case EditKind::EditImage:
+        case EditKind::MoveObjects:
+        case EditKind::Flatten:
+        case EditKind::FlattenFillAndSign:
         case EditKind::Batch:
             return nullptr;
         case EditKind::ReplacePages:
@@ -407,8 +420,6 @@ const char* missing_capability(EditKind kind) {
         case EditKind::SanitizeDocument:
             return "redaction";
         case EditKind::EditParagraphs:
-        case EditKind::EditImage:
-        case EditKind::MoveObjects:
         case EditKind::EditTextRun:
         case EditKind::LoadDocumentFont:
         case EditKind::SetHeaderFooter:
@@ -420,8 +431,6 @@ const char* missing_capability(EditKind kind) {
         case EditKind::EditContent:
         case EditKind::DeleteContent:
         case EditKind::ReplaceImage:
-        case EditKind::Flatten:
-        case EditKind::FlattenFillAndSign:
             return "page content editing";
         default:
             return "comment editing";
