@@ -8,11 +8,14 @@
 #include <set>
 #include <unordered_set>
 
+#include "annot/appearance/drawn_text.h"
+#include "annot/regeneration.h"
 #include "cos/page_tree.h"
 #include "cos/writer.h"
 #include "edit/field_prune.h"
 #include "edit/page_content.h"
 #include "fonts/standard_text.h"
+#include "fonts/text_util.h"
 
 namespace kv::edit {
 
@@ -141,21 +144,7 @@ std::string escape_for_message(char32_t ch) {
     const auto c = static_cast<UChar32>(ch);
     const auto utf8 = [](char32_t cp) {
         std::string out;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        fonts::append_utf8(out, cp);
         return out;
     };
     if (ch >= 0x20 && ch <= 0x7E) return utf8(ch);
@@ -190,22 +179,6 @@ bool is_fill_sign_item(const cos::Document& document, const cos::Dictionary& ann
         }
     }
     return false;
-}
-
-std::optional<char32_t> first_undrawable_char(const cos::Dictionary& annotation) {
-    const std::string_view s = subtype_of(annotation);
-    std::optional<std::string> text;
-    if (s == "FreeText") {
-        text = text_of(annotation, "Contents");
-    } else if (s == "Line" || s == "Polygon" || s == "PolyLine") {
-        text = text_of(annotation, "OVMeasureValue");
-    } else if (s == "Stamp" && annotation.contains_key("OVStamp")) {
-        text = text_of(annotation, "OVByLine");
-    } else if (s == "Redact") {
-        text = text_of(annotation, "OverlayText");
-    }
-    if (!text) return std::nullopt;
-    return fonts::first_non_winansi_char(*text);
 }
 
 std::string format_matrix_number(double value) {
@@ -302,8 +275,20 @@ struct PageFlattening {
             }
         }
 
-        // Comments without an appearance would be given one here by the
-        // annotation model; until it can draw them they stay on the page.
+        // Comments without an appearance get one first, so they can be drawn;
+        // a comment the annotation model cannot draw stays on the page.
+        for (const cos::Object& element : *annots) {
+            const auto id = element.as_reference();
+            if (!id) continue;
+            const cos::SharedObject object = document.get_object(id->number);
+            const cos::Dictionary dict =
+                object && object->dict_of() ? *object->dict_of() : cos::Dictionary();
+            if (subtype_of(dict) == "Widget" ||
+                !is_chosen(document, dict, comments, include_fields) ||
+                normal_appearance(document, dict))
+                continue;
+            (void)annot::regenerate_appearance(document, *id);
+        }
 
         for (std::size_t i = 0; i < annots->size(); ++i) {
             const cos::Object& element = (*annots)[i];
@@ -414,8 +399,9 @@ tl::expected<std::uint64_t, EditError> flatten_page_items(cos::Document& documen
             if (!dict || !is_chosen(document, *dict, comments, include_fields)) continue;
             const bool widget = subtype_of(*dict) == "Widget";
             std::optional<char32_t> c = fonts::undrawn_char(*dict);
-            if (!c && !widget && !normal_appearance(document, *dict))
-                c = first_undrawable_char(*dict);
+            if (!c && !widget && !normal_appearance(document, *dict)) {
+                if (auto found = annot::find_undrawable_char(*dict)) c = found->character;
+            }
             if (c) return tl::unexpected(EditError::message(refusal(widget, index, *c)));
         }
     }

@@ -43,10 +43,6 @@ std::string escape_for_message(char32_t ch);
 // the fill-and-sign tools.
 bool is_fill_sign_item(const cos::Document& document, const cos::Dictionary& annotation);
 
-// The first character of the text a redrawn appearance would show that the
-// standard fonts can't draw.
-std::optional<char32_t> first_undrawable_char(const cos::Dictionary& annotation);
-
 // A number of a drawing matrix: enough digits that small scales survive (a
 // tiny scale must not round to 0 and make the drawing vanish).
 std::string format_matrix_number(double value);

@@ -148,8 +148,9 @@ TEST(Flatten, ChoosesByScopeAndFlags) {
          true, false},
         {"widget in fill and sign", "/Subtype /Widget" + ap, CommentScope::FillAndSignOnly, true,
          false},
-        {"comment without appearance", "/Subtype /Square /Rect [0 0 10 10]",
-         CommentScope::AllComments, false, false},
+        // Drawn by the annotation model first, then flattened.
+        {"comment without appearance", "/Subtype /Square /Rect [0 0 10 10] /C [1 0 0]",
+         CommentScope::AllComments, false, true},
         {"widget without appearance", "/Subtype /Widget /Rect [0 0 10 10]",
          CommentScope::AllComments, true, true},
         {"check box in a missing state", "/Subtype /Widget /AS /Yes /AP << /N << /Off 21 0 R >> >>",
@@ -192,6 +193,21 @@ TEST(Flatten, RefusesWhenATextShowsAQuestionMark) {
             .error()
             .message(),
         "page 2 does not exist");
+}
+
+TEST(Flatten, OnlyReferencedCommentsAreGivenAMissingAppearance) {
+    auto doc = load_pdf(one_page("", "<< >>",
+                                 "10 0 obj << /Type /Annot /Subtype /Square /Rect [20 20 80 80] "
+                                 "/C [0 0 0] /IC [0 0 0] >> endobj\n",
+                                 "/Annots [10 0 R << /Type /Annot /Subtype /Square "
+                                 "/Rect [100 100 150 150] /C [0 0 0] >>]"));
+    ASSERT_EQ(flatten_page_items(doc, all_pages(), CommentScope::AllComments, false), 1u);
+    const cos::Array& kept = *doc.get_object(3)->as_dictionary()->get("Annots")->as_array();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].is_dictionary());
+    const auto path = save_pdf(doc, "redrawn.pdf");
+    EXPECT_TRUE(qpdf_clean(path));
+    EXPECT_EQ(draw_page(path).at(50, 50), 0);
 }
 
 TEST(Flatten, AnIndirectAnnotsArrayIsKeptAndEmptied) {
