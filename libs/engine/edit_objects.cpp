@@ -63,7 +63,9 @@ tl::expected<void, EngineError> edit_image(cos::Document& document, const Docume
             edit_message(fmt::format("page {} has no image {}", page + 1, index + 1)));
     const edit::PageObject& object = (*objects)[index];
     const edit::RectValues& box = object.bounds;
-    const double cx = (box[0] + box[2]) * 0.5, cy = (box[1] + box[3]) * 0.5;
+    // Turning and flipping keep the part the user sees in place.
+    const edit::RectValues& seen = object.visible ? *object.visible : box;
+    const double cx = (seen[0] + seen[2]) * 0.5, cy = (seen[1] + seen[3]) * 0.5;
 
     edit::PlacementEdit action = edit::DeletePlacement{};
     switch (edit.image_change) {
@@ -77,7 +79,7 @@ tl::expected<void, EngineError> edit_image(cos::Document& document, const Docume
             break;
         }
         case ImageChange::Rotate:
-            action = edit::TransformPlacement{rotation_about_centre(box, edit.degrees)};
+            action = edit::TransformPlacement{rotation_about_centre(seen, edit.degrees)};
             break;
         case ImageChange::Flip:
             action =

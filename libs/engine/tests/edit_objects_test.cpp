@@ -77,6 +77,16 @@ TEST(EditObjects, ImageActionsMapTheBoxAsAsked) {
     flip.flag = true;
     expect_near(bounds_after(flip), {10, 10, 60, 60});
 
+    // Half off the page: the flip keeps the visible half where it was.
+    auto loaded = cos::Document::load(image_page(), std::nullopt, cos::kMaxDecodeLimit);
+    ASSERT_TRUE(loaded);
+    EditContext context;
+    move.rect = {150, 10, 250, 60};
+    ASSERT_TRUE(execute_document_edit(*loaded, move, context));
+    flip.flag = false;
+    ASSERT_TRUE(execute_document_edit(*loaded, flip, context));
+    expect_near(edit::page_objects(*loaded, 0)->front().bounds, {100, 10, 200, 60});
+
     const auto r = rotation_about_centre({0, 0, 100, 50}, 90);
     EXPECT_EQ(r, (edit::MatrixValues{0, 1, -1, 0, 75, -25}));
 }
