@@ -1,6 +1,7 @@
 #include "annot/appearance/fallback_fonts.h"
 
 #include "annot/appearance/text_width.h"
+#include "cos/utf8.h"
 #include "fonts/fallback_faces.h"
 #include "fonts/shaping_appearance.h"
 #include "fonts/standard_text.h"
@@ -29,11 +30,12 @@ std::vector<std::string_view> split_appearance_lines(std::string_view text) {
 }
 
 bool needs_fallback_font(std::string_view text) {
+    // Most texts are plain Western text: find that out without allocating. An invalid
+    // sequence reads as U+FFFD, which WinAnsiEncoding lacks.
     bool outside = false;
-    for (char32_t c : fonts::utf8_chars(text)) {
-        if (is_line_control(c) || fonts::winansi_code(c)) continue;
-        outside = true;
-        break;
+    for (std::size_t i = 0; i < text.size() && !outside;) {
+        const auto c = cos::utf8::next(text, i);
+        outside = !c || !(is_line_control(*c) || fonts::winansi_code(*c));
     }
     if (!outside) return false;
     for (std::string_view line : split_appearance_lines(text)) {

@@ -1,6 +1,7 @@
 #include "annot/appearance/form.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "annot/dict_readers.h"
 #include "annot/number_format.h"
@@ -74,7 +75,9 @@ std::string dash_operator(const cos::Dictionary& dict) {
     std::vector<double> dashes{3.0};
     if (auto list = read_number_array(*style, "D");
         list && !list->empty() &&
-        std::all_of(list->begin(), list->end(), [](double d) { return d >= 0; })) {
+        // A dash that is not a finite number would be written as a non-number.
+        std::all_of(list->begin(), list->end(),
+                    [](double d) { return d >= 0 && std::isfinite(d); })) {
         dashes = std::move(*list);
     }
     std::string out = "[";

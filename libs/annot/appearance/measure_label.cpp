@@ -2,9 +2,9 @@
 // near the top of its rectangle, over the shape.
 
 #include "annot/appearance/kind_builders.h"
+#include "annot/appearance/text_width.h"
 #include "annot/dict_readers.h"
 #include "annot/number_format.h"
-#include "annot/appearance/text_width.h"
 #include "fonts/standard_text.h"
 
 namespace kv::annot {

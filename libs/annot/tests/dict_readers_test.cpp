@@ -26,12 +26,18 @@ TEST(DictReaders, EntryTextFollowsReferencesAndTrims) {
     d.set("Name", cos::Object::name("Square"));
     d.set("Nul", cos::Object(cos::PdfString::literal(std::string("\0 x \0", 5))));
     d.set("Blank", cos::Object(cos::PdfString::literal("   ")));
+    d.set("Nuls", cos::Object(cos::PdfString::literal(std::string("\0\0", 2))));
+    d.set("NulInside", cos::Object(cos::PdfString::literal(std::string(" \0 ", 3))));
+    d.set("Words", cos::Object(cos::PdfString::literal("  two words \n")));
     d.set("Num", cos::Object::integer(3));
     d.set("Utf16", cos::Object(cos::encode_text_string("\xc3\xa9t\xc3\xa9")));
     EXPECT_EQ(entry_text(d, document, "Ref"), "hi");
     EXPECT_EQ(entry_text(d, document, "Name"), "Square");
     EXPECT_EQ(entry_text(d, document, "Nul"), "x");
     EXPECT_EQ(entry_text(d, document, "Blank"), std::nullopt);
+    EXPECT_EQ(entry_text(d, document, "Nuls"), std::nullopt);
+    EXPECT_EQ(entry_text(d, document, "NulInside"), std::string("\0", 1));
+    EXPECT_EQ(entry_text(d, document, "Words"), "two words");
     EXPECT_EQ(entry_text(d, document, "Num"), std::nullopt);
     EXPECT_EQ(entry_text(d, document, "Missing"), std::nullopt);
     EXPECT_EQ(entry_text(d, document, "Utf16"), "\xc3\xa9t\xc3\xa9");

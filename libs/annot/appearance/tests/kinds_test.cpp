@@ -9,8 +9,8 @@
 #include "annot/appearance/icons.h"
 #include "annot/appearance/paths.h"
 #include "annot/appearance/tests/appearance_fixtures.h"
-#include "annot/number_format.h"
 #include "annot/appearance/text_width.h"
+#include "annot/number_format.h"
 
 namespace kv::annot {
 namespace {
