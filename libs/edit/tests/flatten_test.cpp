@@ -210,6 +210,27 @@ TEST(Flatten, OnlyReferencedCommentsAreGivenAMissingAppearance) {
     EXPECT_EQ(draw_page(path).at(50, 50), 0);
 }
 
+TEST(Flatten, InheritedResourcesAndSharedAppearances) {
+    std::string pdf = one_page("", "<< >>",
+                               "10 0 obj << /Type /Annot /Subtype /Square /Rect [0 0 10 10] "
+                               "/AP << /N 21 0 R >> >> endobj\n"
+                               "11 0 obj << /Type /Annot /Subtype /Circle /Rect [20 20 30 30] "
+                               "/AP << /N 21 0 R >> >> endobj\n" +
+                                   black_form(21) + black_image(22),
+                               "/Annots [10 0 R 11 0 R]");
+    pdf.replace(pdf.find("/Resources << >>"), 16, "");
+    pdf.replace(pdf.find("/Count 1"), 8, "/Count 1 /Resources << /XObject << /Im 22 0 R >> >>");
+    auto doc = load_pdf(pdf);
+    ASSERT_EQ(flatten_page_items(doc, all_pages(), CommentScope::AllComments, false), 2u);
+    const cos::Dictionary page = *doc.get_object(3)->as_dictionary();
+    const cos::Dictionary* xobjects =
+        page.get("Resources")->as_dictionary()->get("XObject")->as_dictionary();
+    ASSERT_NE(xobjects, nullptr);
+    EXPECT_TRUE(xobjects->contains_key("Im"));
+    EXPECT_EQ(xobjects->get("OVFl0")->as_reference(), (cos::ObjectId{21, 0}));
+    EXPECT_EQ(xobjects->get("OVFl1")->as_reference(), (cos::ObjectId{21, 0}));
+}
+
 TEST(Flatten, AnIndirectAnnotsArrayIsKeptAndEmptied) {
     auto doc = load_pdf(one_page("", "<< >>",
                                  "10 0 obj << /Type /Annot /Subtype /Square /Rect [0 0 10 10] "
