@@ -61,15 +61,23 @@ inline std::string black_form(int number, std::string_view matrix = "") {
            " /Length {{length}} >> stream\n0 g 0 0 10 10 re f\nendstream endobj\n";
 }
 
+// A folder of this test process under the build folder, removed at exit.
 inline std::filesystem::path scratch_dir() {
-    static const std::filesystem::path dir = [] {
-        std::filesystem::path d = std::filesystem::path(KV_BINARY_DIR) / "scratch" /
-                                  ("edit-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(d);
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            path = std::filesystem::path(KV_BINARY_DIR) / "scratch" /
+                   ("edit-" + std::to_string(::getpid()));
+            std::filesystem::remove_all(path);
+            std::filesystem::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 inline std::filesystem::path save_pdf(const cos::Document& document, const std::string& name) {
