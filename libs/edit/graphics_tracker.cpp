@@ -171,7 +171,6 @@ std::optional<RectValues> path_bounds(const Path& path) {
                 break;
             case PathElement::Kind::Curve:
                 take(e.points[4], e.points[5]);
-                if (any) take(cursor[0], cursor[1]);
                 cubic_extremes(cursor[0], e.points[0], e.points[2], e.points[4], r[0], r[2]);
                 cubic_extremes(cursor[1], e.points[1], e.points[3], e.points[5], r[1], r[3]);
                 cursor = {e.points[4], e.points[5]};

@@ -164,3 +164,25 @@ TEST(IntersectRect, TouchingEdgesHaveNoArea) {
 
 }  // namespace
 }  // namespace kv::edit
+
+namespace kv::edit {
+namespace {
+
+TEST(GraphicsTracker, ClipsCutByTheExactBoundsOfCurves) {
+    GraphicsTracker tracker = GraphicsTracker::starting_with({0, 0, 100, 100});
+    const std::string text = "q 2 0 0 2 0 0 cm 0 0 m 0 10 10 10 10 0 c W n Q";
+    const auto parsed = content::parse_content(
+        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    auto ops = parsed.operations;
+    const content::Operation restore = ops.back();
+    ops.pop_back();
+    for (const auto& op : ops) ASSERT_TRUE(track_graphics_op(tracker, op));
+    EXPECT_EQ(tracker.clip_rect, (RectValues{0, 0, 20, 15}));
+    EXPECT_EQ(tracker.clip_paths.size(), 1u);
+    ASSERT_TRUE(track_graphics_op(tracker, restore));
+    EXPECT_EQ(tracker.clip_rect, (RectValues{0, 0, 100, 100}));
+    EXPECT_TRUE(tracker.clip_paths.empty());
+}
+
+}  // namespace
+}  // namespace kv::edit
