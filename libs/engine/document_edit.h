@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,8 +159,6 @@ struct DocumentEdit {
     // and flips vertically when `flag` is set.
     std::vector<std::uint8_t> object_kinds;
     std::array<double, 2> offset{0, 0};
-    // EditImage replace: the new picture's file bytes (its name in `name`).
-    std::shared_ptr<const std::vector<std::uint8_t>> picture;
     // Edited text items with their flag each.
     std::vector<bool> item_flags;
 
