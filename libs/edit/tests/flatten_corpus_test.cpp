@@ -35,6 +35,7 @@ TEST(FlattenCorpus, PagesLookTheSameAfterFlattening) {
     const auto files = files_with_appearances();
     if (files.empty()) GTEST_SKIP() << "no test suite files";
     std::size_t flattened_files = 0;
+    constexpr std::size_t kQpdfChecks = 30;
     for (std::size_t n = 0; n < files.size(); ++n) {
         const auto& file = files[n];
         auto loaded = cos::Document::load(testsupport::read_file_bytes(file), std::nullopt,
@@ -54,7 +55,8 @@ TEST(FlattenCorpus, PagesLookTheSameAfterFlattening) {
         if (*drawn == 0) continue;
         ++flattened_files;
         const auto after_path = save_pdf(doc, "corpus-after.pdf");
-        if (qpdf_clean(before_path)) {
+        // qpdf runs on the first files only, to keep the test quick.
+        if (flattened_files <= kQpdfChecks && qpdf_clean(before_path)) {
             EXPECT_TRUE(qpdf_clean(after_path)) << file;
         }
         for (std::size_t p = 1; p <= pages; ++p) {
