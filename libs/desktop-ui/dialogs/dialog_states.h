@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop-ui/app/doc_id.h"
+#include "organize/viewer_preferences.h"
 
 namespace desktop_ui::dialogs {
 
@@ -126,6 +127,12 @@ struct PropertiesWorkingCopy {
     std::string title, author, subject, keywords;
 };
 
+// The opening view the Initial View and Advanced tabs edit.
+struct InitialViewWorkingCopy {
+    DocId doc = 0;
+    kv::organize::InitialViewSettings settings;
+};
+
 struct DialogStates {
     CreateImagesState create_images;
     SplitDialogState split;
@@ -136,6 +143,7 @@ struct DialogStates {
     ExtractSettings extract;
     RotateSettings rotate;
     std::optional<PropertiesWorkingCopy> properties;
+    std::optional<InitialViewWorkingCopy> initial_view;
 };
 
 }  // namespace desktop_ui::dialogs
