@@ -97,7 +97,11 @@ void property_row(std::string_view caption, std::string_view value, ImU32 captio
     if (value.empty()) {
         cell_label(kEmDash, look::TextStyle{}, empty_colour);
     } else {
-        ImGui::PushTextWrapPos(0);
+        // Wrapped at the grid's right edge (a finite width in a right-to-left
+        // interface); wrapping at the cell's own edge would shrink the
+        // column that is sized from its content.
+        ImGui::PushTextWrapPos(interface_right_to_left() ? ImGui::GetCursorPosX() + kRtlMaxCellWidth
+                                                         : ImGui::GetWindowContentRegionMax().x);
         note(value);
         ImGui::PopTextWrapPos();
     }
