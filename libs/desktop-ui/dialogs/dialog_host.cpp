@@ -7,6 +7,7 @@
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/commands/document_service.h"
 #include "desktop-ui/dialogs/page_choices.h"
+#include "desktop-ui/dialogs/page_jobs.h"
 #include "desktop-ui/dialogs/password_rules.h"
 #include "desktop-ui/dialogs/properties_model.h"
 #include "desktop-ui/recovery_store.h"
@@ -73,12 +74,17 @@ void apply_replace(AppState& state) {
         return;
     }
     const ReplaceRun run = clamp_replace(*taken, active_page_count(state));
+    if (!run.enough_pages || !taken->replacement_bytes) return;
     kv::engine::DocumentEdit edit;
     edit.kind = kv::engine::EditKind::ReplacePages;
-    for (std::uint64_t p = taken->first; p <= taken->last; ++p) edit.pages.push_back(p - 1);
-    edit.target = taken->start - 1;
-    edit.name = taken->replacement_path;
-    (void)run;
+    std::vector<std::uint64_t> theirs;
+    for (std::uint64_t i = 0; i < run.length; ++i) {
+        edit.pages.push_back(taken->first - 1 + i);
+        theirs.push_back(taken->start - 1 + i);
+    }
+    edit.other_pages = std::move(theirs);
+    edit.other_bytes = taken->replacement_bytes;
+    edit.name = taken->replacement_name;
     apply(state, std::move(edit));
 }
 
@@ -199,12 +205,8 @@ void finish_dialog_frame(AppState& state, OpenDialog open, DialogRequests& reque
     }
     if (requests.apply_replace_pages) apply_replace(state);
     if (requests.rotate_confirmed) apply_rotation(state);
-    if (requests.extract_confirmed)
-        set_status_fmt(state, "Couldn't extract pages: {e}",
-                       {{"e", std::string(tr("extracting pages is not available yet"))}});
-    if (requests.split_request)
-        set_status_fmt(state, "Couldn't split: {e}",
-                       {{"e", std::string(tr("splitting documents is not available yet"))}});
+    if (requests.extract_confirmed) start_extract(state);
+    if (requests.split_request) start_split(state, *requests.split_request);
     if (requests.create_images) {
         auto images = std::move(state.dialog_states.create_images.images);
         state.dialog_states.create_images.images.reset();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,8 @@ struct ReplacePagesState {
     DocId document = 0;
     std::string replacement_name;
     std::string replacement_path;
+    // The chosen file as read when it was chosen.
+    std::shared_ptr<const std::vector<std::uint8_t>> replacement_bytes;
     std::uint64_t replacement_pages = 0;
     std::uint64_t first = 1;
     std::uint64_t last = 1;

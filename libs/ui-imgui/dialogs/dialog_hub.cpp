@@ -12,6 +12,7 @@
 #include "desktop-ui/dialogs/dialog_kinds.h"
 #include "desktop-ui/dialogs/dialog_texts.h"
 #include "desktop-ui/dialogs/page_choices.h"
+#include "desktop-ui/dialogs/page_jobs.h"
 #include "desktop-ui/dialogs/password_rules.h"
 #include "desktop-ui/dialogs/properties_model.h"
 #include "desktop-ui/translate.h"
@@ -230,8 +231,7 @@ void split_dialog(AppState& state, DialogRequests& r) {
     const std::uint64_t n = page_count(state);
     std::vector<std::uint64_t> marks;
     for (const auto& item : doc->inspection.outline) {
-        if (!item.destination) continue;
-        marks.push_back(0);
+        if (item.destination) marks.push_back(item.destination->page);
     }
     std::set<std::uint64_t> selected =
         view->organize ? view->selected_pages : std::set<std::uint64_t>{};
@@ -609,6 +609,7 @@ void show_modal_dialogs(AppState& state) {
         if (answer != kNoAnswer) state.close_prompt->answer = answer;
         return;
     }
+    model::take_chosen_images(state);
     const auto open = model::open_dialog_of(state);
     if (!open) {
         model::drop_dialog_working_copies(state, std::nullopt, false);
