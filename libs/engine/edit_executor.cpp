@@ -21,7 +21,6 @@ EngineError organize_error(std::string text) {
     return EngineError::wrapped(EngineError::Kind::Organize, std::move(text));
 }
 
-
 tl::expected<std::vector<cos::PageEntry>, EngineError> document_pages(
     const cos::Document& document) {
     auto pages = cos::walk_page_tree(document);
@@ -38,16 +37,10 @@ tl::expected<void, EngineError> check_pages(const std::vector<std::uint64_t>& in
     return {};
 }
 
-
 void write_page(cos::Document& document, const cos::PageEntry& page) {
     document.set_object(page.id.number, page.id.generation,
                         cos::Object::dictionary(page.dictionary));
 }
-
-
-
-
-
 
 tl::expected<void, EngineError> set_page_boxes(cos::Document& document, const DocumentEdit& edit) {
     static constexpr const char* kBoxKeys[] = {"MediaBox", "CropBox", "BleedBox", "TrimBox",
@@ -77,8 +70,6 @@ tl::expected<void, EngineError> set_page_boxes(cos::Document& document, const Do
     }
     return {};
 }
-
-
 
 tl::expected<void, EngineError> protect_with_password(cos::Document& document,
                                                       const DocumentEdit& edit,

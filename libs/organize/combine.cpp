@@ -104,13 +104,16 @@ tl::expected<Combined, OrganizeError> combine_selections(const std::vector<Combi
             apply_output_identity(result, identity_source, *identity, std::move(identity_objects));
         if (!applied) return tl::unexpected(applied.error());
     }
-    deduplicate_objects(result, all_object_ids(result), ExistingObjects::Ignore);
     if (auto written = write_combined_outline(result, outlines); !written) {
         return tl::unexpected(written.error());
     }
     if (auto written = write_embedded_files(result, std::move(files)); !written) {
         return tl::unexpected(written.error());
     }
+    // Merging comes last: the bookmarks and the embedded-file tree hold references to copied
+    // objects (a file's data, a link's action) that a merge may replace, and only what is in
+    // the document has its references rewritten.
+    deduplicate_objects(result, all_object_ids(result), ExistingObjects::Ignore);
     return combined;
 }
 

@@ -6,6 +6,8 @@
 
 #include "organize/document_info.h"
 #include "organize/page_import.h"
+#include "organize/pages.h"
+#include "organize/xobject_usage.h"
 
 namespace kv::organize {
 
@@ -31,6 +33,15 @@ tl::expected<cos::Document, OrganizeError> extract_pages(const cos::Document& so
     auto applied = apply_output_identity(result, std::make_shared<const cos::Document>(source),
                                          identity, std::move(imported->object_map));
     if (!applied) return tl::unexpected(applied.error());
+
+    // Pages that shared one resource dictionary in the source brought along images and forms
+    // that only the pages left behind draw: drop the names nothing copied invokes.
+    auto copied = collect_pages(result);
+    if (!copied) return tl::unexpected(copied.error());
+    XObjectUsage usage;
+    usage.document = &result;
+    for (const PageItem& page : *copied) scan_page_xobjects(usage, page.id);
+    prune_unused_xobjects(usage, result);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "organize/form_resources.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "content/content.h"
@@ -55,6 +56,35 @@ std::optional<cos::PdfString> renamed_appearance(const cos::PdfString& da,
     return cos::PdfString(std::move(text));
 }
 
+// The font names that /DA strings set with Tf.
+void add_appearance_fonts(const cos::PdfString& da, std::set<std::string>& fonts) {
+    for (const content::Operation& op : content::parse_content(da.bytes).operations) {
+        if (op.operator_name != "Tf" || op.operands.empty()) continue;
+        if (const auto name = op.operands.front().as_name()) fonts.emplace(*name);
+    }
+}
+
+void collect_appearance_fonts(const cos::Document& target, ObjectId id, ObjectIdSet& visited,
+                              std::uint64_t depth, std::set<std::string>& fonts) {
+    if (depth > kMaxFieldDepth || !visited.insert(id).second) return;
+    const cos::SharedObject field = target.get_object(id.number);
+    const Dictionary* dict = field->dict_of();
+    if (dict == nullptr) return;
+    if (const Object* da = dict->get("DA"); da != nullptr && da->is_string()) {
+        add_appearance_fonts(*da->as_string(), fonts);
+    }
+    if (const Object* value = dict->get("Kids")) {
+        const cos::SharedObject items = target.resolve(*value);
+        if (const cos::Array* array = items->as_array()) {
+            for (const Object& kid : *array) {
+                if (auto ref = kid.as_reference()) {
+                    collect_appearance_fonts(target, *ref, visited, depth + 1, fonts);
+                }
+            }
+        }
+    }
+}
+
 void rename_in_fields(cos::Document& target, ObjectId id, const FontRenames& renames,
                       ObjectIdSet& visited, std::uint64_t depth) {
     if (depth > kMaxFieldDepth || !visited.insert(id).second) return;
@@ -97,6 +127,17 @@ void merge_form_resources(cos::Document& target, ImportContext& context,
     auto target_form = catalog_form(target, &form_id);
     if (!target_form || !form_id) return;
 
+    // Only the fonts the imported fields' appearances name come along, not every font of
+    // the source form.
+    std::set<std::string> wanted_fonts;
+    {
+        ObjectIdSet visited;
+        for (ObjectId root : roots)
+            collect_appearance_fonts(target, root, visited, 0, wanted_fonts);
+        if (const Object* da = source_form->get("DA"); da != nullptr && da->is_string()) {
+            add_appearance_fonts(*da->as_string(), wanted_fonts);
+        }
+    }
     FontRenames renames;
     if (const Object* source_dr_value = source_form->get("DR")) {
         if (auto source_dr = context.source->resolve_dict(*source_dr_value)) {
@@ -114,6 +155,7 @@ void merge_form_resources(cos::Document& target, ImportContext& context,
                     if (auto resolved = target.resolve_dict(*mine)) merged = std::move(*resolved);
                 }
                 for (const auto& [name, item] : *names) {
+                    if (category == "Font" && !wanted_fonts.contains(name)) continue;
                     Object copied = copy_object(context, target, item);
                     const Object* present = merged.get(name);
                     if (present == nullptr) {
@@ -124,6 +166,7 @@ void merge_form_resources(cos::Document& target, ImportContext& context,
                         merged.set(fresh, std::move(copied));
                     }
                 }
+                if (merged.empty() && !target_dr.contains_key(category)) continue;
                 target_dr.set(category, Object::dictionary(std::move(merged)));
             }
             if (dr_id) {

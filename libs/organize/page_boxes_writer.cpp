@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "cos/page_tree.h"
 #include "cos/rectangle.h"
 #include "organize/object_ids.h"
+#include "organize/page_boxes.h"
 #include "organize/pages.h"
 
 namespace kv::organize {
@@ -56,6 +56,8 @@ tl::expected<void, OrganizeError> set_page_boxes(cos::Document& document,
     for (std::uint64_t index : pages) {
         if (index >= list->size()) return tl::unexpected(OrganizeError::page_does_not_exist(index));
     }
+    auto boxes = read_page_boxes(document);
+    if (!boxes) return tl::unexpected(boxes.error());
     if (std::holds_alternative<BoxRemove>(change) && box == PageBox::Media) {
         return tl::unexpected(OrganizeError::invalid_input("the media box can't be removed"));
     }
@@ -63,8 +65,7 @@ tl::expected<void, OrganizeError> set_page_boxes(cos::Document& document,
     std::vector<Plan> plans;
     for (std::uint64_t index : pages) {
         const PageItem& page = (*list)[static_cast<std::size_t>(index)];
-        const Rect media = cos::read_rectangle(page.inherited_value("MediaBox"), document)
-                               .value_or(cos::kDefaultMediaBox);
+        const Rect media = (*boxes)[static_cast<std::size_t>(index)].media;
         std::optional<Rect> wanted;
         if (const auto* r = std::get_if<BoxRect>(&change)) {
             if (!std::isfinite(r->x0) || !std::isfinite(r->y0) || !std::isfinite(r->x1) ||

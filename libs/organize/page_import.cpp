@@ -176,6 +176,9 @@ tl::expected<ImportResult, OrganizeError> copy_pages(cos::Document& target,
                                                      const std::vector<std::uint64_t>& page_indexes,
                                                      ObjectId root, FieldRenaming renaming) {
     ImportContext main(std::make_shared<const cos::Document>(source));
+    // The copier needs the source's pages to keep unselected ones out; the list is at hand.
+    main.source_pages.emplace();
+    for (const PageItem& page : source_pages) main.source_pages->insert(page.id);
     for (std::uint64_t index : page_indexes) {
         const ObjectId page = source_pages[static_cast<std::size_t>(index)].id;
         if (!main.page_map.contains(page)) main.page_map.emplace(page, target.add_object(Object()));

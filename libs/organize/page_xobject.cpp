@@ -1,5 +1,6 @@
 #include "organize/page_xobject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -71,7 +72,11 @@ tl::expected<PageXObject, OrganizeError> page_to_form_xobject(cos::Document& tar
             const cos::SharedObject stream = source.resolve(part);
             const cos::Stream* s = stream->as_stream();
             if (s == nullptr) continue;
-            auto data = s->decoded_data(cos::kMaxDecodeLimit);
+            // The limit holds for the page's content as a whole: an array naming one large
+            // stream many times must not multiply it.
+            auto data =
+                s->decoded_data(cos::kMaxDecodeLimit -
+                                std::min<std::uint64_t>(content.size(), cos::kMaxDecodeLimit));
             if (!data) {
                 return tl::unexpected(
                     OrganizeError::operation_failed("page " + std::to_string(page_index + 1) +

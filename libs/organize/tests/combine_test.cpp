@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 #include "fixtures.h"
+#include "organize/document_info.h"
 #include "organize/embedded_files.h"
 #include "organize/outline_editor.h"
 
@@ -119,6 +120,53 @@ TEST(CombineSelections, RefusesAMissingPageFirst) {
         combine_selections({{"a", &a, 1, std::vector<std::uint64_t>{2}}}, FieldRenaming::Rename);
     ASSERT_FALSE(combined);
     EXPECT_EQ(combined.error().message(), "page 3 does not exist");
+}
+
+TEST(CombineSelections, KeepsAPdfxIdentityOnlyWhenAllAgree) {
+    const auto document = [](const char* version) {
+        return organize_test::load_objects(
+            R"(1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >> endobj
+4 0 obj << /GTS_PDFXVersion ()" +
+                std::string(version) +
+                R"() /Trapped /False >> endobj
+)",
+            "/Info 4 0 R");
+    };
+    auto a = document("PDF/X-1:2001");
+    auto b = document("PDF/X-1:2001");
+    auto c = document("PDF/X-3:2002");
+    auto same = combine_selections({{"a", &a, 1, std::nullopt}, {"b", &b, 2, std::nullopt}},
+                                   FieldRenaming::Rename);
+    ASSERT_TRUE(same) << same.error().message();
+    EXPECT_EQ(info_string(same->document, "GTS_PDFXVersion"), "PDF/X-1:2001");
+    auto differ = combine_selections({{"a", &a, 1, std::nullopt}, {"c", &c, 2, std::nullopt}},
+                                     FieldRenaming::Rename);
+    ASSERT_TRUE(differ) << differ.error().message();
+    EXPECT_EQ(info_string(differ->document, "GTS_PDFXVersion"), std::nullopt);
+}
+
+TEST(CombineSelections, MergedFileStreamsStayReachable) {
+    // The same file embedded by two documents, its specification written inside the tree.
+    const auto document = [] {
+        return test::load_text(test::numbered_pages(
+            1,
+            "/Names << /EmbeddedFiles << /Names [(same.txt) << /Type /Filespec /F (same.txt) /EF "
+            "<< /F 110 0 R >> >>] >> >>",
+            "110 0 obj << /Type /EmbeddedFile /Length 5 >> stream\nhello\nendstream endobj\n"));
+    };
+    auto a = document();
+    auto b = document();
+    auto combined = combine_selections({{"a", &a, 1, std::nullopt}, {"b", &b, 2, std::nullopt}},
+                                       FieldRenaming::Rename);
+    ASSERT_TRUE(combined) << combined.error().message();
+    const auto path = test::save_to(combined->document, "combine-same-file");
+    EXPECT_EQ(test::qpdf_problems(path), "");
+    const auto dir = path.parent_path();
+    testsupport::command_output("cd " + testsupport::shell_quote(dir.string()) +
+                                " && qpdf --show-attachment='same.txt (2)' out.pdf > second.txt");
+    EXPECT_EQ(testsupport::read_file(dir / "second.txt"), "hello");
 }
 
 TEST(EmbeddedFiles, RenamesRepeatedNamesAsText) {

@@ -15,10 +15,12 @@ namespace kv::organize_test {
 
 // A document from numbered objects written as text ("1 0 obj ... endobj" lines, object 1
 // the catalog); the cross-reference table and trailer are added.
-inline cos::Document load_objects(std::string_view objects) {
+inline cos::Document load_objects(std::string_view objects, std::string_view trailer_extra = "") {
     std::string layout = "%PDF-1.7\n";
     layout += objects;
-    layout += "\n{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R >>\n{{startxref}}";
+    layout += "\n{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R ";
+    layout += trailer_extra;
+    layout += " >>\n{{startxref}}";
     auto built = testsupport::build_pdf(layout);
     auto doc = cos::Document::load(built.shared(), std::nullopt, cos::kMaxDecodeLimit);
     EXPECT_TRUE(doc.has_value()) << (doc ? "" : doc.error().message());

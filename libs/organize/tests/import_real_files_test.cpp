@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -11,7 +12,13 @@
 #include "organize/document_info.h"
 #include "organize/extract_pages.h"
 #include "organize/insert_pages.h"
+#include "organize/outline_editor.h"
+#include "organize/outline_headings.h"
 #include "organize/outline_listing.h"
+#include "organize/page_boxes_writer.h"
+#include "organize/page_labels_writer.h"
+#include "organize/page_xobject.h"
+#include "organize/pages.h"
 
 namespace {
 
@@ -169,6 +176,32 @@ TEST_F(ImportRealFiles, CombiningSelectionsKeepsPagesFieldsBookmarksAndFiles) {
     EXPECT_NE(files.find("MathML.xml"), std::string::npos) << files;
 }
 
+TEST_F(ImportRealFiles, CombiningThePdf20Examples) {
+    const fs::path folder = fs::path(KV_TESTDATA_DIR) / "pdf20examples";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        // pdf20-utf8-test.pdf is damaged beyond its cross-reference table: its image data went
+        // through a text conversion, so any copy of it fails to decode.
+        if (entry.path().extension() == ".pdf" &&
+            entry.path().filename() != "pdf20-utf8-test.pdf") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    std::vector<cos::Document> documents;
+    for (const fs::path& file : files) documents.push_back(open(file));
+    std::vector<CombineInput> inputs;
+    std::vector<std::pair<fs::path, std::uint64_t>> expected;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        inputs.push_back({files[i].stem().string(), &documents[i], i, std::nullopt});
+        for (std::uint64_t p = 0; p < page_total(files[i]); ++p) expected.emplace_back(files[i], p);
+    }
+    auto combined = combine_selections(inputs, FieldRenaming::Rename);
+    ASSERT_TRUE(combined) << combined.error().message();
+    expect_sound(test::save_to(combined->document, "real-pdf20"), expected);
+}
+
 TEST_F(ImportRealFiles, InsertingRenamesFieldsAndSharesResources) {
     auto target = open(kLong);
     auto tagged = open(kTagged);
@@ -205,6 +238,66 @@ TEST_F(ImportRealFiles, ExtractingKeepsThePagesAndTheDescription) {
     auto missing = extract_pages(source, {2});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message(), "page 3 does not exist");
+}
+
+TEST_F(ImportRealFiles, EditingBookmarksLabelsBoxesAndPlacingAPage) {
+    auto doc = open(kTagged);
+    ASSERT_TRUE(add_bookmark(doc, {}, 0, "Start", 0));
+    ASSERT_TRUE(add_bookmark(doc, {0}, 0, "Inner", 1));
+    ASSERT_TRUE(move_bookmark(doc, {0, 0}, {}, 99));
+    ASSERT_TRUE(delete_bookmark(doc, {1}));
+    ASSERT_TRUE(set_bookmark_destination(doc, {0}, 1));
+    ASSERT_TRUE(outline_from_headings(doc, "Untitled",
+                                      {{"H1", 0, std::nullopt, 1}, {"H2", 1, std::nullopt, 2}}));
+    ASSERT_TRUE(set_page_labels(doc, 0, 0, LabelStyle::LowerRoman, "", 1));
+    ASSERT_TRUE(set_page_boxes(doc, {0, 1}, PageBox::Crop, BoxMargins{0, 0, 0, 0}));
+    ASSERT_TRUE(set_page_boxes(doc, {1}, PageBox::Trim, BoxMargins{5, 5, 5, 5}));
+
+    // Draw the first page, half size, on the last page.
+    auto other = open(kTagged);
+    auto placed = page_to_form_xobject(doc, other, 0);
+    ASSERT_TRUE(placed) << placed.error().message();
+    auto pages = collect_pages(doc);
+    ASSERT_TRUE(pages);
+    const cos::ObjectId last = pages->back().id;
+    cos::Object page = *doc.get_object(last.number);
+    cos::Dictionary& dict = *page.as_dictionary_mut();
+    cos::Dictionary resources =
+        doc.resolve_dict(*dict.get("Resources")).value_or(cos::Dictionary());
+    cos::Dictionary xobjects =
+        resources.get("XObject")
+            ? doc.resolve_dict(*resources.get("XObject")).value_or(cos::Dictionary())
+            : cos::Dictionary();
+    xobjects.set("KvPlaced", cos::Object::reference(placed->id));
+    resources.set("XObject", cos::Object::dictionary(std::move(xobjects)));
+    dict.set("Resources", cos::Object::dictionary(std::move(resources)));
+    const std::string draw = "q 0.5 0 0 0.5 0 0 cm /KvPlaced Do Q";
+    const cos::ObjectId drawing = doc.add_object(cos::Object::stream(
+        cos::Stream::make(cos::Dictionary(), cos::Bytes(draw.begin(), draw.end()))));
+    cos::Array contents;
+    if (const cos::Object* old = dict.get("Contents")) contents.push_back(*old);
+    contents.push_back(cos::Object::reference(drawing));
+    dict.set("Contents", cos::Object::array(std::move(contents)));
+    doc.set_object(last.number, last.generation, std::move(page));
+
+    const auto path = test::save_to(doc, "real-edits");
+    EXPECT_EQ(test::qpdf_problems(path), "");
+    ASSERT_EQ(page_total(path), 2u);
+    EXPECT_EQ(page_text(path, 0), page_text(kTagged, 0));
+    EXPECT_NE(page_text(path, 1).find("Welcome to Dual lab"), std::string::npos);
+    EXPECT_NE(page_text(path, 1).find("Sign Up"), std::string::npos) << page_text(path, 1);
+    const auto bookmarks = bookmark_pages(path);
+    // Start, the two headings and Inner, beside the file's own but the deleted one.
+    EXPECT_EQ(bookmarks.size(), 4 + bookmark_pages(kTagged).size() - 1);
+    for (const std::string& p : bookmarks) EXPECT_NE(p, "None");
+    const std::string labels =
+        run("qpdf --json --json-key=pagelabels " + testsupport::shell_quote(path.string()) +
+            " | python3 -c \"import json,sys; [print(l['index'], l['label'].get('/S'), "
+            "l['label'].get('/St')) for l in json.load(sys.stdin)['pagelabels']]\"");
+    EXPECT_EQ(labels, "0 /r 1\n1 /D 2\n");
+    EXPECT_EQ(run("mutool draw -q -o /dev/null " + testsupport::shell_quote(path.string()) +
+                  " 2>&1 | grep -i error"),
+              "");
 }
 
 TEST_F(ImportRealFiles, MergingIdenticalObjectsLeavesTheRenderingAlone) {

@@ -107,7 +107,7 @@ TEST(ImportPages, RetargetsLinksToCopiedPagesAndDropsTheOthers) {
 }
 
 constexpr const char* kFormSource =
-    R"(1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DR << /Font << /Helv 6 0 R >> >> /DA (/Helv 0 Tf 0 g) >> /OCProperties << /OCGs [7 0 R 8 0 R] /D << /OFF [8 0 R] >> >> >> endobj
+    R"(1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DR << /Font << /Helv 6 0 R /ZaDb 9 0 R >> >> /DA (/Helv 0 Tf 0 g) >> /OCProperties << /OCGs [7 0 R 8 0 R] /D << /OFF [8 0 R] >> >> >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
 3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [5 0 R] /Resources << /Properties << /A 7 0 R /B 8 0 R >> >> >> endobj
 4 0 obj << /FT /Tx /T (Name) /Kids [5 0 R] /DA (/Helv 9 Tf 0 g) >> endobj
@@ -115,6 +115,7 @@ constexpr const char* kFormSource =
 6 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj
 7 0 obj << /Type /OCG /Name (On) >> endobj
 8 0 obj << /Type /OCG /Name (Off) >> endobj
+9 0 obj << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >> endobj
 )";
 
 constexpr const char* kFormTarget =
@@ -140,6 +141,8 @@ TEST(ImportPages, RenamesClashingFieldsAndKeepsTheirFonts) {
     // The imported Helvetica cannot take the name the target gives Courier.
     const cos::Dictionary& fonts = *form.get("DR")->as_dictionary()->get("Font")->as_dictionary();
     ASSERT_TRUE(fonts.contains_key("Helv_1"));
+    // A font no imported field uses stays behind.
+    EXPECT_FALSE(fonts.contains_key("ZaDb"));
     EXPECT_EQ(dict(target, *fonts.get("Helv_1")->as_reference()).get_name("BaseFont"),
               std::string_view("Helvetica"));
     const cos::ObjectId field = *form.get("Fields")->as_array()->back().as_reference();
@@ -178,6 +181,45 @@ TEST(ImportPages, ARepeatedPageGetsItsOwnAnnotationsAndSharesItsField) {
     EXPECT_EQ(dict(target, *field).get("Kids")->as_array()->size(), 2u);
     EXPECT_EQ(full_field_names(target), std::vector<std::string>{"Name"});
     EXPECT_EQ(test::qpdf_problems(test::save_to(target, "import-repeat")), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportPages, OddPagesAndInheritance) {
+    // Page 3: /Annots not an array; 4 is no dictionary, so no page; page 5: no resources of
+    // its own under ancestors that define different ones; node 7's /Parent loops back to 6.
+    auto source = load_objects(R"(1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [6 0 R] /Count 3 /Resources << /Font << /F1 8 0 R >> /ColorSpace << /C 9 0 R >> >> >> endobj
+6 0 obj << /Type /Pages /Parent 7 0 R /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 50 50] /Resources << /Font << /F2 8 0 R >> >> >> endobj
+7 0 obj << /Type /Pages /Parent 6 0 R /Resources << /XObject << >> >> >> endobj
+3 0 obj << /Type /Page /Parent 6 0 R /Annots 5 >> endobj
+4 0 obj 12 endobj
+5 0 obj << /Type /Page /Parent 6 0 R /PieceInfo << >> >> endobj
+8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj
+9 0 obj [/ICCBased 10 0 R] endobj
+10 0 obj << /N 1 /Length 0 >> stream
+
+endstream endobj
+)");
+    auto target = cos::Document::create();
+    auto result = import_pages(target, source, {0, 1}, 0, FieldRenaming::Skip);
+    ASSERT_TRUE(result) << result.error().message();
+    const cos::Dictionary& first = dict(target, result->new_pages[0]);
+    EXPECT_EQ(text_of(*first.get("Annots")), "[]");
+    const cos::Dictionary& third = dict(target, result->new_pages[1]);
+    EXPECT_FALSE(third.contains_key("PieceInfo"));
+    // The loop through node 7 ends the walk up: only node 6's resources reach the page.
+    const auto merged = target.resolve_dict(*third.get("Resources"));
+    ASSERT_TRUE(merged);
+    EXPECT_TRUE(merged->contains_key("Font"));
+    EXPECT_EQ(text_of(*third.get("MediaBox")), "[0 0 50 50]");
+
+    auto none = import_pages(target, source, {}, 0, FieldRenaming::Skip);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(page_count(target), 2u);
+    EXPECT_EQ(test::qpdf_problems(test::save_to(target, "import-odd")), "");
 }
 
 }  // namespace
