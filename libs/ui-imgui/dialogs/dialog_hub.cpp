@@ -387,15 +387,26 @@ void replace_dialog(AppState& state, DialogRequests& r) {
     }
     const std::uint64_t n = page_count(state);
     const auto run = model::clamp_replace(*pending, n);
+    // Each row on one line: the original run, then where the replacement's
+    // pages come from, each with its document's page count.
     note(tr("Original: replace pages"));
+    ImGui::SameLine();
     number_field("##replace-first", pending->first, 1, pending->last);
     ImGui::SameLine();
     note(tr("to"));
+    ImGui::SameLine();
     number_field("##replace-last", pending->last, 1, n);
+    ImGui::SameLine();
+    note(fill_placeholders(tr("of {name}"), {{"name", std::to_string(n)}}), secondary_colour());
     note(fill_placeholders(tr("Replacement: pages of {name}"),
                            {{"name", pending->replacement_name}}));
+    ImGui::SameLine();
     number_field("##replace-start", pending->start, 1, run.highest_start);
+    ImGui::SameLine();
     note(fill_placeholders(tr("to {n}"), {{"n", std::to_string(pending->start + run.length - 1)}}),
+         secondary_colour());
+    ImGui::SameLine();
+    note(fill_placeholders(tr("of {name}"), {{"name", std::to_string(pending->replacement_pages)}}),
          secondary_colour());
     note(tr(run.enough_pages ? "Only the page content changes: links, comments, form fields and "
                                "bookmarks on the original pages stay."

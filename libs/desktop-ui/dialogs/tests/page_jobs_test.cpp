@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include "desktop-ui/app/status.h"
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/dialogs/dialog_host.h"
+#include "desktop-ui/dialogs/page_choices.h"
+#include "organize/page_labels.h"
 #include "testsupport/files.h"
 #include "testsupport/pdf_builder.h"
 
@@ -161,6 +164,34 @@ TEST_F(PageJobs, ReplaceTakesTheChosenRunOrNothingAfterAChange) {
     EXPECT_EQ(active_session_document(state)->undo.size(), 1u);
     EXPECT_EQ(state.status.value_or(""),
               "The document changed while you were choosing a file, so nothing was changed.");
+}
+
+TEST_F(PageJobs, NumberPagesLabelsTheRunAndKeepsTheRest) {
+    open_dialog(state, DialogKind::NumberPages);
+    auto& s = state.dialog_states.number_pages;
+    s.first_page = 1;
+    s.last_page = 2;
+    s.label_style = LabelStyle::LowerRoman;
+    s.prefix = "P-";
+    s.start_number = 4;
+    DialogRequests r = empty_requests({DialogKind::NumberPages, 0});
+    r.page_labels_edit = page_labels_edit(s);
+    r.apply_page_labels = r.close = true;
+    finish_dialog_frame(state, {DialogKind::NumberPages, 0}, r, {});
+    const auto* doc = active_session_document(state);
+    ASSERT_EQ(doc->undo.size(), 1u) << state.status.value_or("");
+    auto ranges = kv::organize::read_page_labels(*doc->document);
+    ASSERT_TRUE(ranges);
+    std::sort(ranges->begin(), ranges->end(),
+              [](const auto& a, const auto& b) { return a.start < b.start; });
+    ASSERT_EQ(ranges->size(), 2u);
+    EXPECT_EQ((*ranges)[0].style, kv::organize::LabelStyle::LowerRoman);
+    EXPECT_EQ((*ranges)[0].prefix, "P-");
+    EXPECT_EQ((*ranges)[0].first, 4u);
+    // The third page goes on as it was numbered before: decimal 3.
+    EXPECT_EQ((*ranges)[1].start, 2u);
+    EXPECT_EQ((*ranges)[1].style, kv::organize::LabelStyle::Decimal);
+    EXPECT_EQ((*ranges)[1].first, 3u);
 }
 
 TEST_F(PageJobs, ChosenPicturesOpenTheImageDialog) {
