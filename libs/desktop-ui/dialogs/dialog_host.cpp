@@ -13,6 +13,7 @@
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/autosave.h"
+#include "engine/revision_open.h"
 
 namespace desktop_ui::dialogs {
 namespace {
@@ -108,6 +109,24 @@ void apply_rotation(AppState& state) {
 }
 
 }  // namespace
+
+tl::expected<void, std::string> open_saved_revision(AppState& state, std::uint64_t revision) {
+    const auto* doc = active_session_document(state);
+    // The revision ends are offsets into the bytes the object layer loaded,
+    // which stay the loaded file's even after a save rewrote it.
+    const auto source = doc && doc->document ? doc->document->file_bytes() : nullptr;
+    if (!source) return tl::unexpected(std::string(tr("the document has no saved file")));
+    const auto ends = doc->document->revision_ends();
+    if (revision == 0 || revision > ends.size())
+        return tl::unexpected(std::string(tr("the file has no such revision")));
+    const auto end = std::min<std::uint64_t>(ends[revision - 1], source->size());
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
+        source->begin(), source->begin() + static_cast<std::ptrdiff_t>(end));
+    auto opened = open_loaded_document(state, kv::engine::revision_title(doc->name, revision),
+                                       std::nullopt, std::move(bytes), true);
+    if (!opened) return tl::unexpected(opened.error());
+    return {};
+}
 
 bool dialog_closes(const DialogRequests& requests, const ModalInput& input) {
     return requests.close || input.backdrop_click || input.escape || requests.open_revision ||
@@ -215,10 +234,11 @@ void finish_dialog_frame(AppState& state, OpenDialog open, DialogRequests& reque
                 state, "Couldn't create a PDF: {e}",
                 {{"e", std::string(tr("creating a PDF from images is not available yet"))}});
     }
-    if (requests.open_revision)
-        set_status_fmt(state, "Couldn't open revision {n}: {e}",
-                       {{"n", std::to_string(*requests.open_revision)},
-                        {"e", std::string(tr("opening revisions is not available yet"))}});
+    if (requests.open_revision) {
+        if (auto opened = open_saved_revision(state, *requests.open_revision); !opened)
+            set_status_fmt(state, "Couldn't open revision {n}: {e}",
+                           {{"n", std::to_string(*requests.open_revision)}, {"e", opened.error()}});
+    }
     if (requests.recovery_choice != RecoveryChoice::Undecided)
         apply_recovery(state, requests.recovery_choice);
     if (requests.revert_confirmed) {

@@ -212,5 +212,56 @@ TEST(PropertiesWorkingCopies, EscapeAndAnotherDocumentDropTheEdits) {
                      .hide_menubar);
 }
 
+// One page, then an update that makes the page small: two saved revisions.
+std::string two_revisions() {
+    std::string base = kv::testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >> endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})")
+                           .text;
+    const auto at = base.rfind("startxref");
+    const std::string previous = std::to_string(std::stoull(base.substr(at + 10)));
+    if (base.back() != '\n') base += '\n';
+    const std::size_t object = base.size();
+    base += "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >> endobj\n";
+    const std::size_t xref = base.size();
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object);
+    base += std::string("xref\n0 1\n0000000000 65535 f \n3 1\n") + entry +
+            "trailer << /Size 4 /Root 1 0 R /Prev " + previous + " >>\nstartxref\n" +
+            std::to_string(xref) + "\n%%EOF\n";
+    return base;
+}
+
+TEST(PropertiesRevisions, AnEarlierRevisionOpensInATabOfItsOwn) {
+    AppState state;
+    const std::string pdf = two_revisions();
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(pdf.begin(), pdf.end());
+    const kv::engine::DocumentSession settings;
+    auto loaded = kv::engine::load_open_document(kv::engine::make_load_context(settings),
+                                                 "notes.pdf", std::nullopt, bytes, std::nullopt);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->document->revision_ends().size(), 2u);
+    EXPECT_EQ(loaded->inspection.pages.front().size[0], 100);
+    state.next_doc_id = 1;
+    adopt_session_document(state, 1, std::move(*loaded));
+    view::DocView tab;
+    tab.doc_id = 1;
+    tab.page_count = 1;
+    state.tabs.push_back(std::move(tab));
+    state.active_tab = 0;
+
+    EXPECT_FALSE(open_saved_revision(state, 3));
+    ASSERT_TRUE(open_saved_revision(state, 1));
+    ASSERT_EQ(state.tabs.size(), 2u);
+    const auto* earlier = active_session_document(state);
+    ASSERT_NE(earlier, nullptr);
+    EXPECT_EQ(earlier->name, "notes (revision 1).pdf");
+    EXPECT_EQ(earlier->inspection.pages.front().size[0], 612);
+}
+
 }  // namespace
 }  // namespace desktop_ui::dialogs
