@@ -6,6 +6,8 @@
 
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/commands/document_access.h"
+#include "desktop-ui/locale.h"
+#include "desktop-ui/translate.h"
 #include "testsupport/imgui_harness.h"
 #include "testsupport/pdf_builder.h"
 #include "ui-imgui/shell/open_dialog.h"
@@ -140,6 +142,24 @@ TEST(PropertiesDialog, SecurityTabOffersProtectionAndClosesForIt) {
     click(h, state, *protect);
     EXPECT_FALSE(state.dialog.has_value());
     EXPECT_EQ(ran, std::vector<std::string>{"protect.password"});
+}
+
+TEST(PropertiesDialog, RightToLeftCaptionsStandRightOfTheirValues) {
+    Harness h;
+    desktop_ui::AppState state;
+    open_two_pages(state);
+    desktop_ui::apply_interface_language("ar");
+    state.dialog = desktop_ui::DialogKind::Properties;
+    state.dialog_detail = 4;
+    const auto shown = settled(h, state);
+    const std::string caption(desktop_ui::tr("Number of pages"));
+    desktop_ui::apply_interface_language("en");
+    const auto* label = find(shown, "Label", caption);
+    const auto* value = find(shown, "Label", "2");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(value, nullptr);
+    EXPECT_GT(label->bounds->x0, value->bounds->x1);
+    EXPECT_NEAR(label->bounds->y0, value->bounds->y0, 6);
 }
 
 TEST(ShortcutsDialog, KeysAndDescriptionsInTheirColumns) {
