@@ -238,6 +238,20 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         close_all_command(*host);
         return true;
     }
+    if (id == "create.images") {
+        // The chosen pictures go to the image dialog, which the modal layer
+        // opens with them on its next frame.
+        PickerDialog dialog{PickerKind::OpenMany,
+                            std::nullopt,
+                            {{std::string(tr("Images")),
+                              {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "jpx"}}},
+                            std::nullopt};
+        start_app_picker(state, std::move(dialog), DocumentGuard{},
+                         [](AppState& later, const std::vector<std::string>& paths) {
+                             later.create_images_paths = paths;
+                         });
+        return true;
+    }
     if (id == "file.revert") return open_dialog(state, DialogKind::Revert), true;
     if (id == "file.properties") return open_dialog(state, DialogKind::Properties, 0), true;
     if (id == "page.combine") {

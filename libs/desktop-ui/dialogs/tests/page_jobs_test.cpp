@@ -13,7 +13,9 @@
 
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/app/status.h"
+#include "desktop-ui/commands/app_commands.h"
 #include "desktop-ui/commands/document_access.h"
+#include "desktop-ui/commands/document_service.h"
 #include "desktop-ui/dialogs/dialog_host.h"
 #include "desktop-ui/dialogs/page_choices.h"
 #include "organize/page_labels.h"
@@ -197,7 +199,14 @@ TEST_F(PageJobs, NumberPagesLabelsTheRunAndKeepsTheRest) {
 TEST_F(PageJobs, ChosenPicturesOpenTheImageDialog) {
     const fs::path picture = folder / "scan.png";
     std::ofstream(picture) << "not really a picture";
-    state.create_images_paths = {picture.string()};
+    state.commands.preset_picker_paths = std::vector<std::string>{picture.string()};
+    auto documents = engine_document_service(state);
+    ASSERT_TRUE(run_command(state, *documents, "create.images"));
+    for (auto& outcome : state.picker_outcomes->take_all()) {
+        state.file_dialog_open->store(false);
+        outcome.completion(state, outcome.paths);
+    }
+    EXPECT_EQ(state.create_images_paths, std::vector<std::string>{picture.string()});
     take_chosen_images(state);
     EXPECT_EQ(state.dialog, DialogKind::CreateImages);
     ASSERT_TRUE(state.dialog_states.create_images.images);
