@@ -6,7 +6,6 @@
 #include "engine/edit_comments.h"
 #include "engine/edit_objects.h"
 #include "engine/edit_organize.h"
-#include "engine/edit_page_labels.h"
 #include "engine/operation_label.h"
 
 namespace kv::engine {
@@ -69,8 +68,6 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
             return organize_set_document_info(document, edit);
         case EditKind::SetInitialView:
             return organize_set_initial_view(document, edit);
-        case EditKind::NumberPages:
-            return organize_number_pages(document, edit);
         case EditKind::AddBookmark:
         case EditKind::RenameBookmark:
         case EditKind::DeleteBookmark:
@@ -141,7 +138,6 @@ const char* missing_capability(EditKind kind) {
         case EditKind::NumberPages:
         case EditKind::SetDocumentInfo:
         case EditKind::SetInitialView:
-        case EditKind::NumberPages:
         case EditKind::AddBookmark:
         case EditKind::RenameBookmark:
         case EditKind::DeleteBookmark:
