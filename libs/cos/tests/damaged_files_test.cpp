@@ -1,0 +1,115 @@
+// Damaged and odd-but-valid files: the page count the object layer reads, compared
+// with what the installed peer tools (qpdf, mutool, pdfinfo) read from the same
+// bytes, and what a full rewrite of the document keeps.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "cos/document.h"
+#include "cos/page_tree.h"
+#include "document_fixture.h"
+#include "qpdf_check.h"
+#include "testsupport/commands.h"
+#include "testsupport/pdf_builder.h"
+
+namespace kv::cos {
+namespace {
+
+using cos_test::shared;
+using testsupport::build_pdf;
+
+constexpr std::string_view kPage = "<< /Type /Page /MediaBox [0 0 200 200] /Contents 4 0 R >>";
+
+// A one-page-content file whose page tree (object 2 and any further objects)
+// is given by the caller; object 3 is the page, object 4 its contents.
+std::string tree_file(std::string_view pages_node, std::string_view more = "") {
+    std::string layout = "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+    layout += "2 0 obj " + std::string(pages_node) + " endobj\n";
+    layout += "3 0 obj " + std::string(kPage) + " endobj\n";
+    layout += "4 0 obj << /Length {{length}} >> stream\nBT ET\nendstream endobj\n";
+    layout += more;
+    layout += "{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R >>\n{{startxref}}";
+    return build_pdf(layout).text;
+}
+
+// Page counts of the peers that are installed, by tool name.
+std::map<std::string, long> peer_page_counts(const std::string& text) {
+    std::map<std::string, long> counts;
+    const auto path = qpdf_tool::write_temp_pdf(Bytes(text.begin(), text.end()), "peer.pdf");
+    const std::string quoted = testsupport::shell_quote(path.string());
+    const auto number_after = [](const std::string& out, std::string_view label) -> long {
+        const auto at = out.find(label);
+        if (at == std::string::npos) return -1;
+        return std::strtol(out.c_str() + at + label.size(), nullptr, 10);
+    };
+    if (std::system("qpdf --version >/dev/null 2>&1") == 0)
+        counts["qpdf"] = number_after(
+            " " + testsupport::command_output("qpdf --show-npages " + quoted + " 2>/dev/null"),
+            " ");
+    if (std::system("mutool -v >/dev/null 2>&1") == 0)
+        counts["mutool"] = number_after(
+            testsupport::command_output("mutool info " + quoted + " 2>/dev/null"), "Pages:");
+    if (std::system("pdfinfo -v >/dev/null 2>&1") == 0)
+        counts["pdfinfo"] = number_after(
+            testsupport::command_output("pdfinfo " + quoted + " 2>/dev/null"), "Pages:");
+    return counts;
+}
+
+std::size_t page_count(const std::string& text) {
+    auto doc = Document::load(shared(text), std::nullopt, kMaxDecodeLimit);
+    if (!doc) return 0;
+    return walk_page_tree(*doc).size();
+}
+
+struct TreeCase {
+    const char* what;
+    std::string file;
+    std::size_t pages;
+};
+
+std::vector<TreeCase> tree_cases() {
+    return {
+        {"page listed twice", tree_file("<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>"), 2},
+        {"page under two parents",
+         tree_file("<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>",
+                   "5 0 obj << /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 >> endobj\n"
+                   "6 0 obj << /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 >> endobj\n"),
+         2},
+        {"kid pointing back at the root",
+         tree_file("<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+                   "5 0 obj << /Type /Pages /Parent 2 0 R /Kids [2 0 R 3 0 R] >> endobj\n"),
+         2},
+        {"pages written inside /Kids",
+         tree_file("<< /Type /Pages /Count 2 /Kids [<< /Type /Page /MediaBox [0 0 200 200] "
+                   "/Contents 4 0 R >> << /Type /Page /MediaBox [0 0 300 300] >>] >>"),
+         2},
+    };
+}
+
+TEST(DamagedFiles, PageTreesCountLikeThePeers) {
+    for (const TreeCase& c : tree_cases()) {
+        EXPECT_EQ(page_count(c.file), c.pages) << c.what;
+        for (const auto& [tool, count] : peer_page_counts(c.file))
+            EXPECT_EQ(count, static_cast<long>(c.pages)) << c.what << " / " << tool;
+    }
+}
+
+TEST(DamagedFiles, PageTreesSurviveAFullRewrite) {
+    for (const TreeCase& c : tree_cases()) {
+        auto doc = Document::load(shared(c.file), std::nullopt, kMaxDecodeLimit);
+        ASSERT_TRUE(doc) << c.what;
+        auto written = doc->write_full(SaveOptions{});
+        ASSERT_TRUE(written) << c.what;
+        const std::string text(written->begin(), written->end());
+        EXPECT_EQ(page_count(text), c.pages) << c.what;
+        if (qpdf_tool::have_qpdf()) {
+            EXPECT_EQ(peer_page_counts(text)["qpdf"], static_cast<long>(c.pages)) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kv::cos
