@@ -25,33 +25,6 @@ constexpr std::size_t kHeaderlessWindow = 4096;
 // startxref is looked for only this close to the end of the file.
 constexpr std::size_t kStartxrefWindow = 4096;
 
-std::string trim_unicode_space(std::string text) {
-    auto is_space_at_start = [&](std::size_t pos, std::size_t& len) {
-        const auto c = static_cast<unsigned char>(text[pos]);
-        if (c == ' ' || (c >= '\t' && c <= '\r')) return len = 1, true;
-        if (c == 0xC2 && pos + 1 < text.size() &&
-            (static_cast<unsigned char>(text[pos + 1]) == 0x85 ||
-             static_cast<unsigned char>(text[pos + 1]) == 0xA0)) {
-            return len = 2, true;
-        }
-        return false;
-    };
-    std::size_t len = 0;
-    while (!text.empty() && is_space_at_start(0, len)) text.erase(0, len);
-    while (!text.empty()) {
-        const auto last = static_cast<unsigned char>(text.back());
-        if (last == ' ' || (last >= '\t' && last <= '\r')) {
-            text.pop_back();
-        } else if (text.size() >= 2 && static_cast<unsigned char>(text[text.size() - 2]) == 0xC2 &&
-                   (last == 0x85 || last == 0xA0)) {
-            text.resize(text.size() - 2);
-        } else {
-            break;
-        }
-    }
-    return text;
-}
-
 // A dictionary value that names a file position: an Integer, or a finite Real
 // without fraction, of 0 or more.
 std::optional<std::uint64_t> position_value(const Dictionary& dict, std::string_view key) {
@@ -204,7 +177,7 @@ tl::expected<Document, CosError> Document::load(std::shared_ptr<const Bytes> byt
         header = *at;
         const std::size_t from = *at + 5;
         const std::size_t to = std::min(data.size(), from + 3);
-        version_text = trim_unicode_space(utf8::lossy(data.subspan(from, to - from)));
+        version_text = utf8::trim_white_space(utf8::lossy(data.subspan(from, to - from)));
     } else if (scan::find(data, " obj", 0, kHeaderlessWindow)) {
         version_text = "1.4";
         header_warnings.push_back("the %PDF- header is missing; reading the file as PDF 1.4");
