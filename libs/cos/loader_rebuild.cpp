@@ -36,7 +36,7 @@ tl::expected<void, CosError> install_index(Document& doc, const XrefIndex& index
 XrefIndex index_object_streams(const Document& doc, const std::vector<scan::FoundHeader>& headers,
                                const XrefIndex& found, std::vector<Dictionary>* xref_dicts,
                                std::unordered_set<std::uint32_t>* unreadable) {
-    XrefIndex index = found;
+    XrefIndex::container gathered(found.begin(), found.end());
     std::unordered_set<std::uint32_t> visited;
     for (const scan::FoundHeader& header : headers) {
         if (!visited.insert(header.number).second) continue;
@@ -55,11 +55,13 @@ XrefIndex index_object_streams(const Document& doc, const std::vector<scan::Foun
         if (!object_stream) continue;
         const auto& entries = (*object_stream)->entries;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            index.try_emplace(entries[i].number,
-                              XrefEntry::compressed(header.number, static_cast<std::uint32_t>(i)));
+            gathered.emplace_back(
+                entries[i].number,
+                XrefEntry::compressed(header.number, static_cast<std::uint32_t>(i)));
         }
     }
-    return index;
+    // Headers first, then streams in file order: the first entry of a number wins.
+    return XrefIndex::from_unsorted(std::move(gathered));
 }
 
 bool root_loads_as_dictionary(const Document& doc, const Dictionary& trailer) {
@@ -142,10 +144,12 @@ tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& 
     const auto headers = scan::find_object_headers(
         std::span<const std::uint8_t>(*detail::Internals::file_bytes(doc)));
     if (headers.empty()) return tl::unexpected(CosError::syntax(0, "no objects found"));
-    XrefIndex found;
-    for (const auto& header : headers) {
-        found.insert_or_assign(header.number, XrefEntry::in_file(header.offset, header.generation));
-    }
+    XrefIndex::container listed;
+    listed.reserve(headers.size());
+    for (const auto& header : headers)
+        listed.emplace_back(header.number, XrefEntry::in_file(header.offset, header.generation));
+    // The last header of a number in the file wins.
+    const XrefIndex found = XrefIndex::from_unsorted(std::move(listed), true);
     if (auto ok = install_index(doc, found); !ok) return ok;
 
     const auto security_during_scan = detail::Internals::read_security(doc);

@@ -2,6 +2,7 @@
 // with what the installed peer tools (qpdf, mutool, pdfinfo) read from the same
 // bytes, and what a full rewrite of the document keeps.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +12,7 @@
 #include "cos/document.h"
 #include "cos/page_tree.h"
 #include "document_fixture.h"
+#include "filters/filters.h"
 #include "qpdf_check.h"
 #include "testsupport/commands.h"
 #include "testsupport/pdf_builder.h"
@@ -109,6 +111,40 @@ TEST(DamagedFiles, PageTreesSurviveAFullRewrite) {
             EXPECT_EQ(peer_page_counts(text)["qpdf"], static_cast<long>(c.pages)) << c.what;
         }
     }
+}
+
+// Forty table sections whose /XRefStm all name one stream of 500,000 rows:
+// the stream is read once per load, so the sections stay well inside the row
+// budget of the load (reading it forty times would exceed it and cut the chain).
+TEST(DamagedFiles, SharedHybridStreamIsReadOnce) {
+    std::string text =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /MediaBox [0 0 200 200] >> endobj\n";
+    const std::size_t offsets[] = {9, text.find("2 0 obj"), text.find("3 0 obj")};
+    const Bytes rows(3 * 500'000, 0);
+    const Bytes packed = filters::encode_flate(rows);
+    const std::size_t stream_at = text.size();
+    text += "4 0 obj << /Type /XRef /Size 500000 /W [1 1 1] /Filter /FlateDecode /Length " +
+            std::to_string(packed.size()) + " >> stream\n";
+    text.append(packed.begin(), packed.end());
+    text += "\nendstream endobj\n";
+    std::optional<std::size_t> prev;
+    for (int section = 0; section < 40; ++section) {
+        const std::size_t at = text.size();
+        text += "xref\n0 4\n0000000000 65535 f \n";
+        for (std::size_t offset : offsets) text += fmt::format("{:010} 00000 n \n", offset);
+        text += fmt::format("trailer << /Size 5 /Root 1 0 R /XRefStm {}", stream_at);
+        if (prev) text += fmt::format(" /Prev {}", *prev);
+        text += " >>\n";
+        prev = at;
+    }
+    text += fmt::format("startxref\n{}\n%%EOF\n", *prev);
+    auto doc = Document::load(shared(text), std::nullopt, kMaxDecodeLimit);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->warnings().empty()) << doc->warnings().front();
+    EXPECT_EQ(doc->xref_sections().size(), 40u);
+    EXPECT_EQ(walk_page_tree(*doc).size(), 1u);
 }
 
 }  // namespace
