@@ -4,6 +4,8 @@
 // found or made.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "cos/document.h"
@@ -29,17 +31,71 @@ tl::expected<void, CosError> install_index(Document& doc, const XrefIndex& index
     return empty_object_cache(doc);
 }
 
-// Loads every object that has a header and indexes the contents of the object
-// streams among them: an object with a header of its own wins over a copy
-// inside a stream. Also collects the dictionaries of cross-reference streams,
-// in file order. Errors are ignored: a stream that cannot be read adds nothing.
+// Where the objects found by the scan start, ascending: a candidate read
+// during recovery ends where the next one begins.
+class Landmarks {
+  public:
+    explicit Landmarks(const std::vector<scan::FoundHeader>& headers) {
+        starts_.reserve(headers.size());
+        for (const auto& header : headers) starts_.push_back(header.offset);
+        std::sort(starts_.begin(), starts_.end());
+    }
+    // The first object start after `position`, or the end of the file.
+    std::size_t next_after(std::size_t position, std::size_t file_size) const {
+        const auto it = std::upper_bound(starts_.begin(), starts_.end(), position);
+        return it == starts_.end() ? file_size : static_cast<std::size_t>(*it);
+    }
+
+  private:
+    std::vector<std::uint64_t> starts_;
+};
+
+// The value of the object whose "N G obj" header is at `offset`, parsed only
+// up to the next object header: in a damaged file an unterminated string or
+// array would otherwise be read to the end of the file, once per candidate.
+// A stream's body is not read; its dictionary is the value.
+std::optional<Object> bounded_value(const Document& doc, const Landmarks& landmarks,
+                                    std::uint64_t offset) {
+    const std::span<const std::uint8_t> data(*detail::Internals::file_bytes(doc));
+    if (offset >= data.size()) return std::nullopt;
+    const std::size_t end = landmarks.next_after(static_cast<std::size_t>(offset), data.size());
+    Lexer lexer(data.first(end), static_cast<std::size_t>(offset));
+    lexer.regular_token();
+    lexer.skip_whitespace();
+    lexer.regular_token();
+    lexer.skip_whitespace();
+    if (!lexer.match_keyword("obj")) return std::nullopt;
+    auto value = parse_object(lexer, 0);
+    if (!value) return std::nullopt;
+    return std::move(*value);
+}
+
+// Loads every object stream and cross-reference stream that has a header and
+// indexes the contents of the object streams: an object with a header of its
+// own wins over a copy inside a stream. Also collects the dictionaries of
+// cross-reference streams, in file order. Other objects are only looked at up
+// to the next header (those that cannot be read there are listed as
+// unreadable). Errors are ignored: a stream that cannot be read adds nothing.
 XrefIndex index_object_streams(const Document& doc, const std::vector<scan::FoundHeader>& headers,
                                const XrefIndex& found, std::vector<Dictionary>* xref_dicts,
                                std::unordered_set<std::uint32_t>* unreadable) {
     XrefIndex::container gathered(found.begin(), found.end());
     std::unordered_set<std::uint32_t> visited;
+    const Landmarks landmarks(headers);
     for (const scan::FoundHeader& header : headers) {
         if (!visited.insert(header.number).second) continue;
+        const auto entry = found.find(header.number);
+        if (entry == found.end() || entry->second.in_file() == nullptr) continue;
+        const auto head = bounded_value(doc, landmarks, entry->second.in_file()->offset);
+        if (!head) {
+            if (unreadable != nullptr) unreadable->insert(header.number);
+            continue;
+        }
+        const Dictionary* head_dict = head->as_dictionary();
+        if (head_dict == nullptr ||
+            !(name_is(*head_dict, "Type", "ObjStm") || name_is(*head_dict, "Type", "XRef"))) {
+            continue;
+        }
         auto loaded = doc.load_object(header.number);
         if (!loaded) {
             if (unreadable != nullptr) unreadable->insert(header.number);
@@ -73,8 +129,9 @@ bool root_loads_as_dictionary(const Document& doc, const Dictionary& trailer) {
 
 // The last "trailer" in the file whose dictionary names a /Root that loads
 // as a dictionary. Searching from the end stops at the first that qualifies,
-// which is the same one a forward search would keep last.
-std::optional<Dictionary> find_trailer_keyword(const Document& doc) {
+// which is the same one a forward search would keep last. Each candidate is
+// parsed only up to the next "trailer" or object header.
+std::optional<Dictionary> find_trailer_keyword(const Document& doc, const Landmarks& landmarks) {
     const std::span<const std::uint8_t> data(*detail::Internals::file_bytes(doc));
     std::vector<std::size_t> positions;
     std::size_t from = 0;
@@ -83,7 +140,9 @@ std::optional<Dictionary> find_trailer_keyword(const Document& doc) {
         from = *at + 7;
     }
     for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-        Lexer lexer(data);
+        std::size_t end = landmarks.next_after(*it, data.size());
+        if (it != positions.rbegin()) end = std::min(end, *std::prev(it));
+        Lexer lexer(data.first(end));
         lexer.set_position(*it + 7);
         auto parsed = parse_object(lexer, 0);
         if (!parsed) continue;
@@ -119,10 +178,18 @@ std::optional<Dictionary> find_xref_stream_trailer(const Document& doc,
 // The first catalog by object number. Objects that already failed to load
 // during the rebuild are not read again: nothing has changed that could make
 // them load now.
-std::optional<Dictionary> trailer_from_catalog(
-    const Document& doc, const std::unordered_set<std::uint32_t>& unreadable) {
+std::optional<Dictionary> trailer_from_catalog(const Document& doc,
+                                               const std::unordered_set<std::uint32_t>& unreadable,
+                                               const Landmarks& landmarks) {
     for (const auto& [number, entry] : *detail::Internals::xref_index(doc)) {
         if (unreadable.contains(number)) continue;
+        // An object with a header of its own is first looked at up to the next
+        // header; only a catalog there is loaded in full.
+        if (const auto* in_file = entry.in_file()) {
+            const auto head = bounded_value(doc, landmarks, in_file->offset);
+            const Dictionary* dict = head ? head->as_dictionary() : nullptr;
+            if (dict == nullptr || !name_is(*dict, "Type", "Catalog")) continue;
+        }
         auto loaded = doc.load_object(number);
         if (!loaded) continue;
         const Dictionary* dict = (*loaded)->as_dictionary();
@@ -161,9 +228,10 @@ tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& 
         return ok;
     }
 
-    std::optional<Dictionary> trailer = find_trailer_keyword(doc);
+    const Landmarks landmarks(headers);
+    std::optional<Dictionary> trailer = find_trailer_keyword(doc, landmarks);
     if (!trailer) trailer = find_xref_stream_trailer(doc, xref_dicts);
-    if (!trailer) trailer = trailer_from_catalog(doc, unreadable);
+    if (!trailer) trailer = trailer_from_catalog(doc, unreadable, landmarks);
     if (!trailer) return tl::unexpected(CosError::syntax(0, "no document catalog found"));
     trailer->remove("Prev");
     trailer->remove("XRefStm");

@@ -147,5 +147,37 @@ TEST(DamagedFiles, SharedHybridStreamIsReadOnce) {
     EXPECT_EQ(walk_page_tree(*doc).size(), 1u);
 }
 
+// Repair scans over files full of unterminated strings: each candidate
+// (a "trailer" keyword, an object header) is parsed only up to the next one,
+// so these load at once, and the usable trailer or catalog is still found.
+TEST(DamagedFiles, RepairCandidatesEndAtTheNextCandidate) {
+    const std::string objects =
+        "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /MediaBox [0 0 200 200] >> endobj\n";
+    std::string trailers = "%PDF-1.7\n" + objects;
+    for (int i = 0; i < 20000; ++i) trailers += "trailer (\n";
+    trailers += "trailer << /Root 1 0 R /Info 2 0 R >>\n";
+    std::string strings = "%PDF-1.7\n";
+    for (int i = 0; i < 20000; ++i) strings += std::to_string(100 + i) + " 0 obj (\n";
+    strings += objects;
+    for (const std::string* text : {&trailers, &strings}) {
+        auto doc = Document::load(shared(*text), std::nullopt, kMaxDecodeLimit);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->trailer_root(), (ObjectId{1, 0}));
+        EXPECT_EQ(walk_page_tree(*doc).size(), 1u);
+        // What was repaired saves to a file that qpdf accepts.
+        auto written = doc->write_full(SaveOptions{});
+        ASSERT_TRUE(written);
+        if (qpdf_tool::have_qpdf()) {
+            const std::string report = qpdf_tool::qpdf_check(*written);
+            EXPECT_TRUE(qpdf_tool::qpdf_accepts(report)) << report;
+        }
+    }
+    auto with_trailer = Document::load(shared(trailers), std::nullopt, kMaxDecodeLimit);
+    ASSERT_TRUE(with_trailer);
+    EXPECT_EQ(with_trailer->trailer().get_reference("Info"), (ObjectId{2, 0}));
+}
+
 }  // namespace
 }  // namespace kv::cos
