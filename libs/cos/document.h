@@ -9,6 +9,7 @@
 // exclusive access, which the caller provides.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -185,7 +186,21 @@ struct LockedCache {
     std::unordered_map<std::uint32_t, Value> map;
 };
 using ObjectCache = LockedCache<SharedObject>;
-using ObjectStreamCache = LockedCache<SharedObjectStream>;
+struct ObjectStreamCache : LockedCache<SharedObjectStream> {
+    // The two streams used last, most recent first. Trimming spares both, so
+    // reading objects that alternate between a large stream and another never
+    // decodes either of them again. Changed under the lock.
+    std::array<std::optional<std::uint32_t>, 2> recent;
+
+    void touch(std::uint32_t number) {
+        if (recent[0] == number) return;
+        recent[1] = recent[0];
+        recent[0] = number;
+    }
+    bool is_recent(std::uint32_t number) const {
+        return recent[0] == number || recent[1] == number;
+    }
+};
 
 // Positions of every "N G obj" header in the file bytes, by object number, in
 // file order. Built once, on the first object that has to be looked for by
