@@ -12,6 +12,7 @@
 #include "cos/document_internal.h"
 #include "cos/file_scan.h"
 #include "cos/loader_internal.h"
+#include "cos/page_tree.h"
 #include "cos/parser.h"
 
 namespace kv::cos::detail {
@@ -201,6 +202,129 @@ std::optional<Dictionary> trailer_from_catalog(const Document& doc,
     return std::nullopt;
 }
 
+// Pages found in a repaired file whose catalog leads to none: the /Type /Pages
+// nodes that no other such node lists as a kid (with what they reach) or,
+// when they reach no page, every /Type /Page object, in object-number order.
+struct FoundPages {
+    std::vector<ObjectId> top_nodes;
+    std::vector<ObjectId> pages;
+};
+
+FoundPages find_page_objects(const Document& doc, const Landmarks& landmarks) {
+    FoundPages found;
+    std::vector<ObjectId> nodes;
+    std::unordered_set<std::uint32_t> listed_as_kid;
+    for (const auto& [number, entry] : *detail::Internals::xref_index(doc)) {
+        if (entry.is_free()) continue;
+        // Objects with a header are looked at up to the next header first, so
+        // a file full of damaged objects is not read to its end once per object.
+        if (const auto* in_file = entry.in_file()) {
+            const auto head = bounded_value(doc, landmarks, in_file->offset);
+            const Dictionary* dict = head ? head->dict_of() : nullptr;
+            if (dict == nullptr ||
+                !(name_is(*dict, "Type", "Pages") || name_is(*dict, "Type", "Page"))) {
+                continue;
+            }
+        }
+        const SharedObject object = doc.get_object(number);
+        const Dictionary* dict = object->dict_of();
+        if (dict == nullptr) continue;
+        const ObjectId id{number, entry.generation()};
+        if (name_is(*dict, "Type", "Page")) {
+            found.pages.push_back(id);
+        } else if (name_is(*dict, "Type", "Pages")) {
+            nodes.push_back(id);
+            const SharedObject kids = dict->get("Kids") ? doc.resolve(*dict->get("Kids")) : nullptr;
+            if (const Array* items = kids ? kids->as_array() : nullptr) {
+                for (const Object& kid : *items) {
+                    if (const auto ref = kid.as_reference(); ref && ref->number != number)
+                        listed_as_kid.insert(ref->number);
+                }
+            }
+        }
+    }
+    for (const ObjectId& node : nodes) {
+        if (!listed_as_kid.contains(node.number)) found.top_nodes.push_back(node);
+    }
+    return found;
+}
+
+// Gives the document a page tree made of the pages found in the file when its
+// catalog leads to none: a new /Pages node listing them, under the catalog (a
+// new one when there is none). Edits only; the file bytes stay as they are.
+void recover_page_tree(Document& doc, const Landmarks& landmarks) {
+    if (!walk_page_tree(doc).empty()) return;
+    const FoundPages found = find_page_objects(doc, landmarks);
+    if (found.top_nodes.empty() && found.pages.empty()) return;
+
+    std::uint64_t highest = detail::Internals::xref_index(doc)->empty()
+                                ? 0
+                                : detail::Internals::xref_index(doc)->rbegin()->first;
+    if (auto size = whole_number(detail::Internals::trailer(doc), "Size"); size && *size > 0)
+        highest = std::max<std::uint64_t>(highest, static_cast<std::uint64_t>(*size) - 1);
+    if (highest + 2 >= UINT32_MAX) return;
+    const auto node_number = static_cast<std::uint32_t>(highest + 1);
+    const Object node_ref = Object::reference(node_number, 0);
+
+    const auto build = [&](const std::vector<ObjectId>& kids) {
+        Array items;
+        for (const ObjectId& kid : kids)
+            items.push_back(Object::reference(kid.number, kid.generation));
+        Dictionary node;
+        node.set("Type", Object::name("Pages"));
+        node.set("Kids", Object::array(std::move(items)));
+        node.set("Count", Object::integer(static_cast<std::int64_t>(kids.size())));
+        return node;
+    };
+    // Hang the found nodes (or pages) under the new node, their parent from now on.
+    const auto adopt = [&](const std::vector<ObjectId>& kids) {
+        for (const ObjectId& kid : kids) {
+            const SharedObject object = doc.get_object(kid.number);
+            const Dictionary* dict = object->as_dictionary();
+            if (dict == nullptr) continue;
+            Dictionary copy = *dict;
+            copy.set("Parent", node_ref);
+            doc.set_object(kid.number, kid.generation, Object::dictionary(std::move(copy)));
+        }
+    };
+
+    Dictionary catalog;
+    std::optional<ObjectId> root = doc.trailer_root();
+    if (root) {
+        if (const Dictionary* dict = doc.get_object(root->number)->as_dictionary()) catalog = *dict;
+    }
+    catalog.set("Type", Object::name("Catalog"));
+    catalog.set("Pages", node_ref);
+    const auto install = [&](const std::vector<ObjectId>& kids) {
+        doc.set_object(node_number, 0, Object::dictionary(build(kids)));
+        if (!root) root = ObjectId{static_cast<std::uint32_t>(highest + 2), 0};
+        doc.set_object(root->number, root->generation, Object::dictionary(catalog));
+    };
+
+    std::size_t count = 0;
+    if (!found.top_nodes.empty()) {
+        install(found.top_nodes);
+        detail::Internals::trailer(doc).set("Root",
+                                            Object::reference(root->number, root->generation));
+        count = walk_page_tree(doc).size();
+        if (count > 0) adopt(found.top_nodes);
+    }
+    if (count == 0 && !found.pages.empty()) {
+        install(found.pages);
+        detail::Internals::trailer(doc).set("Root",
+                                            Object::reference(root->number, root->generation));
+        adopt(found.pages);
+        count = walk_page_tree(doc).size();
+    }
+    if (count == 0) return;
+    const std::uint64_t last = std::max<std::uint64_t>(node_number, root->number);
+    detail::Internals::trailer(doc).set("Size",
+                                        Object::integer(static_cast<std::int64_t>(last + 1)));
+    doc.add_warning(fmt::format(
+        "the catalog leads to no pages; made a page tree of the {} page(s) found in the file",
+        count));
+}
+
 std::string rebuilt_message(std::size_t count) {
     return fmt::format("rebuilt cross-reference index from {} object headers", count);
 }
@@ -232,7 +356,9 @@ tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& 
     std::optional<Dictionary> trailer = find_trailer_keyword(doc, landmarks);
     if (!trailer) trailer = find_xref_stream_trailer(doc, xref_dicts);
     if (!trailer) trailer = trailer_from_catalog(doc, unreadable, landmarks);
-    if (!trailer) return tl::unexpected(CosError::syntax(0, "no document catalog found"));
+    // Without a catalog, pages found in the file can still make a document.
+    const bool catalog_lost = !trailer;
+    if (!trailer) trailer = Dictionary();
     trailer->remove("Prev");
     trailer->remove("XRefStm");
     detail::Internals::trailer(doc) = std::move(*trailer);
@@ -257,6 +383,9 @@ tl::expected<void, CosError> rebuild(Document& doc, const std::optional<Bytes>& 
         (*list)[message_at] = rebuilt_message(detail::Internals::xref_index(doc)->size());
         detail::Internals::warnings(doc) = std::move(list);
     }
+    recover_page_tree(doc, landmarks);
+    if (catalog_lost && !doc.trailer_root())
+        return tl::unexpected(CosError::syntax(0, "no document catalog found"));
     return {};
 }
 

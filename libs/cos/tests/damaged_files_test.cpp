@@ -179,5 +179,58 @@ TEST(DamagedFiles, RepairCandidatesEndAtTheNextCandidate) {
     EXPECT_EQ(with_trailer->trailer().get_reference("Info"), (ObjectId{2, 0}));
 }
 
+// A broken cross-reference table and a damaged object stream that held the
+// page tree (or the catalog): the repair finds the pages that remain, through
+// the /Pages nodes left or, failing that, the /Page objects standing alone,
+// and the repaired document saves to a file qpdf accepts with those pages.
+TEST(DamagedFiles, RepairFindsPagesTheCatalogLost) {
+    const std::string page =
+        "3 0 obj << /Type /Page {} /MediaBox [0 0 200 200] /Contents 4 0 R >> endobj\n"
+        "4 0 obj << /Length 5 >> stream\nBT ET\nendstream endobj\n";
+    const std::string broken_stream =
+        "6 0 obj << /Type /ObjStm /N 1 /First 4 /Filter /ASCII85Decode /Length 20 >> stream\n"
+        "87cUR\x01\x02vwxyz{|}~>\nendstream endobj\n";
+    const std::string broken_xref =
+        "xref\n0 3\n0000000000 65535 f \n0000000999 00000 n \ntrailer << /Size 7 /Root 1 0 R >>\n"
+        "startxref\n123456\n%%EOF\n";
+    const std::string catalog = "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+    const std::string pages_node = "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"page tree lost, page standing alone",
+         "%PDF-1.7\n" + catalog + fmt::format(fmt::runtime(page), "/Parent 2 0 R") + broken_stream +
+             broken_xref},
+        {"catalog lost, pages node left", "%PDF-1.7\n" + pages_node +
+                                              fmt::format(fmt::runtime(page), "/Parent 2 0 R") +
+                                              broken_stream + broken_xref},
+        {"only a page left", "%PDF-1.7\n" + fmt::format(fmt::runtime(page), "") + broken_stream},
+    };
+    for (const auto& c : cases) {
+        auto doc = Document::load(shared(c.text), std::nullopt, kMaxDecodeLimit);
+        ASSERT_TRUE(doc) << c.what << ": " << doc.error().message();
+        const auto pages = walk_page_tree(*doc);
+        ASSERT_EQ(pages.size(), 1u) << c.what;
+        EXPECT_EQ(pages[0].id, (ObjectId{3, 0})) << c.what;
+        EXPECT_EQ(
+            doc->warnings().back(),
+            "the catalog leads to no pages; made a page tree of the 1 page(s) found in the file")
+            << c.what;
+        auto written = doc->write_full(SaveOptions{});
+        ASSERT_TRUE(written) << c.what;
+        const std::string text(written->begin(), written->end());
+        EXPECT_EQ(page_count(text), 1u) << c.what;
+        if (qpdf_tool::have_qpdf()) {
+            const std::string report = qpdf_tool::qpdf_check(*written);
+            EXPECT_TRUE(qpdf_tool::qpdf_accepts(report)) << c.what << "\n" << report;
+            EXPECT_EQ(peer_page_counts(text)["qpdf"], 1) << c.what;
+        }
+        // Adding an object after the repair never reuses a number it made.
+        const ObjectId added = doc->add_object(Dictionary());
+        EXPECT_GT(added.number, doc->trailer_root()->number) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kv::cos

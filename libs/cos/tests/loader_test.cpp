@@ -235,7 +235,7 @@ trailer << /Root 9 0 R >>
     auto no_objects = load_text("%PDF-1.4\nnothing here\n");
     ASSERT_FALSE(no_objects);
     EXPECT_EQ(no_objects.error().message(), "syntax error at byte 0: no objects found");
-    auto no_catalog = load_text("%PDF-1.4\n1 0 obj << /Type /Page >> endobj\n");
+    auto no_catalog = load_text("%PDF-1.4\n1 0 obj << /Type /Font >> endobj\n");
     ASSERT_FALSE(no_catalog);
     EXPECT_EQ(no_catalog.error().message(), "syntax error at byte 0: no document catalog found");
 }
