@@ -266,14 +266,14 @@ void recover_page_tree(Document& doc, const Landmarks& landmarks) {
     const auto node_number = static_cast<std::uint32_t>(highest + 1);
     const Object node_ref = Object::reference(node_number, 0);
 
-    const auto build = [&](const std::vector<ObjectId>& kids) {
+    const auto build = [&](const std::vector<ObjectId>& kids, std::size_t count) {
         Array items;
         for (const ObjectId& kid : kids)
             items.push_back(Object::reference(kid.number, kid.generation));
         Dictionary node;
         node.set("Type", Object::name("Pages"));
         node.set("Kids", Object::array(std::move(items)));
-        node.set("Count", Object::integer(static_cast<std::int64_t>(kids.size())));
+        node.set("Count", Object::integer(static_cast<std::int64_t>(count)));
         return node;
     };
     // Hang the found nodes (or pages) under the new node, their parent from now on.
@@ -296,27 +296,28 @@ void recover_page_tree(Document& doc, const Landmarks& landmarks) {
     catalog.set("Type", Object::name("Catalog"));
     catalog.set("Pages", node_ref);
     const auto install = [&](const std::vector<ObjectId>& kids) {
-        doc.set_object(node_number, 0, Object::dictionary(build(kids)));
+        doc.set_object(node_number, 0, Object::dictionary(build(kids, kids.size())));
         if (!root) root = ObjectId{static_cast<std::uint32_t>(highest + 2), 0};
         doc.set_object(root->number, root->generation, Object::dictionary(catalog));
     };
 
     std::size_t count = 0;
-    if (!found.top_nodes.empty()) {
-        install(found.top_nodes);
+    const std::vector<ObjectId>* kids = nullptr;
+    for (const std::vector<ObjectId>* candidate : {&found.top_nodes, &found.pages}) {
+        if (candidate->empty()) continue;
+        install(*candidate);
         detail::Internals::trailer(doc).set("Root",
                                             Object::reference(root->number, root->generation));
         count = walk_page_tree(doc).size();
-        if (count > 0) adopt(found.top_nodes);
+        if (count > 0) {
+            kids = candidate;
+            break;
+        }
     }
-    if (count == 0 && !found.pages.empty()) {
-        install(found.pages);
-        detail::Internals::trailer(doc).set("Root",
-                                            Object::reference(root->number, root->generation));
-        adopt(found.pages);
-        count = walk_page_tree(doc).size();
-    }
-    if (count == 0) return;
+    if (kids == nullptr) return;
+    adopt(*kids);
+    // Readers that trust /Count (some do) must see every page found.
+    doc.set_object(node_number, 0, Object::dictionary(build(*kids, count)));
     const std::uint64_t last = std::max<std::uint64_t>(node_number, root->number);
     detail::Internals::trailer(doc).set("Size",
                                         Object::integer(static_cast<std::int64_t>(last + 1)));
