@@ -461,6 +461,30 @@ class MupdfPageParse final : public ParsedFile {
     mutable std::unique_ptr<MupdfDrawer> drawer_;
 };
 
+// The number of pages MuPDF finds in `bytes`; none when it cannot open or
+// count them.
+std::optional<std::size_t> interpreter_page_count(const SharedBytes& bytes,
+                                                  const std::string& password) {
+    auto drawer = MupdfDrawer::open_mupdf(bytes, password, nullptr);
+    if (!drawer) return std::nullopt;
+    return (*drawer)->count_pages();
+}
+
+// The object layer's full rewrite of `doc`, for MuPDF to read when its own
+// parse of the file disagrees with the object layer's (repaired) reading;
+// none when the rewrite cannot be made or MuPDF reads it no better.
+SharedBytes rewrite_for_interpreter(const cos::Document& doc, const std::string& password,
+                                    std::size_t pages, std::optional<std::size_t> original) {
+    cos::Document copy = doc;
+    copy.set_decode_limit(cos::kMaxDecodeLimit);
+    auto written = copy.write_full(cos::SaveOptions{});
+    if (!written) return nullptr;
+    auto rewritten = std::make_shared<const cos::Bytes>(std::move(*written));
+    const auto count = interpreter_page_count(rewritten, password);
+    if (!count || *count > pages || (original && *count <= *original)) return nullptr;
+    return rewritten;
+}
+
 class MupdfBackend final : public RenderBackend {
   public:
     explicit MupdfBackend(std::uint64_t decode_limit) : decode_limit_(decode_limit) {}
@@ -475,6 +499,22 @@ class MupdfBackend final : public RenderBackend {
         std::vector<PageGeometry> pages;
         for (const cos::PageEntry& entry : cos::walk_page_tree(doc))
             pages.push_back(geometry_of(entry.dictionary, entry.id, doc));
+        // When MuPDF cannot parse the file, or finds fewer pages in it than the
+        // object layer, it reads the object layer's rewrite instead, so that
+        // what is drawn is what the rest of the system reads. The rewrite
+        // numbers objects afresh: its pages are found by their place.
+        const auto found = interpreter_page_count(bytes, password);
+        if (!pages.empty() && (!found || *found < pages.size())) {
+            if (SharedBytes rewritten =
+                    rewrite_for_interpreter(doc, password, pages.size(), found)) {
+                for (PageGeometry& page : pages) {
+                    page.object_number = 0;
+                    page.generation = 0;
+                }
+                return std::make_shared<MupdfParse>(std::move(rewritten), password,
+                                                    std::move(pages));
+            }
+        }
         return std::make_shared<MupdfParse>(bytes, password, std::move(pages));
     }
 
@@ -485,11 +525,13 @@ class MupdfBackend final : public RenderBackend {
         if (!password.empty()) pw = cos::Bytes(password.begin(), password.end());
         auto loaded = cos::Document::load(bytes, pw, decode_limit_);
         if (!loaded) return nullptr;
-        // Whatever MuPDF cannot answer falls back to the whole walk.
+        // A repaired file, and whatever MuPDF cannot answer, take the whole
+        // walk, which also compares MuPDF's reading with the object layer's.
+        if (!loaded->warnings().empty()) return parse(bytes, password);
         auto drawer = MupdfDrawer::open_mupdf(bytes, password, nullptr);
         if (!drawer) return parse(bytes, password);
         const auto count = (*drawer)->count_pages();
-        if (!count) return parse(bytes, password);
+        if (!count || *count == 0) return parse(bytes, password);
         PageGeometry geometry;
         if (page < *count) {
             const auto id = (*drawer)->page_object(page);

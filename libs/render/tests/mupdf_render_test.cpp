@@ -215,6 +215,55 @@ trailer << /Size {{size}} /Root 1 0 R >>
     }
 }
 
+// Files whose pages the object layer finds but MuPDF's own parse does not (a
+// repaired catalog-less file) are drawn from the object layer's rewrite; a
+// page listed twice draws twice.
+TEST(MupdfRender, InterpreterReadsWhatTheObjectLayerReads) {
+    const auto shared = [](const std::string& text) {
+        return std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
+    };
+    const std::string content = "1 0 0 rg 20 20 60 40 re f";
+    const std::string lost_catalog =
+        "%PDF-1.7\n3 0 obj << /Type /Page /MediaBox [0 0 100 100] /Contents 4 0 R >> endobj\n"
+        "4 0 obj << /Length " +
+        std::to_string(content.size()) + " >> stream\n" + content + "\nendstream endobj\n%%EOF\n";
+    const std::string repeated = testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >> endobj
+4 0 obj << /Length {{length}} >> stream
+1 0 0 rg 20 20 60 40 re f
+endstream
+endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})")
+                                     .text;
+    for (const auto& [text, pages] : {std::pair{lost_catalog, 1u}, std::pair{repeated, 2u}}) {
+        const auto bytes = shared(text);
+        RenderDocument whole = open_render_document(bytes, {});
+        ASSERT_TRUE(whole.parsed);
+        ASSERT_EQ(whole.parsed->page_count(), pages);
+        for (std::uint64_t page = 0; page < pages; ++page) {
+            RenderDocument one = open_render_document_for_page(bytes, {}, page);
+            ASSERT_TRUE(one.parsed);
+            RenderRequest request;
+            request.page = page;
+            request.scale = 1.0f;
+            for (RenderDocument* document : {&whole, &one}) {
+                const RenderResult got = render_page(*document, request);
+                ASSERT_FALSE(got.error) << *got.error;
+                ASSERT_EQ(got.width, 100u);
+                // The red box covers the middle of the page (y flipped).
+                const auto* middle = reinterpret_cast<const std::uint8_t*>(
+                    &got.pixels[std::size_t{60} * got.width + 50]);
+                EXPECT_EQ(middle[0], 255) << page;
+                EXPECT_EQ(middle[1], 0) << page;
+            }
+        }
+    }
+}
+
 TEST(MupdfRender, UnreadableAndLockedFiles) {
     RenderDocument junk =
         open_render_document(std::make_shared<const std::vector<std::uint8_t>>(10, 'x'), {});
