@@ -88,6 +88,8 @@ class MupdfDrawer final : public PageDrawer {
         mupdf::FilterSettings filter;
         filter.reading = unpack_colour_setting(params.colour_setting);
         filter.cancel = cancel;
+        filter.image_budget = mupdf::image_budget(params.width, params.height);
+        filter.notes = settings.notes.get();
         const int index = page_number(page, geometry);
         const fz_matrix ours = page_to_pixels(geometry, params);
 

@@ -264,6 +264,52 @@ trailer << /Size {{size}} /Root 1 0 R >>
     }
 }
 
+// A JBIG2 stream of a few dozen bytes declaring a 40,000 × 40,000 region:
+// decoding it would take gigabytes and many seconds in one call that cancelling
+// cannot stop. It is left out with a decode-limit note, and the page draws.
+TEST(MupdfRender, ImagesPastTheDecodeBudgetAreLeftOut) {
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    constexpr std::uint32_t kSide = 40000;
+    const auto segment = [&](std::uint32_t number, char type, const std::string& data) {
+        return be32(number) + std::string{type, 0, 1} +
+               be32(static_cast<std::uint32_t>(data.size())) + data;
+    };
+    const std::string page_info =
+        be32(kSide) + be32(kSide) + be32(0) + be32(0) + std::string(3, '\0');
+    const std::string region =
+        be32(kSide) + be32(kSide) + be32(0) + be32(0) + std::string(2, '\0') +
+        std::string("\x03\xFF\xFD\xFF\x02\xFE\xFE\xFE", 8) + std::string(16, '\0');
+    const std::string jbig2 = segment(0, 48, page_info) + segment(1, 38, region);
+    const std::string content = "q 100 0 0 100 0 0 cm /Im Do Q 0 0 1 rg 0 0 10 10 re f";
+    std::string text =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+        "/Resources << /XObject << /Im 5 0 R >> >> >> endobj\n";
+    text += "4 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content +
+            "\nendstream endobj\n";
+    text +=
+        "5 0 obj << /Type /XObject /Subtype /Image /Width 40000 /Height 40000 "
+        "/BitsPerComponent 1 /ColorSpace /DeviceGray /Filter /JBIG2Decode /Length " +
+        std::to_string(jbig2.size()) + " >> stream\n" + jbig2 + "\nendstream endobj\n%%EOF\n";
+    RenderDocument document = open_render_document(
+        std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end()), {});
+    ASSERT_TRUE(document.parsed);
+    RenderRequest request;
+    request.scale = 1.0f;
+    const RenderResult result = render_page(document, request);
+    ASSERT_FALSE(result.error) << *result.error;
+    EXPECT_EQ(result.notes[JobNotes::kDecodeLimitKind], 1u);
+    // The blue square after the image is drawn (bottom left, y flipped).
+    const auto* corner =
+        reinterpret_cast<const std::uint8_t*>(&result.pixels[std::size_t{95} * result.width + 5]);
+    EXPECT_EQ(corner[2], 255);
+    EXPECT_EQ(corner[0], 0);
+}
+
 TEST(MupdfRender, UnreadableAndLockedFiles) {
     RenderDocument junk =
         open_render_document(std::make_shared<const std::vector<std::uint8_t>>(10, 'x'), {});
