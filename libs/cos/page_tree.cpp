@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "cos/document_internal.h"
 
@@ -30,7 +31,30 @@ struct Frame {
     SharedObject holder;
     const Array* kids = nullptr;
     std::size_t next = 0;
+    // The node (or one above it) was walked before: its pages are repeats.
+    bool repeat = false;
 };
+
+// What copying a dictionary costs, in bytes: a fixed amount per object at any
+// depth plus the bytes of its strings.
+std::uint64_t copy_cost(const Dictionary& dict) {
+    constexpr std::uint64_t kBytesPerObject = 48;
+    std::uint64_t total = 0;
+    std::vector<const Object*> pending;
+    for (const auto& [key, value] : dict) pending.push_back(&value);
+    while (!pending.empty()) {
+        const Object* object = pending.back();
+        pending.pop_back();
+        total += kBytesPerObject;
+        if (const auto* text = object->as_string()) total += text->bytes.size();
+        if (const auto* items = object->as_array()) {
+            for (const Object& item : *items) pending.push_back(&item);
+        } else if (const auto* entries = object->as_dictionary()) {
+            for (const auto& [key, value] : *entries) pending.push_back(&value);
+        }
+    }
+    return total;
+}
 
 enum class NodeRole { Inner, Page };
 
@@ -69,14 +93,27 @@ std::vector<PageEntry> walk_page_tree(const Document& document) {
     std::vector<Frame> frames;
     std::unordered_set<std::uint32_t> on_path;
     std::size_t examined = 1;
+    // Nodes already walked, to tell repeats; and what repeats have copied.
+    std::unordered_set<std::uint32_t> walked;
+    std::uint64_t repeated_bytes = 0;
+    bool exhausted = false;
 
     const auto enter = [&](const SharedObject& holder, const Dictionary& dict, ObjectId id,
-                           bool direct, const std::shared_ptr<const Dictionary>& inherited) {
+                           bool direct, const std::shared_ptr<const Dictionary>& inherited,
+                           bool under_repeat) {
+        const bool repeat = under_repeat || (!direct && !walked.insert(id.number).second);
         auto handed_down = std::make_shared<Dictionary>(*inherited);
         for (std::string_view key : kInheritable) {
             if (const Object* own = dict.get(key)) handed_down->set(key, *own);
         }
         if (role_of(dict) == NodeRole::Page) {
+            if (repeat) {
+                repeated_bytes += copy_cost(dict);
+                if (repeated_bytes > kMaxRepeatedPageBytes) {
+                    exhausted = true;
+                    return;
+                }
+            }
             PageEntry entry{dict, id};
             for (std::string_view key : kInheritable) {
                 if (entry.dictionary.contains_key(key)) continue;
@@ -88,6 +125,7 @@ std::vector<PageEntry> walk_page_tree(const Document& document) {
         }
         Frame frame;
         if (!direct) frame.number = id.number;
+        frame.repeat = repeat;
         frame.handed_down = std::move(handed_down);
         const Object* kids = dict.get("Kids");
         if (kids == nullptr) return;
@@ -107,11 +145,11 @@ std::vector<PageEntry> walk_page_tree(const Document& document) {
     {
         const SharedObject object = document.get_object(pages_ref->number);
         if (const Dictionary* dict = object->dict_of())
-            enter(object, *dict, *pages_ref, false, std::make_shared<const Dictionary>());
+            enter(object, *dict, *pages_ref, false, std::make_shared<const Dictionary>(), false);
     }
     while (!frames.empty()) {
         Frame& frame = frames.back();
-        if (frame.next >= frame.kids->size() || examined >= kMaxPageTreeNodes) {
+        if (frame.next >= frame.kids->size() || examined >= kMaxPageTreeNodes || exhausted) {
             if (frame.number) on_path.erase(*frame.number);
             frames.pop_back();
             continue;
@@ -119,15 +157,16 @@ std::vector<PageEntry> walk_page_tree(const Document& document) {
         const Object& kid = (*frame.kids)[frame.next++];
         ++examined;
         const std::shared_ptr<const Dictionary> inherited = frame.handed_down;
+        const bool under_repeat = frame.repeat;
         if (const auto ref = kid.as_reference()) {
             if (on_path.contains(ref->number)) continue;
             const SharedObject object = document.get_object(ref->number);
             if (const Dictionary* dict = object->dict_of())
-                enter(object, *dict, *ref, false, inherited);
+                enter(object, *dict, *ref, false, inherited, under_repeat);
         } else if (const Dictionary* dict = kid.dict_of()) {
             // A node written directly in /Kids; its holder is the parent's.
             const SharedObject holder = frame.holder;
-            enter(holder, *dict, ObjectId{0, 0}, true, inherited);
+            enter(holder, *dict, ObjectId{0, 0}, true, inherited, under_repeat);
         }
     }
     return pages;

@@ -15,6 +15,11 @@ namespace kv::cos {
 // most this many pages): it caps the work and memory one hostile file can
 // demand, while real documents stay far below it.
 inline constexpr std::size_t kMaxPageTreeNodes = 1'000'000;
+// Pages listed again (a page object reached a second time, or a page inside a
+// subtree reached a second time) copy their dictionaries again; those copies
+// may take about this many bytes in all before the walk ends, so a large page
+// listed a million times cannot multiply its memory a million times.
+inline constexpr std::uint64_t kMaxRepeatedPageBytes = 256ull << 20;
 
 struct PageEntry {
     // A copy of the page dictionary with inherited /Resources, /MediaBox,

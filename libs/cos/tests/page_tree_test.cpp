@@ -173,6 +173,22 @@ TEST(PageTree, RepeatedKidsAreBoundedByTheWalkLimit) {
     EXPECT_TRUE(std::all_of(numbers.begin(), numbers.end(), [](auto n) { return n == 4; }));
 }
 
+TEST(PageTree, RepeatsOfALargePageAreBoundedByTheirCopies) {
+    // A page carrying 100,000 direct array items, listed 1,000 times: listing
+    // every repeat would copy 10^8 objects. Copies of repeats stop at their
+    // byte bound, and the pages before it stay listed in order.
+    TreeBuilder t;
+    Array kids(1000, Object::reference(3, 0));
+    Dictionary root;
+    root.set("Type", Object::name("Pages"));
+    root.set("Kids", Object::array(std::move(kids)));
+    t.doc.set_object(2, 0, Object::dictionary(root));
+    t.node(3, "Page", {}, {{"Junk", Object::array(Array(100000, Object::null()))}});
+    const auto numbers = t.page_numbers();
+    EXPECT_GT(numbers.size(), 10u);
+    EXPECT_LT(numbers.size(), 100u);
+}
+
 TEST(PageGeometry, RotationUserUnitAndBoxes) {
     const Document doc;
     auto page = [](std::vector<std::pair<std::string, Object>> entries) {
