@@ -216,8 +216,8 @@ trailer << /Size {{size}} /Root 1 0 R >>
 }
 
 // Files whose pages the object layer finds but MuPDF's own parse does not (a
-// repaired catalog-less file) are drawn from the object layer's rewrite; a
-// page listed twice draws twice.
+// repaired catalog-less file, a cycle, a tree deeper than MuPDF follows) are
+// drawn from the object layer's rewrite; a page listed twice draws twice.
 TEST(MupdfRender, InterpreterReadsWhatTheObjectLayerReads) {
     const auto shared = [](const std::string& text) {
         return std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
@@ -239,7 +239,35 @@ endobj
 trailer << /Size {{size}} /Root 1 0 R >>
 {{startxref}})")
                                      .text;
-    for (const auto& [text, pages] : {std::pair{lost_catalog, 1u}, std::pair{repeated, 2u}}) {
+    // A kid pointing back at the root: MuPDF's walk stops there at page 2.
+    const std::string cycle = testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >> endobj
+4 0 obj << /Length {{length}} >> stream
+1 0 0 rg 20 20 60 40 re f
+endstream
+endobj
+5 0 obj << /Type /Pages /Parent 2 0 R /Kids [2 0 R 3 0 R] /Count 1 >> endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})")
+                                  .text;
+    // A page under 150 nested /Pages nodes: deeper than MuPDF follows /Parent.
+    std::string deep_layout =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 10 0 R >> endobj\n"
+        "4 0 obj << /Length {{length}} >> stream\n1 0 0 rg 20 20 60 40 re f\nendstream\nendobj\n";
+    for (int i = 0; i < 150; ++i) {
+        deep_layout += std::to_string(10 + i) + " 0 obj << /Type /Pages /Kids [" +
+                       std::to_string(11 + i) + " 0 R] /Count 1" +
+                       (i > 0 ? " /Parent " + std::to_string(9 + i) + " 0 R" : "") + " >> endobj\n";
+    }
+    deep_layout +=
+        "160 0 obj << /Type /Page /Parent 159 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+        ">> endobj\n{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R >>\n{{startxref}}";
+    const std::string deep = testsupport::build_pdf(deep_layout).text;
+    for (const auto& [text, pages] : {std::pair{lost_catalog, 1u}, std::pair{repeated, 2u},
+                                      std::pair{cycle, 2u}, std::pair{deep, 1u}}) {
         const auto bytes = shared(text);
         RenderDocument whole = open_render_document(bytes, {});
         ASSERT_TRUE(whole.parsed);
