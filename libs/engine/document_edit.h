@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "organize/viewer_preferences.h"
 
 namespace kv::engine {
 
@@ -120,6 +123,8 @@ struct CommentKind {
     bool cloud = false;
 };
 
+struct AnnotationEditData;
+
 // A flat record: each kind reads only the fields it needs.
 struct DocumentEdit {
     EditKind kind = EditKind::Batch;
@@ -149,10 +154,23 @@ struct DocumentEdit {
     std::vector<std::uint64_t> bookmark_path;
     std::vector<std::uint64_t> bookmark_parent;
 
+    // SetInitialView: the whole opening view, written as it stands.
+    organize::InitialViewSettings initial_view;
+
     // Names shown in labels: a page source, a field, an imported file.
     std::string name;
+    // ReplacePages, InsertPagesFrom: the other PDF (its display name is
+    // `name`) and its pages to take, from 0 (absent: all of them).
+    std::shared_ptr<const std::vector<std::uint8_t>> other_bytes;
+    std::optional<std::vector<std::uint64_t>> other_pages;
     // Object, link or moved-object lists, counted for labels.
     std::vector<std::uint64_t> objects;
+    // MoveObjects: the kind of each item of `objects` (0 an added item, 1 page
+    // text, 2 an image or form placement) and the offset in points. EditImage
+    // addresses `objects[0]` on `pages[0]`, moves to `rect`, turns by `degrees`
+    // and flips vertically when `flag` is set.
+    std::vector<std::uint8_t> object_kinds;
+    std::array<double, 2> offset{0, 0};
     // Edited text items with their flag each.
     std::vector<bool> item_flags;
 
@@ -175,10 +193,17 @@ struct DocumentEdit {
     std::optional<std::string> user_password;
     std::optional<std::string> owner_password;
     std::int32_t permissions = -1;
+    // The security handler's method (0 RC4 40-bit, 1 RC4 128-bit, 2 AES 128-bit,
+    // 3 AES 256-bit) and whether the metadata is encrypted too.
+    std::uint8_t encryption_method = 3;
+    bool encrypt_metadata = true;
 
     // Batch.
     std::string label;
     std::vector<DocumentEdit> members;
+
+    // Comment and link edits: what they change (engine/comment_edit_data.h).
+    std::shared_ptr<const AnnotationEditData> annotation;
 };
 
 // Categories decide the permission check's follow-up work and how much of a

@@ -3,11 +3,14 @@
 #include <set>
 
 #include "desktop-ui/app/app_state.h"
+#include "desktop-ui/app/status.h"
 #include "desktop-ui/canvas/tool_kind.h"
 #include "desktop-ui/commands/app_commands.h"
 #include "desktop-ui/commands/comment_tools.h"
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/commands/open_link.h"
+#include "desktop-ui/dialogs/dialog_host.h"
+#include "desktop-ui/panels/home_folders.h"
 #include "desktop-ui/panels/toolbar_quick_tools.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/doc_view.h"
@@ -48,8 +51,7 @@ void open_tool_panel(AppState& state, std::string tool) {
 }
 
 void open_dialog(AppState& state, DialogKind kind, std::uint8_t detail = 0) {
-    state.dialog = kind;
-    state.dialog_detail = detail;
+    dialogs::open_dialog(state, kind, detail);
 }
 
 void scroll_request(view::DocView& v) {
@@ -181,6 +183,21 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         }
         if (!state.commands.open_path) return false;
         state.commands.open_path(state, path);
+        return true;
+    }
+    if (id == "file.pin_folder") {
+        PickerDialog dialog{
+            PickerKind::Folder, std::string(tr("Pin folder to Home…")), {}, std::nullopt};
+        start_app_picker(state, std::move(dialog), DocumentGuard{},
+                         [](AppState& later, const std::vector<std::string>& paths) {
+                             // The home page sees the new folder in the list and
+                             // scans it on its next frame.
+                             FolderScanState unused;
+                             std::string status;
+                             pin_folder(later.settings.pinned_folders, unused, paths.front(),
+                                        status);
+                             set_status_text(later, std::move(status));
+                         });
         return true;
     }
     if (id == "file.open" || id == "create.file") {

@@ -273,6 +273,12 @@ void refresh_pinned_folders(const std::vector<std::string>& pinned, FolderScanSt
         scan.listings.clear();
         return;
     }
+    // A folder pinned or unpinned elsewhere (a command, another window of the
+    // settings) makes the listings stale at once.
+    const bool same_folders = std::equal(
+        pinned.begin(), pinned.end(), scan.listings.begin(), scan.listings.end(),
+        [](const std::string& path, const FolderListing& listing) { return path == listing.path; });
+    if (!same_folders) scan.dirty = true;
     if (!scan.dirty && scan.last_scan && now >= *scan.last_scan &&
         now - *scan.last_scan < kFolderScanInterval) {
         return;

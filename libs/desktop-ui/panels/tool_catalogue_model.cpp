@@ -1,6 +1,8 @@
 #include "desktop-ui/panels/tool_catalogue_model.h"
 
+#include "desktop-ui/app/app_state.h"
 #include "desktop-ui/translate.h"
+#include "desktop-ui/view/doc_view.h"
 
 namespace desktop_ui {
 
@@ -135,6 +137,20 @@ std::string tool_card_entries(const ToolSpec& tool) {
         out += tr(entry);
     }
     return out;
+}
+
+void open_catalogue_tool(AppState& state, std::string_view id) {
+    state.left_panel = LeftPanelView::of_tool(std::string(id));
+    // The docking layout shows the tools panel when this is set.
+    state.settings.docking_left_open = true;
+    if (DocView* view = active_view(state)) view->organize = id == "organize";
+}
+
+const ToolSpec* chosen_catalogue_tool(AppState& state) {
+    if (!state.left_panel.tool) return nullptr;
+    const ToolSpec* tool = tool_catalogue(*state.left_panel.tool);
+    if (!tool) state.left_panel = LeftPanelView::all_tools();
+    return tool;
 }
 
 }  // namespace desktop_ui

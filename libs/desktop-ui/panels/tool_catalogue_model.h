@@ -14,6 +14,10 @@
 #include "desktop-ui/search/universal_search.h"
 
 namespace desktop_ui {
+struct AppState;
+}
+
+namespace desktop_ui {
 
 enum class ToolStatus : std::uint8_t { Available, Planned, Optional };
 
@@ -50,6 +54,15 @@ std::string tool_row_hover_text(const ToolSpec& tool, bool label_cut);
 
 // The catalogue as the universal search and the palette take it.
 std::vector<search::SearchTool> search_tools();
+
+// A click on a row of the list opens the tool, whatever its state: the
+// tools panel shows that tool's panel, and the active tab shows its page grid
+// exactly when the tool is "organize".
+void open_catalogue_tool(AppState& state, std::string_view id);
+
+// The panel shows a tool's panel while it has a tool chosen; an id that names
+// no catalogue tool is dropped and the list comes back.
+const ToolSpec* chosen_catalogue_tool(AppState& state);
 
 // The card's entry line: the preview entries (translated) joined by " · ".
 std::string tool_card_entries(const ToolSpec& tool);

@@ -150,6 +150,8 @@ struct DocView {
 
     // The one edit handed to the document after the frame.
     std::optional<kv::engine::DocumentEdit> pending_edit;
+    // Pages being dragged in the Pages panel, from the press until the release.
+    std::optional<std::vector<std::uint64_t>> dragged_pages;
     CommentOverlay comment_overlay;
 
     // Render demand upkeep: the pointer of the previous frame and the time

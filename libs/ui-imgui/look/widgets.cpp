@@ -88,12 +88,13 @@ bool accent_button(std::string_view label, bool accent) {
     return r.pressed;
 }
 
-bool icon_text_button(std::string_view icon, std::string_view label, float height) {
+bool icon_text_button(std::string_view icon, std::string_view label, float height,
+                      float icon_size) {
     if (ImGui::GetCurrentWindow()->SkipItems) return false;
     const ThemePalette p = current_theme();
     const TextStyle style{kMedium, 13};
     const float tw = text_width(label, style);
-    const Reserved r = reserve(label, ImVec2(tw + 38, height));
+    const Reserved r = reserve(label, ImVec2(tw + icon_size + 20, height));
     if (!r.visible) return false;
     record_button(r, label);
     const ButtonAnim a = chrome_button_anim(r.id, r.hovered, r.held);
@@ -102,11 +103,13 @@ bool icon_text_button(std::string_view icon, std::string_view label, float heigh
     if (fill.a) dl->AddRectFilled(r.bb.Min, r.bb.Max, col(fill), 6);
     const bool rtl = interface_rtl();
     const float cy = (r.bb.Min.y + r.bb.Max.y) * 0.5f;
-    const float box_x = rtl ? r.bb.Max.x - 6 - 18 : r.bb.Min.x + 6;
-    icon_image(dl, ImVec2(box_x, cy - 9 + a.down), ImVec2(box_x + 18, cy + 9 + a.down), icon, 17,
-               p.icon, rtl);
+    const float half = icon_size * 0.5f;
+    const float box_x = rtl ? r.bb.Max.x - 6 - icon_size : r.bb.Min.x + 6;
+    icon_image(dl, ImVec2(box_x, cy - half + a.down), ImVec2(box_x + icon_size, cy + half + a.down),
+               icon, icon_size - 1, p.icon, rtl);
     const float ty = cy - text_height(style) * 0.5f + a.down;
-    const float tx = rtl ? r.bb.Max.x - 30 - tw : r.bb.Min.x + 30;
+    const float text_start = icon_size + 12;
+    const float tx = rtl ? r.bb.Max.x - text_start - tw : r.bb.Min.x + text_start;
     draw_text(dl, ImVec2(tx, ty), label, style, col(p.text));
     if (r.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     return r.pressed;

@@ -21,7 +21,9 @@
 namespace ui_imgui::look {
 
 bool accent_button(std::string_view label, bool accent);
-bool icon_text_button(std::string_view icon, std::string_view label, float height = 30);
+// `icon_size` is the icon's square in points; the label follows it.
+bool icon_text_button(std::string_view icon, std::string_view label, float height = 30,
+                      float icon_size = 18);
 bool selectable_chip(std::string_view label, bool selected);
 bool icon_text_selectable(std::string_view icon, std::string_view label, bool selected);
 // Translates its English text through the current catalogue.

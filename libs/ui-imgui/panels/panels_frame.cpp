@@ -3,6 +3,7 @@
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/status.h"
+#include "desktop-ui/panels/attachment_actions.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
 #include "ui-imgui/panels/home_page_view.h"
@@ -73,7 +74,7 @@ void draw_rail_area(
 }
 
 void draw_inspector_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max,
-                         const BodyHook& other_bodies) {
+                         const BodyHook& other_bodies, const RepaintRequest& repaint) {
     const look::ThemePalette pal = look::current_theme();
     ImGui::SetCursorScreenPos(min);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(14, 12));
@@ -91,9 +92,8 @@ void draw_inspector_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max,
             view->pending_edit = std::move(out.edit);
     }
     if (out.command) state.queued_commands.push_back({*out.command, std::nullopt});
-    if (out.attachment_request) {
-        desktop_ui::set_status(state, "Saving and opening attachments is not available yet.");
-    }
+    if (out.repaint && repaint) repaint(1.0 / 60.0);
+    if (out.attachment_request) desktop_ui::attachment_open_or_save(state, *out.attachment_request);
 }
 
 }  // namespace ui_imgui::panels

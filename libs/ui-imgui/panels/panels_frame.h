@@ -42,7 +42,10 @@ void draw_rail_area(
     std::function<std::optional<std::string>(const desktop_ui::DocView&)> page_display_menu = {});
 
 // The inspector: the side panel host in a frame filling the rectangle.
+// Asks the window for another frame after this many seconds.
+using RepaintRequest = std::function<void(double seconds)>;
+
 void draw_inspector_area(desktop_ui::AppState& state, ImVec2 min, ImVec2 max,
-                         const BodyHook& other_bodies = {});
+                         const BodyHook& other_bodies = {}, const RepaintRequest& repaint = {});
 
 }  // namespace ui_imgui::panels

@@ -4,17 +4,22 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/commands/command_table.h"
 #include "desktop-ui/menus/shortcut_label.h"
 #include "desktop-ui/panels/bookmarks_actions.h"
+#include "desktop-ui/panels/delete_pages.h"
+#include "desktop-ui/panels/organiser_toolbar_model.h"
 #include "desktop-ui/panels/rail_model.h"
 #include "desktop-ui/panels/search_panel_model.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/unicode_text.h"
 #include "desktop-ui/view/app_view.h"
+#include "desktop-ui/view/render_planner.h"
 #include "desktop-ui/view/view_selection.h"
 #include "render/text/text_strings.h"
 #include "ui-imgui/look/icons.h"
@@ -23,6 +28,7 @@
 #include "ui-imgui/look/theme.h"
 #include "ui-imgui/look/widgets.h"
 #include "ui-imgui/panels/panel_rows.h"
+#include "ui-imgui/view/page_paint.h"
 
 namespace ui_imgui::panels {
 
@@ -193,38 +199,156 @@ void attachments_body(const kv::render::DocumentStructure& s, InspectorSlots& sl
     }
 }
 
-void pages_body(desktop_ui::DocView& view, const kv::render::DocumentStructure& s,
-                InspectorSlots& slots, const look::ThemePalette& pal) {
-    // Escape over the panel, while no field has the keys, clears the page
-    // selection.
-    const ImGuiIO& io = ImGui::GetIO();
-    if (!io.WantTextInput && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) &&
-        !io.KeyCtrl && !io.KeyShift && !io.KeyAlt && !io.KeySuper && !view.selected_pages.empty() &&
-        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
-        view.selected_pages.clear();
-        view.page_select_anchor = view.current_page < view.page_count
-                                      ? std::optional<std::uint64_t>(view.current_page)
-                                      : std::nullopt;
+// Page cells of the Pages panel, in points.
+constexpr float kPagesMaxThumbnail = 150;
+constexpr float kPagesSideRoom = 40;
+constexpr float kPageCellGap = 4;
+constexpr float kPageLabelGap = 4;
+constexpr float kDragEdge = 40;
+constexpr float kDragScrollStep = 10;
+constexpr float kDragLabelOffset = 14;
+
+struct PageCell {
+    std::uint64_t page = 0;
+    ImRect rect;
+};
+
+// The insertion index for the pointer: the cell whose vertical centre is
+// nearest, plus one at or below that centre.
+std::uint64_t insertion_index(const std::vector<PageCell>& cells, float y) {
+    std::uint64_t best = 0;
+    float best_distance = std::numeric_limits<float>::max();
+    for (const PageCell& cell : cells) {
+        const float distance = std::abs(cell.rect.GetCenter().y - y);
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = cell.page + (y >= cell.rect.GetCenter().y ? 1 : 0);
+        }
     }
-    // Page rows by label; the thumbnail cells come with the page organiser.
-    for (std::size_t i = 0; i < s.pages.size(); ++i) {
+    return best;
+}
+
+void pages_body(desktop_ui::AppState& state, desktop_ui::DocView& view,
+                const kv::render::DocumentStructure& s,
+                const std::vector<desktop_ui::view::ViewPage>& pages, InspectorSlots& slots,
+                const look::ThemePalette& pal, bool& repaint) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool plain_keys = !io.KeyCtrl && !io.KeyShift && !io.KeyAlt && !io.KeySuper;
+    const bool overlay_open = state.dialog.has_value() || state.palette_open;
+    // Keys act while the pointer is over the panel and no field has the keys.
+    if (!overlay_open && !io.WantTextInput && !ImGui::GetActiveID() &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) && plain_keys) {
+        if (!view.selected_pages.empty() &&
+            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+            view.selected_pages.clear();
+            view.page_select_anchor = view.current_page < view.page_count
+                                          ? std::optional<std::uint64_t>(view.current_page)
+                                          : std::nullopt;
+        }
+        if (slots.editable && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Delete)) ||
+                               ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Backspace)))) {
+            desktop_ui::request_delete_selected_pages(view, view.page_count);
+        }
+    }
+
+    const float avail = ImGui::GetContentRegionAvail().x;
+    const float width = std::max(1.0f, std::min(avail - kPagesSideRoom, kPagesMaxThumbnail));
+    const look::TextStyle label_style{look::kProportional, 12};
+    const float label_h = look::text_height(label_style);
+    const float visible_top = ImGui::GetWindowPos().y;
+    const float visible_bottom = visible_top + ImGui::GetWindowSize().y;
+    std::vector<PageCell> cells;
+    const std::size_t count = std::min<std::size_t>(s.pages.size(), pages.size());
+    cells.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         ImGui::PushID(static_cast<int>(i));
+        const auto& page = pages[i];
+        const float sheet_h = width * std::max(page.height, 1.0f) / std::max(page.width, 1.0f);
+        const float cell_h = sheet_h + kPageLabelGap + label_h;
         const std::string label =
             s.pages[i].label.empty() ? std::to_string(i + 1) : s.pages[i].label;
         const std::string text =
             desktop_ui::fill_placeholders(tr("Page {label}"), {{"label", label}});
-        const RowHit row = clickable_row("page", 28, text);
-        ImDrawList* dl = ImGui::GetWindowDrawList();
-        row_background(dl, row, pal, 6);
-        if (view.current_page == i) {
-            dl->AddRectFilled(row.rect.Min, row.rect.Max, look::to_toolkit_colour(pal.selection_bg),
-                              6);
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (avail - width) * 0.5f));
+        const RowHit cell = clickable_row("page", cell_h, text, "Button", width);
+        cells.push_back({i, cell.rect});
+        const bool on_screen = cell.rect.Max.y >= visible_top && cell.rect.Min.y <= visible_bottom;
+        desktop_ui::view::mark_thumbnail_wanted(view, i, on_screen);
+        if (on_screen) {
+            ImDrawList* dl = ImGui::GetWindowDrawList();
+            const ImVec2 sheet_min = cell.rect.Min;
+            const ImVec2 sheet_max(cell.rect.Max.x, cell.rect.Min.y + sheet_h);
+            dl->AddRectFilled(sheet_min, sheet_max, IM_COL32_WHITE);
+            if (auto it = view.thumbnails.find(i);
+                it != view.thumbnails.end() && !it->second.texture.empty()) {
+                const desktop_ui::view::PageScreenMap map{
+                    desktop_ui::view::ScreenRect{sheet_min.x, sheet_min.y, sheet_max.x,
+                                                 sheet_max.y},
+                    page.width, page.height, view.rotation};
+                ui_imgui::paint_page_image(dl, map, it->second.texture);
+            }
+            const bool selected = view.selected_pages.count(i) > 0;
+            const bool current = view.current_page == i;
+            if (selected || current || cell.hover > 0) {
+                const look::Rgba edge = selected  ? pal.accent
+                                        : current ? look::lerp(pal.border, pal.accent, 0.5f)
+                                                  : look::lerp(pal.border, pal.accent, cell.hover);
+                dl->AddRect(sheet_min, sheet_max, look::to_toolkit_colour(edge), 0, 0,
+                            selected ? 3.0f : 1.5f);
+            } else {
+                dl->AddRect(sheet_min, sheet_max, look::to_toolkit_colour(pal.border));
+            }
+            const float text_w = look::text_width(text, label_style);
+            look::draw_text(
+                dl, ImVec2(cell.rect.GetCenter().x - text_w * 0.5f, sheet_max.y + kPageLabelGap),
+                text, label_style,
+                look::to_toolkit_colour(current ? pal.text : pal.text_secondary));
         }
-        look::elide_to_width(dl, row.rect.Min.x + 10, row.rect.GetCenter().y, text,
-                             {look::kProportional, 13}, look::to_toolkit_colour(pal.text),
-                             row.rect.GetWidth() - 20);
-        if (row.clicked) slots.navigate = InspectorNavigate{i, std::nullopt};
+        if (cell.clicked) {
+            desktop_ui::view::click_page(view, i, {io.KeyShift, io.KeyCtrl}, false);
+            slots.navigate = InspectorNavigate{i, std::nullopt};
+        }
+        // Dragging a cell drags the selection it belongs to, or the page alone.
+        if (slots.editable && !view.dragged_pages && ImGui::IsItemActive() &&
+            ImGui::IsMouseDragging(ImGuiMouseButton_Left, 6.0f)) {
+            if (view.selected_pages.count(i))
+                view.dragged_pages.emplace(view.selected_pages.begin(), view.selected_pages.end());
+            else
+                view.dragged_pages = std::vector<std::uint64_t>{i};
+        }
         ImGui::PopID();
+        ImGui::Dummy(ImVec2(0, kPageCellGap - ImGui::GetStyle().ItemSpacing.y));
+    }
+
+    if (!view.dragged_pages) return;
+    const ImVec2 pointer = io.MousePos;
+    const bool over_cells =
+        !cells.empty() && ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    if (!io.MouseDown[ImGuiMouseButton_Left]) {
+        std::vector<std::uint64_t> dragged = std::move(*view.dragged_pages);
+        view.dragged_pages.reset();
+        // The drop becomes the view's pending page move.
+        if (over_cells)
+            desktop_ui::page_drop(view, std::move(dragged), insertion_index(cells, pointer.y));
+        return;
+    }
+    ImDrawList* fg = ImGui::GetForegroundDrawList();
+    if (over_cells) {
+        const std::uint64_t at = insertion_index(cells, pointer.y);
+        const float y = at < cells.size() ? cells[at].rect.Min.y - 3 : cells.back().rect.Max.y + 20;
+        fg->AddLine(ImVec2(cells.front().rect.Min.x, y), ImVec2(cells.front().rect.Max.x, y),
+                    look::to_toolkit_colour(pal.accent), 3);
+    }
+    const std::size_t n = view.dragged_pages->size();
+    const std::string label = desktop_ui::plural(n, "1 page", "{n} pages");
+    look::draw_text(fg, ImVec2(pointer.x + kDragLabelOffset, pointer.y + kDragLabelOffset), label,
+                    {look::kMedium, 12}, look::to_toolkit_colour(pal.text));
+    if (pointer.y - visible_top < kDragEdge) {
+        ImGui::SetScrollY(std::max(0.0f, ImGui::GetScrollY() - kDragScrollStep));
+        repaint = true;
+    } else if (visible_bottom - pointer.y < kDragEdge) {
+        ImGui::SetScrollY(std::min(ImGui::GetScrollMaxY(), ImGui::GetScrollY() + kDragScrollStep));
+        repaint = true;
     }
 }
 
@@ -381,7 +505,8 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemor
             attachments_body(structure, slots, pal);
             break;
         case SidePanel::Pages:
-            pages_body(*view, structure, slots, pal);
+            pages_body(state, *view, structure, desktop_ui::view::view_pages(*doc), slots, pal,
+                       out.repaint);
             break;
         case SidePanel::Search:
             search_body(*view, slots, pal);

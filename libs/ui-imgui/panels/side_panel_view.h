@@ -74,6 +74,7 @@ struct InspectorFollowUp {
     std::optional<std::string> command;            // for command_availability
     std::optional<desktop_ui::AttachmentRequest> attachment_request;
     bool layers_changed = false;  // the render settings need the new visibility
+    bool repaint = false;         // a page drag scrolls the panel: draw again soon
 };
 
 // Draws into the current window and performs the requests. Nothing happens

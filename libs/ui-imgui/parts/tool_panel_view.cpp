@@ -47,6 +47,9 @@ ToolHeaderClicks tool_panel_header(const ToolPanelTheme& theme, std::string_view
     const float width = std::max(ImGui::GetContentRegionAvail().x - kHeaderButton - spacing, 1.0f);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(width, kHeaderButton));
+    look::record_widget(
+        ImGui::GetID("title"),
+        {"Heading", title, pos, ImVec2(pos.x + width, pos.y + kHeaderButton), false, false});
     ImFont* font = theme.title_font ? theme.title_font : ImGui::GetFont();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->PushClipRect(pos, ImVec2(pos.x + width, pos.y + kHeaderButton), true);

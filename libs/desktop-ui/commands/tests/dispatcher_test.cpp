@@ -7,6 +7,7 @@
 #include "desktop-ui/commands/app_commands.h"
 #include "desktop-ui/commands/app_facts.h"
 #include "desktop-ui/commands/document_access.h"
+#include "testsupport/files.h"
 
 namespace desktop_ui {
 namespace {
@@ -333,6 +334,19 @@ TEST_F(Dispatcher, OpeningGoesThroughTheOpenPath) {
     EXPECT_TRUE(run("file.open_recent"));
     EXPECT_EQ(state.active_tab, 0u);
     EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(Dispatcher, PinningAFolderGoesThroughTheFolderPicker) {
+    const auto dir = kv::testsupport::fresh_temp_dir("kv-pin-folder");
+    state.commands.preset_picker_paths = std::vector<std::string>{dir.string() + "/"};
+    EXPECT_TRUE(run("file.pin_folder"));
+    for (auto& outcome : state.picker_outcomes->take_all()) {
+        state.file_dialog_open->store(false);
+        outcome.completion(state, outcome.paths);
+    }
+    EXPECT_EQ(state.settings.pinned_folders, std::vector<std::string>{dir.string()});
+    EXPECT_EQ(status(), "Pinned " + dir.filename().string() + " to Home");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Dispatcher, DeferredTabActions) {

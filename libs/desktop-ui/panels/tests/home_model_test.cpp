@@ -231,6 +231,12 @@ TEST(PinnedFolders, ScanRunsOnItsOwnThreadAndIsPolledLater) {
     refresh_pinned_folders(pinned, scan, 6.0);  // due; inline for a deterministic check
     EXPECT_FALSE(scan.scan.has_value());
     EXPECT_EQ(listing_of(scan, pinned[0])->entries.size(), 2u);
+
+    // A folder pinned elsewhere is scanned at once, however recent the last scan.
+    TempDir other;
+    pinned.push_back(other.path().string());
+    refresh_pinned_folders(pinned, scan, 6.5);
+    EXPECT_NE(listing_of(scan, pinned[1]), nullptr);
 }
 
 TEST(PinnedFolders, ResultsForUnpinnedFoldersAreDropped) {

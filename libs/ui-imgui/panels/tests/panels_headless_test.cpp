@@ -15,6 +15,8 @@
 #include "desktop-ui/panels/toolbar_quick_tools.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
+#include "ui-imgui/panels/all_tools_view.h"
+#include "ui-imgui/panels/document_history_view.h"
 #include "ui-imgui/panels/file_buttons_view.h"
 #include "ui-imgui/panels/find_bar_view.h"
 #include "ui-imgui/panels/home_page_view.h"
@@ -23,6 +25,7 @@
 #include "ui-imgui/panels/quick_tools_view.h"
 #include "ui-imgui/panels/rail_view.h"
 #include "ui-imgui/panels/side_panel_view.h"
+#include "ui-imgui/panels/small_pieces.h"
 
 namespace ui_imgui::panels {
 namespace {
@@ -39,6 +42,7 @@ class PanelsHeadless : public ::testing::Test {
         io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(1000, 1400);
         io.DeltaTime = 1.0f / 60.0f;
+        for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
@@ -405,6 +409,172 @@ TEST_F(PanelsHeadless, FileButtonsAreDisabledOnTheHomePage) {
     frame(boxes);
     click("Field a", boxes);  // ticking removes both entries
     EXPECT_EQ(names, std::vector<std::string>{"b"});
+}
+
+TEST_F(PanelsHeadless, AllToolsListGrowsAndOpensToolsWithTheirGrid) {
+    AppState state;
+    add_document(state, 1, "/docs/a.pdf", 2);
+    state.active_tab = 0;
+    const auto body = [&] { all_tools_panel(state, look::current_theme()); };
+    frame(body);
+    ASSERT_NE(node("All tools"), nullptr);
+    EXPECT_NE(node("Use a certificate", "Button"), nullptr);
+    EXPECT_EQ(node("Measure objects", "Button"), nullptr);  // fifteenth and later: hidden
+    click("View more", body);
+    EXPECT_TRUE(state.tools_expanded);
+    EXPECT_NE(node("AI assistant", "Button"), nullptr);
+    EXPECT_NE(node("View less", "Link"), nullptr);
+
+    // Organize shows the page grid; any other tool, planned ones too, hides it.
+    click("Organize pages", body);
+    EXPECT_EQ(state.left_panel.tool, std::optional<std::string>("organize"));
+    EXPECT_TRUE(state.tabs[0].organize);
+    EXPECT_TRUE(state.settings.docking_left_open);
+    EXPECT_NE(node("Back to all tools"), nullptr);
+    click("Back to all tools", body);
+    EXPECT_FALSE(state.left_panel.tool);
+    click("Edit a PDF", body);
+    EXPECT_EQ(state.left_panel.tool, std::optional<std::string>("edit"));
+    EXPECT_FALSE(state.tabs[0].organize);
+
+    // A chosen id that names no tool is dropped and the list comes back.
+    state.left_panel = desktop_ui::LeftPanelView::of_tool("no-such-tool");
+    frame(body);
+    EXPECT_FALSE(state.left_panel.tool);
+    frame(body);
+    EXPECT_NE(node("Export a PDF", "Button"), nullptr);
+}
+
+TEST_F(PanelsHeadless, RevisionButtonsAskForARevisionAndTheRepairLogOpens) {
+    std::optional<std::uint32_t> request;
+    const std::vector<std::string> log = {"the cross-reference table was rebuilt",
+                                          "object 7 was missing"};
+    const auto body = [&] {
+        revision_buttons(3, request);
+        repair_log_section(log);
+    };
+    frame(body);
+    EXPECT_NE(node("3", "Label"), nullptr);
+    EXPECT_NE(node("View revision 2"), nullptr);
+    EXPECT_EQ(node("View revision 3"), nullptr);       // the current state
+    EXPECT_EQ(node("object 7 was missing"), nullptr);  // closed at first
+    click("View revision 1", body);
+    EXPECT_EQ(request, std::optional<std::uint32_t>(1));
+    click("Repair log", body);
+    EXPECT_NE(node("object 7 was missing", "Label"), nullptr);
+}
+
+TEST_F(PanelsHeadless, LabelledIconButtonIsInertWhileDisabled) {
+    bool enabled = false;
+    int clicks = 0;
+    const auto body = [&] {
+        clicks += labelled_icon_button("rotate-cw", "Rotate clockwise", enabled) ? 1 : 0;
+        clicks += icon_text_button_small("plus", "Insert") ? 10 : 0;
+    };
+    frame(body);
+    const auto* button = node("Rotate clockwise", "Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->disabled);
+    click("Rotate clockwise", body);
+    EXPECT_EQ(clicks, 0);
+    enabled = true;
+    click("Rotate clockwise", body);
+    click("Insert", body);
+    EXPECT_EQ(clicks, 11);
+}
+
+TEST_F(PanelsHeadless, PreviewPanesScrollTogetherExceptWhileZooming) {
+    PreviewPanes panes;
+    float zoom = 1.0f;
+    const auto body = [&] {
+        synced_preview_panes(panes, 2, 200, zoom, [](int) { ImGui::Dummy(ImVec2(300, 2000)); });
+    };
+    frame(body);
+    frame(body);
+    ASSERT_GT(panes.rects[1].GetWidth(), 0.0f);
+    // The wheel over the second pane scrolls it; the first follows a frame later.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = panes.rects[1].GetCenter();
+    io.MouseWheel = -3;
+    frame(body);
+    io.MouseWheel = 0;
+    const float scrolled = panes.scroll.y;
+    EXPECT_GT(scrolled, 0.0f);
+    frame(body);
+    frame(body);
+    ImGuiWindow* before = nullptr;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(w->Name).find("preview-pane-before") != std::string_view::npos)
+            before = w;
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->Scroll.y, scrolled);
+
+    // During a zoom gesture the panes keep their own offsets.
+    zoom = 1.25f;
+    io.MouseWheel = -3;
+    frame(body);
+    io.MouseWheel = 0;
+    frame(body);
+    EXPECT_EQ(panes.scroll.y, scrolled);
+}
+
+TEST_F(PanelsHeadless, PagesPanelSelectsDragsAndDeletesPages) {
+    AppState state;
+    add_document(state, 1, "/a.pdf", 4);
+    state.active_tab = 0;
+    state.documents[0].doc.document.emplace();  // loaded for editing
+    desktop_ui::select_side_panel(state.workspace, SidePanel::Pages);
+    InspectorFollowUp out;
+    SidePanelMemory memory;
+    const auto body = [&] { out = side_panel_content(state, memory); };
+    frame(body);
+    auto& view = state.tabs[0];
+    ASSERT_NE(node("Page 4"), nullptr);
+    // Every cell asks for its thumbnail.
+    EXPECT_EQ(view.thumbnail_demand.size(), 4u);
+
+    click("Page 2", body);
+    EXPECT_EQ(view.current_page, 1u);
+
+    // Drag the first page below the third: the view's pending move.
+    const auto centre = [&](std::string_view label) {
+        const auto* n = node(label);
+        return ImVec2((n->bounds->x0 + n->bounds->x1) * 0.5f,
+                      (n->bounds->y0 + n->bounds->y1) * 0.5f);
+    };
+    const ImVec2 from = centre("Page 1");
+    const auto* third = node("Page 3");
+    const ImVec2 to(from.x, third->bounds->y1 - 2);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = from;
+    frame(body);
+    io.MouseDown[0] = true;
+    frame(body);
+    for (int step = 1; step <= 4; ++step) {
+        io.MousePos = ImVec2(from.x, from.y + (to.y - from.y) * static_cast<float>(step) / 4);
+        frame(body);
+    }
+    ASSERT_TRUE(view.dragged_pages);
+    io.MouseDown[0] = false;
+    frame(body);
+    EXPECT_FALSE(view.dragged_pages);
+    ASSERT_TRUE(view.pending_edit);
+    EXPECT_EQ(view.pending_edit->kind, kv::engine::EditKind::MovePages);
+    EXPECT_EQ(view.pending_edit->pages, std::vector<std::uint64_t>{0});
+    EXPECT_EQ(view.current_page, 2u);  // the moved page, now third
+
+    // Delete over the panel deletes the selection.
+    view.pending_edit.reset();
+    view.selected_pages = {3};
+    io.MousePos = centre("Page 1");
+    frame(body);
+    io.KeysDown[ImGui::GetKeyIndex(ImGuiKey_Delete)] = true;
+    frame(body);
+    io.KeysDown[ImGui::GetKeyIndex(ImGuiKey_Delete)] = false;
+    frame(body);
+    ASSERT_TRUE(view.pending_edit);
+    EXPECT_EQ(view.pending_edit->kind, kv::engine::EditKind::DeletePages);
+    EXPECT_EQ(view.pending_edit->pages, std::vector<std::uint64_t>{3});
 }
 
 TEST_F(PanelsHeadless, FramePiecesQueueWhatTheApplicationCarriesOut) {
