@@ -165,6 +165,13 @@ struct DocumentEdit {
     std::optional<std::vector<std::uint64_t>> other_pages;
     // Object, link or moved-object lists, counted for labels.
     std::vector<std::uint64_t> objects;
+    // MoveObjects: the kind of each item of `objects` (0 an added item, 1 page
+    // text, 2 an image or form placement) and the offset in points. EditImage
+    // addresses `objects[0]` on `pages[0]`, moves to `rect`, turns by `degrees`
+    // and flips vertically when `flag` is set; its replacing picture is
+    // `other_bytes`, named `name`.
+    std::vector<std::uint8_t> object_kinds;
+    std::array<double, 2> offset{0, 0};
     // Edited text items with their flag each.
     std::vector<bool> item_flags;
 

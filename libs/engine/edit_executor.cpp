@@ -8,6 +8,7 @@
 #include "cos/page_tree.h"
 #include "cos/security_setup.h"
 #include "engine/edit_comments.h"
+#include "engine/edit_objects.h"
 #include "engine/edit_organize.h"
 #include "engine/operation_label.h"
 
@@ -154,6 +155,14 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
         case EditKind::RemoveAllLinks:
         case EditKind::CreateLinksFromText:
             return execute_comment_edit(document, edit, context);
+        case EditKind::EditImage:
+            return edit_image(document, edit);
+        case EditKind::MoveObjects:
+            return move_page_objects(document, edit);
+        case EditKind::Flatten:
+            return flatten_document(document, edit);
+        case EditKind::FlattenFillAndSign:
+            return flatten_fill_and_sign(document, edit);
         case EditKind::Batch:
             if (depth >= kMaxBatchDepth)
                 return tl::unexpected(
@@ -192,6 +201,10 @@ const char* missing_capability(EditKind kind) {
         case EditKind::SetBookmarkDestination:
         case EditKind::ProtectWithPassword:
         case EditKind::RemoveSecurity:
+        case EditKind::EditImage:
+        case EditKind::MoveObjects:
+        case EditKind::Flatten:
+        case EditKind::FlattenFillAndSign:
         case EditKind::Batch:
         case EditKind::AddComment:
         case EditKind::AddStamp:
@@ -253,8 +266,6 @@ const char* missing_capability(EditKind kind) {
         case EditKind::SanitizeDocument:
             return "redaction";
         case EditKind::EditParagraphs:
-        case EditKind::EditImage:
-        case EditKind::MoveObjects:
         case EditKind::EditTextRun:
         case EditKind::LoadDocumentFont:
         case EditKind::SetHeaderFooter:
@@ -266,8 +277,6 @@ const char* missing_capability(EditKind kind) {
         case EditKind::EditContent:
         case EditKind::DeleteContent:
         case EditKind::ReplaceImage:
-        case EditKind::Flatten:
-        case EditKind::FlattenFillAndSign:
             return "page content editing";
         default:
             return "comment editing";

@@ -9,6 +9,7 @@
 #include "cos/limits.h"
 #include "create/image_file.h"
 #include "create/tests/image_fixtures.h"
+#include "edit/page_objects.h"
 #include "engine/comment_edit_data.h"
 #include "engine/document_operation.h"
 #include "engine/edit_executor.h"
@@ -284,6 +285,46 @@ TEST(AddStamp, TranslucentPngGetsASoftMaskAndSavesCleanly) {
     ASSERT_TRUE(redo_document_edit(session, id));
     EXPECT_EQ(annot::list_comments(load(find_document(session, id)->bytes)).size(), 1u);
     EXPECT_EQ(annot::list_comments(*find_document(session, id)->document).size(), 1u);
+}
+
+TEST(EditImage, ReplacingAnImageEmbedsTheNewPicture) {
+    const SharedBytes page = testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R
+  /Resources << /XObject << /Im0 5 0 R >> >> >> endobj
+4 0 obj << /Length {{length}} >> stream
+q 50 0 0 50 10 10 cm /Im0 Do Q
+endstream endobj
+5 0 obj << /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Length {{length}} >> stream
+A
+endstream endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})")
+                                 .shared();
+    DocumentEdit replace;
+    replace.kind = EditKind::EditImage;
+    replace.image_change = ImageChange::Replace;
+    replace.pages = {0};
+    replace.objects = {0};
+    replace.name = "photo.png";
+    replace.other_bytes = std::make_shared<const ByteVector>(create::test::rgba_png(4, 2, 255));
+    cos::Document document = load(page);
+    EditContext context;
+    auto done = execute_document_edit(document, replace, context);
+    ASSERT_TRUE(done) << done.error().message();
+    const auto objects = edit::page_objects(document, 0);
+    ASSERT_TRUE(objects);
+    ASSERT_EQ(objects->size(), 1u);
+    EXPECT_EQ((*objects)[0].width, 4u);
+    EXPECT_EQ((*objects)[0].height, 2u);
+
+    replace.other_bytes = std::make_shared<const ByteVector>(ByteVector{'n', 'o', 'p', 'e'});
+    auto refused = execute_document_edit(document, replace, context);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(),
+              "photo.png: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image");
 }
 
 }  // namespace
