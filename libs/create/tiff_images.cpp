@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -110,6 +111,67 @@ std::string colour_type(std::uint16_t photometric, std::uint16_t samples, std::u
     return fmt::format("Multiband({} bits, {} samples)", bits, samples);
 }
 
+// Fills `raw` with `height` rows of `line` bytes of interleaved samples, from strips or
+// tiles, interleaving separate colour planes.
+bool read_rows(TIFF* tiff, std::uint32_t width, std::uint32_t height, std::uint16_t samples,
+               std::uint16_t bits, std::uint16_t planar, std::uint64_t line,
+               std::vector<std::uint8_t>& raw) {
+    if (TIFFIsTiled(tiff)) {
+        std::uint32_t tile_width = 0;
+        std::uint32_t tile_height = 0;
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tile_width);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tile_height);
+        const tmsize_t tile_size = TIFFTileSize(tiff);
+        const tmsize_t tile_row = TIFFTileRowSize(tiff);
+        if (tile_width == 0 || tile_height == 0 || tile_size <= 0 || tile_row <= 0) return false;
+        std::vector<std::uint8_t> tile(static_cast<std::size_t>(tile_size));
+        const std::uint64_t pixel_bits = static_cast<std::uint64_t>(samples) * bits;
+        for (std::uint32_t ty = 0; ty < height; ty += tile_height) {
+            for (std::uint32_t tx = 0; tx < width; tx += tile_width) {
+                if (TIFFReadTile(tiff, tile.data(), tx, ty, 0, 0) < 0) return false;
+                const std::uint32_t columns = std::min(tile_width, width - tx);
+                // Tile widths are multiples of 16, so a tile starts on a byte boundary.
+                const std::uint64_t offset = tx * pixel_bits / 8;
+                const std::uint64_t bytes =
+                    std::min<std::uint64_t>((columns * pixel_bits + 7) / 8, line - offset);
+                for (std::uint32_t r = 0; r < tile_height && ty + r < height; ++r) {
+                    std::memcpy(raw.data() + (ty + r) * line + offset,
+                                tile.data() + static_cast<std::size_t>(r) * tile_row, bytes);
+                }
+            }
+        }
+        return true;
+    }
+    if (planar == PLANARCONFIG_CONTIG || samples == 1) {
+        const tmsize_t scanline = TIFFScanlineSize(tiff);
+        if (scanline <= 0) return false;
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(scanline));
+        for (std::uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) return false;
+            std::memcpy(raw.data() + y * line, row.data(),
+                        std::min<std::uint64_t>(line, row.size()));
+        }
+        return true;
+    }
+    // Separate planes: whole bytes per sample (8 or 16 bits).
+    const std::size_t sample_bytes = bits / 8;
+    const tmsize_t scanline = TIFFScanlineSize(tiff);
+    if (sample_bytes == 0 || scanline <= 0 ||
+        static_cast<std::uint64_t>(scanline) < static_cast<std::uint64_t>(width) * sample_bytes)
+        return false;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(scanline));
+    for (std::uint16_t sample = 0; sample < samples; ++sample) {
+        for (std::uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tiff, row.data(), y, sample) < 0) return false;
+            std::uint8_t* out = raw.data() + y * line + sample * sample_bytes;
+            for (std::uint32_t x = 0; x < width; ++x)
+                std::memcpy(out + static_cast<std::size_t>(x) * samples * sample_bytes,
+                            row.data() + static_cast<std::size_t>(x) * sample_bytes, sample_bytes);
+        }
+    }
+    return true;
+}
+
 tl::expected<PreparedImage, CreateError> read_directory(std::string_view name, TIFF* tiff,
                                                         TiffInput& input) {
     const auto fail = [&](std::string text) {
@@ -170,23 +232,21 @@ tl::expected<PreparedImage, CreateError> read_directory(std::string_view name, T
     } else {
         return fail(fmt::format("{} TIFF images aren't supported yet", type));
     }
-    if (TIFFIsTiled(tiff) || (planar != PLANARCONFIG_CONTIG && samples > 1))
-        return fail("tiled TIFF images and separate colour planes aren't supported");
+    if (TIFFIsTiled(tiff) && planar != PLANARCONFIG_CONTIG && samples > 1)
+        return fail("tiled TIFF images with separate colour planes aren't supported");
 
-    const tmsize_t line = TIFFScanlineSize(tiff);
-    if (line <= 0) return decoder_fail("the image has no size");
-    if (static_cast<std::uint64_t>(line) * height > kMaxTiffImageBytes)
-        return fail("image too large");
+    // Rows of interleaved samples, each starting on a byte boundary.
+    const std::uint64_t line = (static_cast<std::uint64_t>(width) * samples * bits + 7) / 8;
+    if (line == 0 || height == 0) return decoder_fail("the image has no size");
+    if (height > kMaxTiffImageBytes / line) return fail("image too large");
     std::vector<std::uint8_t> raw;
     try {
-        raw.resize(static_cast<std::size_t>(line) * height);
+        raw.resize(static_cast<std::size_t>(line * height));
     } catch (const std::bad_alloc&) {
         return tl::unexpected(out_of_memory_error(name));
     }
-    for (std::uint32_t y = 0; y < height; ++y) {
-        if (TIFFReadScanline(tiff, raw.data() + static_cast<std::size_t>(y) * line, y) < 0)
-            return decoder_fail("the image data is damaged");
-    }
+    if (!read_rows(tiff, width, height, samples, bits, planar, line, raw))
+        return decoder_fail("the image data is damaged");
     const bool white_is_zero = photometric == PHOTOMETRIC_MINISWHITE;
     PreparedImage image;
     if (kind == Kind::Bilevel) {
@@ -206,7 +266,7 @@ tl::expected<PreparedImage, CreateError> read_directory(std::string_view name, T
         }
         const std::size_t row_samples = static_cast<std::size_t>(width) * samples;
         for (std::uint32_t y = 0; y < height; ++y) {
-            const std::uint8_t* row = raw.data() + static_cast<std::size_t>(y) * line;
+            const std::uint8_t* row = raw.data() + y * line;
             for (std::size_t i = 0; i < row_samples; ++i) {
                 std::uint8_t v = row[i];
                 if (bits == 16) {

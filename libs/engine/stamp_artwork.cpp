@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "create/image_file.h"
+#include "engine/crash_guard.h"
 #include "engine/jpeg_upright.h"
 #include "organize/page_xobject.h"
 
@@ -43,8 +44,12 @@ tl::expected<Artwork, EngineError> make_stamp_artwork(cos::Document& document,
     static const std::vector<std::uint8_t> kNothing;
     const std::vector<std::uint8_t>& bytes = source.bytes ? *source.bytes : kNothing;
     if (looks_like_pdf(bytes)) {
-        auto artwork_document =
-            cos::Document::load(source.bytes, std::nullopt, kArtworkDecodeLimit);
+        auto loaded = run_guarded(
+            [&] { return cos::Document::load(source.bytes, std::nullopt, kArtworkDecodeLimit); });
+        if (!loaded)
+            return tl::unexpected(
+                EngineError::could_not_use(source.display_name + ": " + loaded.error()));
+        auto& artwork_document = *loaded;
         if (!artwork_document)
             return tl::unexpected(EngineError::could_not_use(source.display_name + ": " +
                                                              artwork_document.error().message()));

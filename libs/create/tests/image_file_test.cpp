@@ -375,6 +375,62 @@ TEST(DecodedImages, TiffPagesDepthsAndResolution) {
     EXPECT_FALSE((*opaque)[0].soft_mask);
 }
 
+// A 20 x 3 RGB picture written in tiles of 16 x 16, or in separate colour planes.
+ByteVector rgb_tiff(bool tiled, ByteVector& expected) {
+    const std::uint32_t width = 20, height = 3;
+    expected.clear();
+    for (std::uint32_t i = 0; i < width * height * 3; ++i)
+        expected.push_back(static_cast<std::uint8_t>(i * 7));
+    const std::string path = "create_test_layout.tif";
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    if (tiled) {
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+        for (std::uint32_t tx = 0; tx < width; tx += 16) {
+            ByteVector tile(16 * 16 * 3, 0);
+            for (std::uint32_t y = 0; y < height; ++y)
+                for (std::uint32_t x = tx; x < std::min(width, tx + 16); ++x)
+                    for (int c = 0; c < 3; ++c)
+                        tile[(y * 16 + (x - tx)) * 3 + c] = expected[(y * width + x) * 3 + c];
+            TIFFWriteTile(tiff, tile.data(), tx, 0, 0, 0);
+        }
+    } else {
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
+        for (std::uint16_t c = 0; c < 3; ++c) {
+            for (std::uint32_t y = 0; y < height; ++y) {
+                ByteVector row(width);
+                for (std::uint32_t x = 0; x < width; ++x)
+                    row[x] = expected[(y * width + x) * 3 + c];
+                TIFFWriteScanline(tiff, row.data(), y, c);
+            }
+        }
+    }
+    TIFFClose(tiff);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ByteVector out;
+    int ch = 0;
+    while ((ch = std::fgetc(f)) != EOF) out.push_back(static_cast<std::uint8_t>(ch));
+    std::fclose(f);
+    std::filesystem::remove(path);
+    return out;
+}
+
+TEST(DecodedImages, TiledAndPlanarTiffsGiveInterleavedRows) {
+    for (bool tiled : {true, false}) {
+        ByteVector expected;
+        auto read = read_image_file("t", rgb_tiff(tiled, expected));
+        ASSERT_TRUE(read) << read.error().message();
+        EXPECT_EQ((*read)[0].data, expected) << (tiled ? "tiled" : "planes");
+    }
+}
+
 int gif_write(GifFileType* gif, const GifByteType* data, int length) {
     auto* out = static_cast<ByteVector*>(gif->UserData);
     out->insert(out->end(), data, data + length);
