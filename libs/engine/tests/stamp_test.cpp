@@ -62,9 +62,9 @@ std::array<double, 4> only_stamp_rect(const cos::Document& document) {
     return {r[0], r[1], r[2], r[3]};
 }
 
-// The image XObjects of a document, by object number.
-std::vector<const cos::Stream*> images(const cos::Document& document,
-                                       std::vector<cos::SharedObject>& keep) {
+// The image XObjects of a document that carry a soft mask.
+std::vector<const cos::Stream*> masked_images(const cos::Document& document,
+                                              std::vector<cos::SharedObject>& keep) {
     std::vector<const cos::Stream*> out;
     for (std::uint32_t n : document.object_numbers()) {
         cos::SharedObject object = document.get_object(n);
@@ -262,7 +262,7 @@ TEST(AddStamp, TranslucentPngGetsASoftMaskAndSavesCleanly) {
     {
         const cos::Document reloaded = load(after);
         std::vector<cos::SharedObject> keep;
-        EXPECT_EQ(images(reloaded, keep).size(), 1u);
+        EXPECT_EQ(masked_images(reloaded, keep).size(), 1u);
         EXPECT_EQ(annot::list_comments(reloaded).size(), 1u);
     }
     if (test::have_qpdf()) {
