@@ -28,6 +28,12 @@ bool run_pending_tab_action(AppState& state, DocumentService& documents) {
         }
     };
     switch (action.code) {
+        case kInsertPagesDefault:
+            insert_pages_default(state);
+            break;
+        case kInsertPagesAt:
+            insert_pages_from_file(state, InsertPlace::GridGap, action.page);
+            break;
         case kSaveTab: {
             auto host = app_document_host(state, documents);
             save_command(*host, *state.active_tab, SaveMode::Save);

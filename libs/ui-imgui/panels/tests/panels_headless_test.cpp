@@ -265,6 +265,12 @@ TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
     });
     EXPECT_TRUE(layers[1].on);
     EXPECT_TRUE(changed);
+    // The renderer is told: both layers' states, the shown one now on.
+    const auto& visibility = state.documents[0].doc.render_options.layer_visibility;
+    ASSERT_TRUE(visibility);
+    ASSERT_EQ(visibility->size(), 2u);
+    EXPECT_TRUE((*visibility)[0].second);
+    EXPECT_TRUE((*visibility)[1].second);
 
     // Search: one page text with two hits of "cat".
     auto text = std::make_shared<kv::render::PageText>();
