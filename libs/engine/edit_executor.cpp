@@ -8,6 +8,7 @@
 #include "cos/page_tree.h"
 #include "cos/security_setup.h"
 #include "engine/edit_organize.h"
+#include "engine/edit_page_labels.h"
 #include "engine/operation_label.h"
 
 namespace kv::engine {
@@ -122,6 +123,8 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
             return organize_set_document_info(document, edit);
         case EditKind::SetInitialView:
             return organize_set_initial_view(document, edit);
+        case EditKind::NumberPages:
+            return organize_number_pages(document, edit);
         case EditKind::AddBookmark:
         case EditKind::RenameBookmark:
         case EditKind::DeleteBookmark:
@@ -163,6 +166,7 @@ const char* missing_capability(EditKind kind) {
         case EditKind::SetPageBoxes:
         case EditKind::SetDocumentInfo:
         case EditKind::SetInitialView:
+        case EditKind::NumberPages:
         case EditKind::AddBookmark:
         case EditKind::RenameBookmark:
         case EditKind::DeleteBookmark:
@@ -174,8 +178,6 @@ const char* missing_capability(EditKind kind) {
             return nullptr;
         case EditKind::BookmarksFromStructure:
             return "bookmark editing";
-        case EditKind::NumberPages:
-            return "page numbering";
         case EditKind::AddMeasurement:
         case EditKind::SetMeasurementScale:
             return "measuring";

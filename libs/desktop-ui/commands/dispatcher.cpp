@@ -10,6 +10,7 @@
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/commands/open_link.h"
 #include "desktop-ui/dialogs/dialog_host.h"
+#include "desktop-ui/dialogs/page_jobs.h"
 #include "desktop-ui/panels/home_folders.h"
 #include "desktop-ui/panels/toolbar_quick_tools.h"
 #include "desktop-ui/translate.h"
@@ -451,6 +452,8 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
     }
     if (id == "page.boxes") return open_dialog(state, DialogKind::PageBoxes), true;
     if (id == "page.split") return open_dialog(state, DialogKind::Split), true;
+    if (id == "page.extract") return open_dialog(state, DialogKind::Extract), true;
+    if (id == "page.replace") return dialogs::choose_replacement_file(state), true;
     if (id == "page.number") return open_dialog(state, DialogKind::NumberPages), true;
     if (id == "bookmark.add") {
         // A top-level bookmark after the last one, at the current page.
