@@ -65,8 +65,8 @@ bool run_pending_tab_action(AppState& state, DocumentService& documents) {
             run_command(state, documents, action.command);
             break;
         default:
-            // Inserting and the camera enhancement
-            // belong to actions this program does not have yet.
+            // The camera enhancement's first run, quarter turns and re-runs
+            // belong to a tool this program does not have yet.
             break;
     }
     return committed;
