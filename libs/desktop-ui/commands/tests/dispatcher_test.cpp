@@ -376,6 +376,23 @@ TEST_F(Dispatcher, DeferredTabActions) {
     EXPECT_TRUE(state.queued_commands.empty());
     EXPECT_EQ(state.dialog, DialogKind::About);
     EXPECT_TRUE(state.commands.tab_actions.empty());
+
+    // Extract opens its dialog; replace and insert start a picker first.
+    documents.refuse.reset();
+    state.dialog.reset();
+    request_tab_action(state, {kOpenExtract, 0, 0, {}});
+    EXPECT_TRUE(run_pending_tab_action(state, documents));
+    EXPECT_EQ(state.dialog, DialogKind::Extract);
+    state.dialog.reset();
+    for (const std::uint8_t code : {kReplacePages, kInsertPagesDefault, kInsertPagesAt}) {
+        state.commands.preset_picker_paths = std::vector<std::string>{};
+        request_tab_action(state, {code, 0, 0, {}});
+        EXPECT_TRUE(run_pending_tab_action(state, documents));
+        const auto outcomes = state.picker_outcomes->take_all();
+        EXPECT_EQ(outcomes.size(), 1u) << int(code);
+        state.file_dialog_open->store(false);
+    }
+    EXPECT_FALSE(state.dialog);
 }
 
 }  // namespace
