@@ -5,7 +5,9 @@
 #include <random>
 
 #include "cos/page_tree.h"
+#include "engine/comment_summary.h"
 #include "engine/crash_guard.h"
+#include "engine/display_bytes.h"
 #include "engine/render_watchdog.h"
 #include "engine/session_time.h"
 #include "inspect/inspect_guarded.h"
@@ -150,11 +152,12 @@ tl::expected<void, EngineError> commit_document_edits(OpenDocument& document) {
         }
     }
     append_unique(inspected->warnings, document.notes);
+    inspected->comments = read_comment_list(doc);
     document.inspection = std::move(*inspected);
     document.inspection_stale = false;
     document.links = document.inspection.links;
     document.signatures = read_signature_states(doc);
-    document.render_bytes = *bytes;
+    document.render_bytes = display_bytes(document, *bytes);
     respawn_render_pool(document);
     document.bytes = *bytes;
     document.structure_refresh_pending = true;

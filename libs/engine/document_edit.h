@@ -123,6 +123,8 @@ struct CommentKind {
     bool cloud = false;
 };
 
+struct AnnotationEditData;
+
 // A flat record: each kind reads only the fields it needs.
 struct DocumentEdit {
     EditKind kind = EditKind::Batch;
@@ -163,6 +165,12 @@ struct DocumentEdit {
     std::optional<std::vector<std::uint64_t>> other_pages;
     // Object, link or moved-object lists, counted for labels.
     std::vector<std::uint64_t> objects;
+    // MoveObjects: the kind of each item of `objects` (0 an added item, 1 page
+    // text, 2 an image or form placement) and the offset in points. EditImage
+    // addresses `objects[0]` on `pages[0]`, moves to `rect`, turns by `degrees`
+    // and flips vertically when `flag` is set.
+    std::vector<std::uint8_t> object_kinds;
+    std::array<double, 2> offset{0, 0};
     // Edited text items with their flag each.
     std::vector<bool> item_flags;
 
@@ -193,6 +201,9 @@ struct DocumentEdit {
     // Batch.
     std::string label;
     std::vector<DocumentEdit> members;
+
+    // Comment and link edits: what they change (engine/comment_edit_data.h).
+    std::shared_ptr<const AnnotationEditData> annotation;
 };
 
 // Categories decide the permission check's follow-up work and how much of a

@@ -7,6 +7,8 @@
 
 #include "cos/page_tree.h"
 #include "cos/security_setup.h"
+#include "engine/edit_comments.h"
+#include "engine/edit_objects.h"
 #include "engine/edit_organize.h"
 #include "engine/edit_page_labels.h"
 #include "engine/operation_label.h"
@@ -135,6 +137,34 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
             return protect_with_password(document, edit, context);
         case EditKind::RemoveSecurity:
             return remove_security(document);
+        case EditKind::AddComment:
+        case EditKind::DeleteComment:
+        case EditKind::EditComment:
+        case EditKind::ReplyToComment:
+        case EditKind::SetReviewStatus:
+        case EditKind::EraseInk:
+        case EditKind::ReplaceText:
+        case EditKind::SetCheckmark:
+        case EditKind::SetCommentLock:
+        case EditKind::MoveComment:
+        case EditKind::ResizeComment:
+        case EditKind::RestyleComment:
+        case EditKind::SetCommentFill:
+        case EditKind::SetNoteIcon:
+        case EditKind::AddLink:
+        case EditKind::SetLinkProperties:
+        case EditKind::DeleteLink:
+        case EditKind::RemoveAllLinks:
+        case EditKind::CreateLinksFromText:
+            return execute_comment_edit(document, edit, context);
+        case EditKind::EditImage:
+            return edit_image(document, edit);
+        case EditKind::MoveObjects:
+            return move_page_objects(document, edit);
+        case EditKind::Flatten:
+            return flatten_document(document, edit);
+        case EditKind::FlattenFillAndSign:
+            return flatten_fill_and_sign(document, edit);
         case EditKind::Batch:
             if (depth >= kMaxBatchDepth)
                 return tl::unexpected(
@@ -174,19 +204,36 @@ const char* missing_capability(EditKind kind) {
         case EditKind::SetBookmarkDestination:
         case EditKind::ProtectWithPassword:
         case EditKind::RemoveSecurity:
+        case EditKind::EditImage:
+        case EditKind::MoveObjects:
+        case EditKind::Flatten:
+        case EditKind::FlattenFillAndSign:
         case EditKind::Batch:
+        case EditKind::AddComment:
+        case EditKind::DeleteComment:
+        case EditKind::EditComment:
+        case EditKind::ReplyToComment:
+        case EditKind::SetReviewStatus:
+        case EditKind::EraseInk:
+        case EditKind::ReplaceText:
+        case EditKind::SetCheckmark:
+        case EditKind::SetCommentLock:
+        case EditKind::MoveComment:
+        case EditKind::ResizeComment:
+        case EditKind::RestyleComment:
+        case EditKind::SetCommentFill:
+        case EditKind::SetNoteIcon:
+        case EditKind::AddLink:
+        case EditKind::SetLinkProperties:
+        case EditKind::DeleteLink:
+        case EditKind::RemoveAllLinks:
+        case EditKind::CreateLinksFromText:
             return nullptr;
         case EditKind::BookmarksFromStructure:
             return "bookmark editing";
         case EditKind::AddMeasurement:
         case EditKind::SetMeasurementScale:
             return "measuring";
-        case EditKind::AddLink:
-        case EditKind::SetLinkProperties:
-        case EditKind::DeleteLink:
-        case EditKind::RemoveAllLinks:
-        case EditKind::CreateLinksFromText:
-            return "link editing";
         case EditKind::FillField:
         case EditKind::ClearForm:
         case EditKind::AddField:
@@ -219,8 +266,6 @@ const char* missing_capability(EditKind kind) {
         case EditKind::SanitizeDocument:
             return "redaction";
         case EditKind::EditParagraphs:
-        case EditKind::EditImage:
-        case EditKind::MoveObjects:
         case EditKind::EditTextRun:
         case EditKind::LoadDocumentFont:
         case EditKind::SetHeaderFooter:
@@ -232,8 +277,6 @@ const char* missing_capability(EditKind kind) {
         case EditKind::EditContent:
         case EditKind::DeleteContent:
         case EditKind::ReplaceImage:
-        case EditKind::Flatten:
-        case EditKind::FlattenFillAndSign:
             return "page content editing";
         default:
             return "comment editing";
