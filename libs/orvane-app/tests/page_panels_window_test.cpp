@@ -1,6 +1,8 @@
-// Layers in the real program under a virtual display: a click on a layer's
-// row in the Layers panel hides what that layer draws on the page, and a
-// second click brings it back; the other layer stays as it was.
+// The Layers panel and the page organiser in the real program under a
+// virtual display: a click on a layer's row hides what that layer draws on
+// the page and a second click brings it back, the other layer staying as it
+// was; the organiser's "Insert pages from a file…" asks for files (a script
+// stands in for the dialog) and inserts their pages after the frame.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -142,6 +144,58 @@ TEST(LayersWindow, ClickingALayerHidesAndShowsWhatItDraws) {
     EXPECT_EQ(app.exit_status(), "0\n") << log;
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
         EXPECT_EQ(log.find(report), std::string::npos) << log;
+    fs::remove_all(dir);
+}
+
+TEST(OrganiserWindow, InsertPagesFromAFileThroughTheToolbar) {
+    if (const std::string missing = kv::testsupport::window_program_missing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const fs::path dir = kv::testsupport::fresh_temp_dir("kv-organiser-window");
+    fs::create_directories(dir / "bin");
+    const fs::path inserted = dir / "inserted.pdf";
+    std::ofstream(inserted, std::ios::binary) << two_layer_page();
+    {
+        std::ofstream picker(dir / "bin/zenity");
+        picker << "#!/bin/sh\nprintf '%s\\n' " << shell_quote(inserted.string()) << "\n";
+    }
+    fs::permissions(dir / "bin/zenity", fs::perms::owner_all);
+    const fs::path pdf = dir / "target.pdf";
+    std::ofstream(pdf, std::ios::binary) << two_layer_page();
+    const kv::testsupport::WindowProgram app(
+        dir, {pdf}, "organiser", "PATH=" + shell_quote((dir / "bin").string()) + ":\"$PATH\"");
+    ASSERT_TRUE(app.started()) << app.log();
+    auto pages = [&] {
+        const auto state = app.ui("ui.state");
+        return state.is_object() && !state["documents"].empty()
+                   ? state["documents"][0]["pages"].get<int>()
+                   : -1;
+    };
+    ASSERT_TRUE(wait_for([&] { return pages() == 1; }, std::chrono::seconds(30))) << app.log();
+    EXPECT_EQ(app.ui("ui.command id=page.organize")["ran"], "page.organize");
+    ASSERT_TRUE(wait_for(
+        [&] {
+            return app.ui("ui.click " + shell_quote("label=Insert pages from a file…"))
+                .contains("clicked");
+        },
+        std::chrono::seconds(30)))
+        << app.ui("ui.inspect role=Button").dump();
+    EXPECT_TRUE(wait_for([&] { return pages() == 2; }, std::chrono::seconds(30)))
+        << app.ui("ui.state").dump();
+    EXPECT_EQ(app.ui("ui.state")["documents"][0]["dirty"], true);
+
+    // The unsaved insert asks before quitting; saving writes it and ends the
+    // program.
+    EXPECT_EQ(app.ui("ui.quit")["needs_confirmation"], true);
+    app.ui("ui.key key=Enter");
+    ASSERT_TRUE(app.ended()) << app.log();
+    const std::string log = app.log();
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+        EXPECT_EQ(log.find(report), std::string::npos) << log;
+    const auto saved =
+        kv::testsupport::run_command("qpdf --show-npages " + shell_quote(pdf.string()));
+    if (saved.exit_status == 0) {
+        EXPECT_EQ(saved.output, "2\n");
+    }
     fs::remove_all(dir);
 }
 
