@@ -175,6 +175,10 @@ struct DocumentEdit {
     std::optional<std::string> user_password;
     std::optional<std::string> owner_password;
     std::int32_t permissions = -1;
+    // The security handler's method (0 RC4 40-bit, 1 RC4 128-bit, 2 AES 128-bit,
+    // 3 AES 256-bit) and whether the metadata is encrypted too.
+    std::uint8_t encryption_method = 3;
+    bool encrypt_metadata = true;
 
     // Batch.
     std::string label;

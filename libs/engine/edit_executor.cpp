@@ -282,6 +282,9 @@ tl::expected<void, EngineError> protect_with_password(cos::Document& document,
     settings.user_password = edit.user_password.value_or("");
     settings.owner_password = edit.owner_password.value_or(settings.user_password);
     settings.permissions = edit.permissions;
+    if (edit.encryption_method <= static_cast<std::uint8_t>(crypt::EncryptionMethod::Aes256))
+        settings.method = static_cast<crypt::EncryptionMethod>(edit.encryption_method);
+    settings.encrypt_metadata = edit.encrypt_metadata;
     auto done = cos::set_encryption(document, settings);
     if (!done)
         return tl::unexpected(

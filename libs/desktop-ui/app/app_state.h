@@ -26,6 +26,7 @@
 #include "desktop-ui/commands/commands_state.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/control_channel.h"
+#include "desktop-ui/dialogs/dialog_states.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/settings_record.h"
 #include "desktop-ui/view/autosave_state.h"
@@ -137,6 +138,9 @@ struct PermissionsPrompt {
 // The unsaved-changes prompt: for the whole window, or for closing one tab.
 struct ClosePrompt {
     std::optional<std::size_t> tab;  // none: the window is closing
+    // The card's answer, carried out by the next frame's update: 0 don't
+    // save, 1 save, 2 cancel.
+    std::optional<int> answer;
 };
 
 // A command id queued for the next frame, for any document or bound to one.
@@ -281,6 +285,8 @@ struct AppState {
     std::vector<std::string> create_images_paths;
     std::vector<RecoveryMeta> recovery_entries;
     std::optional<std::filesystem::path> recovery_folder;
+    // The dialogs' own settings and working copies.
+    dialogs::DialogStates dialog_states;
 
     // Status and progress.
     std::optional<std::string> status;

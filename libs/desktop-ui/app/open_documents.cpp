@@ -372,6 +372,27 @@ void open_document_path(AppState& state, const std::string& path) {
     }
 }
 
+std::optional<std::string> open_recovered_snapshot(AppState& state, const RecoveryMeta& meta,
+                                                   SharedBytes bytes) {
+    PendingOpen pending;
+    pending.token = ++state.next_open_token;
+    pending.name = meta.name;
+    pending.recovery = RecoveryRecord{meta.key, meta.name, meta.path, meta.saved_at};
+    OpenJob job;
+    job.token = pending.token;
+    job.name = meta.name;
+    job.bytes = std::move(bytes);
+    job.load = load_context(state);
+    if (state.open_in_place) {
+        OpenMessage message = run_open_job(job);
+        handle_finished(state, pending, message);
+        return std::nullopt;
+    }
+    if (auto started = start_open_worker(state, std::move(pending), std::move(job)); !started)
+        return started.error();
+    return std::nullopt;
+}
+
 tl::expected<DocId, std::string> open_loaded_document(AppState& state, std::string name,
                                                       std::optional<std::string> path,
                                                       SharedBytes bytes, bool activate) {

@@ -83,6 +83,11 @@ tl::expected<DocId, std::string> open_loaded_document(AppState& state, std::stri
                                                       std::optional<std::string> path,
                                                       SharedBytes bytes, bool activate);
 
+// Opens an autosaved snapshot the way any document is opened; once open it
+// becomes this run's. The error text when the open could not start.
+std::optional<std::string> open_recovered_snapshot(AppState& state, const RecoveryMeta& meta,
+                                                   SharedBytes bytes);
+
 // The open-results step of the frame.
 void drain_pending_opens(AppState& state);
 // The open-inboxes step of the frame.

@@ -9,6 +9,7 @@
 #include "desktop-ui/commands/comment_tools.h"
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/commands/open_link.h"
+#include "desktop-ui/dialogs/dialog_host.h"
 #include "desktop-ui/panels/home_folders.h"
 #include "desktop-ui/panels/toolbar_quick_tools.h"
 #include "desktop-ui/translate.h"
@@ -50,8 +51,7 @@ void open_tool_panel(AppState& state, std::string tool) {
 }
 
 void open_dialog(AppState& state, DialogKind kind, std::uint8_t detail = 0) {
-    state.dialog = kind;
-    state.dialog_detail = detail;
+    dialogs::open_dialog(state, kind, detail);
 }
 
 void scroll_request(view::DocView& v) {

@@ -268,7 +268,10 @@ void background_job_results(AppState& state) {
 
 bool close_prompt_keys(AppState& state, FrameContext& ctx) {
     int answer = -1;
-    if (ctx.consume_key("Enter", {})) {
+    if (state.close_prompt && state.close_prompt->answer) {
+        answer = *state.close_prompt->answer;
+        state.close_prompt->answer.reset();
+    } else if (ctx.consume_key("Enter", {})) {
         answer = 1;
     } else if (ctx.consume_key("Escape", {})) {
         answer = 2;

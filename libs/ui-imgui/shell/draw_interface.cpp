@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <string>
 
-#include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/status.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/app_view.h"
@@ -181,110 +180,6 @@ void draw_dock_panel_body(AppState& state, ShellFrame& frame, PanelId panel, ImV
     }
 }
 
-PromptOutcome password_prompt_dialog(ShellFrame& frame, const char* id, const std::string& title,
-                                     const std::string& message, std::string& password,
-                                     const std::optional<std::string>& error,
-                                     const std::string& action) {
-    PromptOutcome outcome = PromptOutcome::Open;
-    if (!ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
-    const ImVec2 centre(ImGui::GetIO().DisplaySize.x * 0.5F, ImGui::GetIO().DisplaySize.y * 0.5F);
-    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5F, 0.5F));
-    ImGui::SetNextWindowSize(ImVec2(420, 0));
-    if (!ImGui::BeginPopupModal(id, nullptr,
-                                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize)) {
-        return PromptOutcome::Cancelled;
-    }
-    frame.tree.open(widget_id(id), [&] {
-        WidgetNode n;
-        n.role = "Dialog";
-        n.label = title;
-        return n;
-    }());
-    ImGui::TextUnformatted(title.c_str());
-    ImGui::Dummy(ImVec2(0, 6));
-    ImGui::PushTextWrapPos(0.0F);
-    ImGui::TextUnformatted(message.c_str());
-    ImGui::PopTextWrapPos();
-    ImGui::Dummy(ImVec2(0, 8));
-    ImGui::SetKeyboardFocusHere();
-    ImGui::SetNextItemWidth(-1);
-    const std::string field_id = std::string("##") + id + "-password";
-    if (ImGui::InputTextWithHint(
-            field_id.c_str(), std::string(desktop_ui::tr("Password")).c_str(), &password,
-            ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue)) {
-        outcome = PromptOutcome::Submitted;
-    }
-    {
-        auto field = node("TextInput", std::string(desktop_ui::tr("Password")));
-        field.supports_focus = true;
-        frame.tree.add(widget_id(field_id.c_str()), std::move(field));
-    }
-    if (error) {
-        ImGui::Dummy(ImVec2(0, 4));
-        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0xd1, 0x3b, 0x3b, 255));
-        ImGui::TextUnformatted(std::string(desktop_ui::tr(*error)).c_str());
-        ImGui::PopStyleColor();
-    }
-    ImGui::Dummy(ImVec2(0, 12));
-    if (ImGui::Button((action + "##" + id + "-action").c_str())) outcome = PromptOutcome::Submitted;
-    frame.tree.add(widget_id((std::string(id) + "-action").c_str()), node("Button", action));
-    ImGui::SameLine();
-    const std::string cancel(desktop_ui::tr("Cancel"));
-    if (ImGui::Button((cancel + "##" + id + "-cancel").c_str())) outcome = PromptOutcome::Cancelled;
-    frame.tree.add(widget_id((std::string(id) + "-cancel").c_str()), node("Button", cancel));
-    if (outcome == PromptOutcome::Open &&
-        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
-        outcome = PromptOutcome::Cancelled;
-    }
-    if (outcome != PromptOutcome::Open) ImGui::CloseCurrentPopup();
-    frame.tree.close();
-    ImGui::EndPopup();
-    return outcome;
-}
-
-void show_password_prompts(AppState& state, ShellFrame& frame) {
-    if (state.password_prompt) {
-        auto& prompt = *state.password_prompt;
-        const std::string message = desktop_ui::fill_placeholders(
-            desktop_ui::tr(
-                "\xE2\x80\x9C{name}\xE2\x80\x9D is protected. Enter its password to open it."),
-            {{"name", prompt.name}});
-        switch (password_prompt_dialog(
-            frame, "open-password", std::string(desktop_ui::tr("Password required")), message,
-            prompt.password, prompt.error, std::string(desktop_ui::tr("Open")))) {
-            case PromptOutcome::Submitted:
-                desktop_ui::finish_password_prompt(state, std::string(prompt.password));
-                break;
-            case PromptOutcome::Cancelled:
-                desktop_ui::finish_password_prompt(state, std::nullopt);
-                break;
-            case PromptOutcome::Open:
-                break;
-        }
-    }
-    if (state.permissions_prompt) {
-        auto& prompt = *state.permissions_prompt;
-        const std::string message = desktop_ui::fill_placeholders(
-            desktop_ui::tr("\xE2\x80\x9C{name}\xE2\x80\x9D has security restrictions. Enter its "
-                           "permissions password to "
-                           "lift them."),
-            {{"name", prompt.name}});
-        switch (password_prompt_dialog(
-            frame, "unlock", std::string(desktop_ui::tr("Permissions password")), message,
-            prompt.password, prompt.error, std::string(desktop_ui::tr("Unlock")))) {
-            case PromptOutcome::Submitted:
-                desktop_ui::finish_permissions_prompt(state, std::string(prompt.password));
-                break;
-            case PromptOutcome::Cancelled:
-                desktop_ui::finish_permissions_prompt(state, std::nullopt);
-                break;
-            case PromptOutcome::Open:
-                break;
-        }
-    }
-}
-
 void draw_interface(AppState& state, ShellFrame& frame) {
     const desktop_ui::menus::Rect area =
         draw_chrome_top(state, frame.chrome, frame.services, frame.keys, &frame.tree);
@@ -327,7 +222,6 @@ void draw_interface(AppState& state, ShellFrame& frame) {
     }
     ImGui::End();
     draw_chrome_overlays(state, frame.chrome, frame.services, &frame.tree);
-    show_password_prompts(state, frame);
     draw_open_dialog(state, frame.tree);
     look::toast(state, 0.0F);
     if (state.status) frame.window.request_repaint(desktop_ui::kStatusRepaintSeconds);

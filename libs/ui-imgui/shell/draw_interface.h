@@ -2,7 +2,7 @@
 // The whole interface of one frame, drawn from the application state: the
 // chrome above (title row with the tab strip, menu bar, mode bar), the
 // docked canvas, tools and inspector panels, the chrome's overlays, the
-// password prompts and the status toast. What the user does changes the
+// modal dialogs and the status toast. What the user does changes the
 // state directly or runs through the services; the engine is never reached
 // from here.
 
@@ -54,17 +54,5 @@ void draw_interface(desktop_ui::AppState& state, ShellFrame& frame);
 // The body of one docked panel inside the rectangle.
 void draw_dock_panel_body(desktop_ui::AppState& state, ShellFrame& frame, desktop_ui::PanelId panel,
                           ImVec2 min, ImVec2 max);
-
-enum class PromptOutcome { Open, Submitted, Cancelled };
-
-// A modal password prompt drawn anew every frame; the typed text stays in
-// `password` whatever the outcome.
-PromptOutcome password_prompt_dialog(ShellFrame& frame, const char* id, const std::string& title,
-                                     const std::string& message, std::string& password,
-                                     const std::optional<std::string>& error,
-                                     const std::string& action);
-
-// The open-password and permissions-password prompts.
-void show_password_prompts(desktop_ui::AppState& state, ShellFrame& frame);
 
 }  // namespace ui_imgui

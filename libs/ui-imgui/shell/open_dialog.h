@@ -1,15 +1,14 @@
 #pragma once
-// The modal dialog that the application state names. Dialogs whose tool is not
-// part of this build still open as a small card that says so and closes, so a
-// command that opens one never leaves an invisible modal state behind (which
-// would swallow every shortcut until the program is restarted).
+// The modal layer of the window: the password prompts, the unsaved-changes
+// card and the open dialog, one at a time, drawn by the dialog hub.
 
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/control/widget_tree.h"
 
 namespace ui_imgui {
 
-// Draws the open dialog, if any; closing it clears `state.dialog`.
+// Draws the modal the state asks for, recording its widgets into `tree`;
+// closing a dialog clears `state.dialog`.
 void draw_open_dialog(desktop_ui::AppState& state, desktop_ui::WidgetTreeBuilder& tree);
 
 }  // namespace ui_imgui

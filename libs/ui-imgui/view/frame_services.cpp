@@ -14,6 +14,8 @@
 #include "desktop-ui/view/app_view.h"
 #include "desktop-ui/view/frame_status.h"
 #include "platform/open_url.h"
+#include "ui-imgui/dialogs/confirm_cards.h"
+#include "ui-imgui/dialogs/dialog_widgets.h"
 #include "ui-imgui/look/widgets.h"
 #include "ui-imgui/panels/find_bar_view.h"
 
@@ -133,66 +135,30 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
     }
 }
 
-namespace {
-
-enum class Answer { None, Yes, No };
-
-Answer confirm(const char* id, const std::string& title, const std::string& message,
-               const std::string& action) {
-    if (!ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
-    const ImVec2 centre(ImGui::GetIO().DisplaySize.x * 0.5f, ImGui::GetIO().DisplaySize.y * 0.5f);
-    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(460, 0));
-    if (!ImGui::BeginPopupModal(id, nullptr,
-                                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize)) {
-        return Answer::No;
-    }
-    Answer answer = Answer::None;
-    ImGui::TextUnformatted(title.c_str());
-    ImGui::Dummy(ImVec2(0, 6));
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(message.c_str());
-    ImGui::PopTextWrapPos();
-    ImGui::Dummy(ImVec2(0, 8));
-    if (look::accent_button(action, true)) answer = Answer::Yes;
-    ImGui::SameLine();
-    if (look::accent_button(std::string(desktop_ui::tr("Cancel")), false) ||
-        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
-        answer = Answer::No;
-    }
-    if (answer != Answer::None) ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
-    return answer;
-}
-
-}  // namespace
-
 void draw_link_prompts(desktop_ui::AppState& state, DocumentViewServices& services) {
     auto& prompts = services.prompts;
     if (prompts.linked_file) {
         const std::string path = prompts.linked_file->path.string();
-        const Answer answer =
-            confirm("kv-linked-pdf", std::string(desktop_ui::tr("Open the linked PDF?")),
-                    desktop_ui::fill_placeholders(
-                        desktop_ui::tr("This link opens {path}. Open only files you trust."),
-                        {{"path", path}}),
-                    std::string(desktop_ui::tr("Open")));
-        if (answer != Answer::None) {
-            if (auto open = dv::answer_linked_file_prompt(prompts, answer == Answer::Yes))
+        std::uint8_t answer = dialogs::kNoAnswer;
+        const auto input =
+            dialogs::draw_dialog_card("remote_link_prompt", desktop_ui::tr("Open this local PDF?"),
+                                      460, [&] { dialogs::local_pdf_prompt_body(path, answer); });
+        if (input.escape || input.backdrop_click) answer = 0;
+        if (answer != dialogs::kNoAnswer) {
+            if (auto open = dv::answer_linked_file_prompt(prompts, answer == 1))
                 desktop_ui::open_document_path(state, open->path.string());
         }
     } else if (prompts.address) {
-        const Answer answer = confirm(
-            "kv-link-address", std::string(desktop_ui::tr("Open this address?")),
-            desktop_ui::fill_placeholders(
-                desktop_ui::tr("{who} wants to open {address}."),
-                {{"who", prompts.address->requester}, {"address", prompts.address->address}}),
-            std::string(desktop_ui::tr("Open")));
-        if (answer != Answer::None) {
-            const std::string address = prompts.address->address;
+        const std::string address = prompts.address->address;
+        const std::string who = prompts.address->requester;
+        std::uint8_t answer = dialogs::kNoAnswer;
+        const auto input =
+            dialogs::draw_dialog_card("link_prompt", desktop_ui::tr("Open this web page?"), 460,
+                                      [&] { dialogs::link_prompt_body(who, address, answer); });
+        if (input.escape || input.backdrop_click) answer = 0;
+        if (answer != dialogs::kNoAnswer) {
             prompts.address.reset();
-            if (answer == Answer::Yes && !platform::open_url_in_browser(address)) {
+            if (answer == 1 && !platform::open_url_in_browser(address)) {
                 dv::frame_status(state, std::string(desktop_ui::tr("Couldn't open the address.")));
             }
         }

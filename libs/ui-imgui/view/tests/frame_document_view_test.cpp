@@ -308,7 +308,7 @@ TEST_F(FrameTest, ALinkedPdfIsOnlyOpenedOnceTheUserAgrees) {
     draw();
     auto cancel = button("Cancel");
     ASSERT_TRUE(cancel);
-    EXPECT_TRUE(button("Open"));
+    EXPECT_TRUE(button("Allow"));
     EXPECT_TRUE(services.prompts.linked_file) << "waiting for the answer";
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = {(cancel->x0 + cancel->x1) / 2, (cancel->y0 + cancel->y1) / 2};
