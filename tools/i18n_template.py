@@ -51,6 +51,10 @@ EXTRA_HELPERS = {
     "undo_redo_label": 0,
 }
 
+# Constructors of buttons whose label or hover text is translated when the
+# button is drawn, called as gated::NAME(...).
+GATED_BUTTONS = {"text": 0, "icon": 0, "icon_text": 0, "check": 0}
+
 # Files whose tables of interface texts are translated where they are drawn:
 # path -> None for every text of the file, or the names of its tables.
 TABLE_FILES = {
@@ -63,7 +67,9 @@ TABLE_FILES = {
     "libs/desktop-ui/panels/rail_model.cpp": None,
     "libs/desktop-ui/panels/toolbar_quick_tools.cpp": None,
     "libs/desktop-ui/canvas/tool_menus.cpp": None,
-    "libs/ui-imgui/panels/organiser_toolbar_view.cpp": ["kRules"],
+    "libs/ui-imgui/panels/organiser_toolbar_view.cpp": ["kRules", "kFirst", "kSecond"],
+    "libs/desktop-ui/view/frame_selection_bar.cpp": None,
+    "libs/desktop-ui/dialogs/page_choices.cpp": ["text", "kList"],
     # The undo and redo labels the engine gives to each edit.
     "libs/engine/operation_label.cpp": None,
 }
@@ -265,6 +271,114 @@ PARAM_RE = re.compile(
 )
 
 
+LOOKUP_NAMES = ("tr", "tr_ctx", "tr_key", "tr_bilingual")
+
+
+def local_variables(tokens, label_functions):
+    """Texts a local variable of a file is set to from a label function,
+    as in `const std::string_view message = refusal(spec, state, name);`."""
+    out = {}
+    for i in range(1, len(tokens) - 3):
+        if not (tokens[i][0] == "id" and tokens[i + 1] in (("punct", "="), ("punct", "{"))):
+            continue
+        if tokens[i - 1][0] != "id" and tokens[i - 1] not in (("punct", ">"), ("punct", "&")):
+            continue  # a declaration, not an assignment to a member
+        j = i + 2
+        expr = []
+        depth = 0
+        while j < len(tokens) and not (depth == 0 and tokens[j] in (("punct", ";"), ("punct", ","))):
+            if tokens[j] in (("punct", "("), ("punct", "{"), ("punct", "[")):
+                depth += 1
+            elif tokens[j] in (("punct", ")"), ("punct", "}"), ("punct", "]")):
+                depth -= 1
+                if depth < 0:
+                    break
+            expr.append(tokens[j])
+            j += 1
+        if len(expr) >= 2 and expr[0][0] == "id":
+            # Skip qualifiers: model::dialog_heading(...)
+            k = 0
+            while k + 2 < len(expr) and expr[k + 1] == ("punct", "::"):
+                k += 2
+            if expr[k][0] == "id" and k + 1 < len(expr) and expr[k + 1] == ("punct", "("):
+                if expr[k][1] in label_functions:
+                    out.setdefault(tokens[i][1], []).extend(label_functions[expr[k][1]])
+    return out
+
+
+def local_helpers(tokens, helpers):
+    """Functions and lambdas of a file that hand a parameter on to a lookup
+    call or to another translating helper, such as
+    `auto add = [&](std::string keys, std::string_view text) {... tr(text)}`
+    or `bool toolbar_button(const char* icon, const char* hover, ...)`:
+    within that file, the argument in that place is a translated text."""
+    definitions = []
+    for i in range(len(tokens) - 2):
+        name, open_at = None, None
+        if (tokens[i][0] == "id" and tokens[i + 1] == ("punct", "=")
+                and tokens[i + 2] == ("punct", "[")):
+            j = i + 2
+            while j < len(tokens) and tokens[j] != ("punct", "]"):
+                j += 1
+            if j + 1 < len(tokens) and tokens[j + 1] == ("punct", "("):
+                name, open_at = tokens[i][1], j + 1
+        elif (tokens[i][0] == "id" and tokens[i + 1] == ("punct", "(") and i > 0
+              and tokens[i - 1][0] == "id" and tokens[i - 1][1] not in ("return", "else", "new")):
+            name, open_at = tokens[i][1], i + 1
+        if name is None:
+            continue
+        params, close = call_arguments(tokens, open_at)
+        k = close + 1
+        # Allow "const", "noexcept", "mutable" and a trailing return type.
+        while k < len(tokens) and tokens[k] not in (("punct", "{"), ("punct", ";")):
+            if tokens[k] == ("punct", "(") or tokens[k] == ("punct", ")"):
+                break
+            k += 1
+        if k >= len(tokens) or tokens[k] != ("punct", "{"):
+            continue
+        depth, body_end = 0, k
+        while body_end < len(tokens):
+            if tokens[body_end] == ("punct", "{"):
+                depth += 1
+            elif tokens[body_end] == ("punct", "}"):
+                depth -= 1
+                if depth == 0:
+                    break
+            body_end += 1
+        names = [p[-1][1] if p and p[-1][0] == "id" else None for p in params]
+        definitions.append((name, names, tokens[k:body_end]))
+
+    found = {}
+    changed = True
+    while changed:
+        changed = False
+        known = dict(helpers)
+        for key, value in found.items():
+            known[key] = known.get(key, set()) | value
+        for name, names, body in definitions:
+            for b in range(len(body) - 2):
+                if body[b][0] != "id" or body[b + 1] != ("punct", "("):
+                    continue
+                callee = body[b][1]
+                if callee in LOOKUP_NAMES:
+                    indices = {1 if callee == "tr_ctx" else 0}
+                elif callee in known and callee != name:
+                    indices = known[callee]
+                else:
+                    continue
+                args, _ = call_arguments(body, b + 1)
+                for index in indices:
+                    if index >= len(args):
+                        continue
+                    for a in args[index]:
+                        if a[0] == "id" and a[1] in names:
+                            at = names.index(a[1])
+                            if at not in found.get(name, set()):
+                                found.setdefault(name, set()).add(at)
+                                changed = True
+    return found
+
+
 def discover_helpers(sources):
     helpers = {}
     for text in sources.values():
@@ -341,10 +455,19 @@ def scan():
 
     for path, text in sorted(sources.items()):
         tokens = lex(text)
+        variables = local_variables(tokens, label_functions)
+        local = local_helpers(tokens, {**helpers, **{k: {v} for k, v in GATED_BUTTONS.items()}})
         for i, (kind, value) in enumerate(tokens[:-1]):
             if kind != "id" or tokens[i + 1] != ("punct", "("):
                 continue
-            if value not in LOOKUPS and value not in helpers:
+            gated = i >= 2 and tokens[i - 2] == ("id", "gated") and tokens[i - 1] == ("punct", "::")
+            if gated and value in GATED_BUTTONS:
+                args, _ = call_arguments(tokens, i + 1)
+                if len(args) > GATED_BUTTONS[value]:
+                    for s in literals_of(args[GATED_BUTTONS[value]]):
+                        add("", s)
+                continue
+            if value not in LOOKUPS and value not in helpers and value not in local:
                 continue
             # Skip declarations and definitions: a type name just before.
             prev = tokens[i - 1] if i > 0 else None
@@ -362,6 +485,8 @@ def scan():
                         found = label_functions[avalue]
                     elif not called and avalue in constants:
                         found = constants[avalue]
+                    elif not called and avalue in variables:
+                        found = variables[avalue]
                     for s in found:
                         if s == s.strip():
                             add("", s)
@@ -385,7 +510,7 @@ def scan():
                     for s in literals_of(args[index]):
                         add(context, s)
                 continue
-            for index in helpers[value]:
+            for index in helpers.get(value, set()) | local.get(value, set()):
                 if index < len(args):
                     for s in literals_of(args[index]):
                         add("", s)
@@ -419,6 +544,8 @@ def index_labels(tokens, label_functions, constants):
             continue
         if value in ("string_view",) or (value == "char" and tokens[i + 1] == ("punct", "*")):
             j = i + 1 if value == "string_view" else i + 2
+            if tokens[j] == ("punct", ">"):  # std::optional<std::string_view>
+                j += 1
             if tokens[j][0] != "id" or j + 1 >= len(tokens):
                 continue
             name = tokens[j][1]
