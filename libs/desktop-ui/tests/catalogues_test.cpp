@@ -24,7 +24,7 @@ namespace {
 // Languages whose catalogue is still being written; their entries are
 // checked for soundness but may be missing. Must end up empty.
 const std::set<std::string_view> kNotTranslatedYet = {
-    "it", "pt-br", "pl", "tr", "uk", "cs", "zh-hant", "hu", "el", "bg", "sl", "lt", "kk", "te"};
+    "pt-br", "pl", "tr", "uk", "cs", "zh-hant", "hu", "el", "bg", "sl", "lt", "kk", "te"};
 
 using Key = std::pair<std::string, std::string>;
 
