@@ -6,6 +6,7 @@
 #include "annot/appearance/drawn_text.h"
 #include "annot/appearance/fallback_fonts.h"
 #include "annot/appearance/generator.h"
+#include "annot/comment_edits.h"
 #include "fonts/standard_text.h"
 #include "fonts/text_util.h"
 
@@ -136,7 +137,7 @@ tl::expected<void, AnnotError> regenerate_normal_appearance(cos::Document& docum
         free_text_needs_fallback(dict)) {
         form = generate_appearance(dict, &document);
     } else {
-        form = generate_keeping_picture(document, dict);
+        form = generate_oriented_appearance(document, dict);
     }
     if (!form) return tl::unexpected(AnnotError::cannot_restyle(subtype_text(dict)));
     return set_normal_appearance(document, annotation, dict, std::move(*form));

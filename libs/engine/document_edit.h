@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "organize/viewer_preferences.h"
 
 namespace kv::engine {
 
@@ -120,6 +123,8 @@ struct CommentKind {
     bool cloud = false;
 };
 
+struct AnnotationEditData;
+
 // A flat record: each kind reads only the fields it needs.
 struct DocumentEdit {
     EditKind kind = EditKind::Batch;
@@ -149,8 +154,15 @@ struct DocumentEdit {
     std::vector<std::uint64_t> bookmark_path;
     std::vector<std::uint64_t> bookmark_parent;
 
+    // SetInitialView: the whole opening view, written as it stands.
+    organize::InitialViewSettings initial_view;
+
     // Names shown in labels: a page source, a field, an imported file.
     std::string name;
+    // ReplacePages, InsertPagesFrom: the other PDF (its display name is
+    // `name`) and its pages to take, from 0 (absent: all of them).
+    std::shared_ptr<const std::vector<std::uint8_t>> other_bytes;
+    std::optional<std::vector<std::uint64_t>> other_pages;
     // Object, link or moved-object lists, counted for labels.
     std::vector<std::uint64_t> objects;
     // Edited text items with their flag each.
@@ -183,6 +195,9 @@ struct DocumentEdit {
     // Batch.
     std::string label;
     std::vector<DocumentEdit> members;
+
+    // Comment and link edits: what they change (engine/comment_edit_data.h).
+    std::shared_ptr<const AnnotationEditData> annotation;
 };
 
 // Categories decide the permission check's follow-up work and how much of a

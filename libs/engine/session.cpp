@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "cos/page_tree.h"
+#include "engine/comment_summary.h"
 #include "engine/crash_guard.h"
+#include "engine/display_bytes.h"
 #include "engine/session_time.h"
 #include "inspect/inspect_guarded.h"
 
@@ -169,6 +171,7 @@ tl::expected<OpenDocument, render::OpenError> load_open_document(
         record.document = std::move(**loaded);
     }
     record.inspection = std::move(*inspection);
+    if (record.document) record.inspection.comments = read_comment_list(*record.document);
     record.links = record.inspection.links;
     record.open_password = open_password;
     record.user_password = open_password;
@@ -180,7 +183,7 @@ tl::expected<OpenDocument, render::OpenError> load_open_document(
                                          ? std::make_shared<const std::string>(*open_password)
                                          : std::shared_ptr<const std::string>();
     record.render_options.layer_visibility = std::make_shared<const render::LayerVisibility>();
-    record.render_bytes = bytes;
+    record.render_bytes = display_bytes(record, bytes);
     record.render_backend = std::move(backend);
     record.render_pool.emplace(
         render::start_render_pool(record.render_bytes, session_worker_count(),

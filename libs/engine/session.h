@@ -20,6 +20,10 @@
 #include "render/render_pool.h"
 #include "render/render_types.h"
 
+namespace kv::annot {
+struct AppearanceCache;
+}
+
 namespace kv::engine {
 
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
@@ -120,6 +124,9 @@ struct OpenDocument {
     std::uint64_t comment_cache_seed = 0;
 
     SharedBytes render_bytes;
+    // Appearances generated for comments that have none, kept between refreshes of
+    // render_bytes.
+    std::shared_ptr<annot::AppearanceCache> appearance_cache;
     render::RenderOptions render_options;
     std::optional<render::RenderPool> render_pool;
     render::SharedBackend render_backend;

@@ -183,9 +183,9 @@ TEST(ApplyOperation, RefusalsChangeNothing) {
               EngineError::no_such_document());
     const DocumentId id = open_ok(session, three_pages());
     DocumentEdit comment;
-    comment.kind = EditKind::AddComment;
+    comment.kind = EditKind::AddStamp;
     EXPECT_EQ(apply_document_operation(session, id, comment).error().message(),
-              "Add sticky note: comment editing is not available yet");
+              "Add stamp: comment editing is not available yet");
     EXPECT_EQ(apply_document_operation(session, id, pages_edit(EditKind::RotatePages, {5}))
                   .error()
                   .message(),

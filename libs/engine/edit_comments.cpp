@@ -1,0 +1,146 @@
+#include "engine/edit_comments.h"
+
+#include <fmt/format.h>
+
+#include "annot/comment_edits.h"
+#include "annot/links/links.h"
+#include "annot/new_comment.h"
+#include "engine/comment_edit_data.h"
+#include "engine/edit_executor.h"
+#include "engine/operation_label.h"
+
+namespace kv::engine {
+
+namespace {
+
+EngineError annot_error(const annot::AnnotError& error) {
+    return EngineError::wrapped(EngineError::Kind::Annot, error.message());
+}
+
+EngineError edit_error(std::string text) {
+    return EngineError::wrapped(EngineError::Kind::Edit, std::move(text));
+}
+
+// A fresh name and the operation's date for a comment the edit creates or changes.
+annot::EditMeta new_identity(EditContext& context) {
+    AnnotationIdentity identity = new_annotation_identity(context);
+    return annot::EditMeta{std::move(identity.name), std::move(identity.modification_date)};
+}
+
+template <typename T>
+tl::expected<void, EngineError> done(const tl::expected<T, annot::AnnotError>& result) {
+    if (!result) return tl::unexpected(annot_error(result.error()));
+    return {};
+}
+
+annot::ReviewState review_state(ReviewStatus status) {
+    return static_cast<annot::ReviewState>(status);
+}
+
+}  // namespace
+
+tl::expected<void, EngineError> execute_comment_edit(cos::Document& document,
+                                                     const DocumentEdit& edit,
+                                                     EditContext& context) {
+    // Without its own record an edit addresses the comment through the flat fields: the
+    // page in `pages`, the comment's position in `objects`.
+    AnnotationEditData flat;
+    if (!edit.annotation) {
+        if (!edit.pages.empty()) flat.page = edit.pages.front();
+        if (!edit.objects.empty()) flat.comment = edit.objects.front();
+        if (!edit.pages.empty())
+            flat.link_pages = std::vector<std::size_t>(edit.pages.begin(), edit.pages.end());
+    }
+    const AnnotationEditData& a = edit.annotation ? *edit.annotation : flat;
+    switch (edit.kind) {
+        case EditKind::AddComment: {
+            if (!a.request) return tl::unexpected(edit_error("the new comment is missing"));
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::create_annotation(document, *a.request, meta));
+        }
+        case EditKind::DeleteComment:
+            return done(annot::delete_annotation(document, a.page, a.comment));
+        case EditKind::EditComment: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::set_annotation_contents(document, a.page, a.comment, a.text, meta));
+        }
+        case EditKind::ReplyToComment: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::add_reply(document, a.page, a.comment, a.text, a.author, meta,
+                                         std::nullopt));
+        }
+        case EditKind::SetReviewStatus: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::set_review_state(document, a.page, a.comment,
+                                                review_state(edit.status), a.author, meta));
+        }
+        case EditKind::EraseInk: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::erase_ink(document, a.page, a.comment, a.eraser_path,
+                                         a.eraser_width / 2, meta));
+        }
+        case EditKind::ReplaceText: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::create_replace_text(document, a.page, a.quads, a.text, a.author,
+                                                   a.strike_style, a.caret_style, meta));
+        }
+        case EditKind::SetCheckmark: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(
+                annot::mark_annotation(document, a.page, a.comment, edit.flag, a.author, meta));
+        }
+        case EditKind::SetCommentLock:
+            return done(annot::set_annotation_locked(document, a.page, a.comment, edit.flag));
+        case EditKind::MoveComment: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::move_annotation(document, a.page, a.comment, a.dx, a.dy, meta));
+        }
+        case EditKind::ResizeComment: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::resize_annotation(document, a.page, a.comment, a.rect, meta));
+        }
+        case EditKind::RestyleComment: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::set_comment_style(document, a.page, a.comment, a.restyle, meta));
+        }
+        case EditKind::SetCommentFill: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::set_fill_colour(document, a.page, a.comment, a.fill, meta));
+        }
+        case EditKind::SetNoteIcon: {
+            const annot::EditMeta meta = new_identity(context);
+            return done(annot::set_comment_properties(document, a.page, a.comment, a.new_author,
+                                                      a.subject, a.icon, meta));
+        }
+        case EditKind::AddLink:
+            if (!a.link_target) return tl::unexpected(edit_error("the link's target is missing"));
+            return done(annot::create_link(document, a.page, a.link_rect, *a.link_target,
+                                           a.link_style.value_or(annot::LinkStyle{})));
+        case EditKind::SetLinkProperties:
+            return done(annot::edit_link(document, a.page, a.comment, a.new_link_rect,
+                                         a.link_target, a.link_style));
+        case EditKind::DeleteLink:
+            return done(annot::delete_link(document, a.page, a.comment));
+        case EditKind::RemoveAllLinks: {
+            auto removed = annot::delete_page_links(document, a.link_pages);
+            if (!removed) return tl::unexpected(annot_error(removed.error()));
+            if (*removed == 0) return tl::unexpected(edit_error("there are no links to remove"));
+            return {};
+        }
+        case EditKind::CreateLinksFromText: {
+            auto created = annot::create_address_links(document, a.addresses,
+                                                       a.link_style.value_or(annot::LinkStyle{}));
+            if (!created) return tl::unexpected(annot_error(created.error()));
+            if (*created == 0) return tl::unexpected(edit_error("no web addresses were found"));
+            return {};
+        }
+        default:
+            break;
+    }
+    const char* capability = missing_capability(edit.kind);
+    return tl::unexpected(EngineError::message(fmt::format("{}: {} is not available yet",
+                                                           operation_undo_label(edit).text,
+                                                           capability ? capability : "this edit")));
+}
+
+}  // namespace kv::engine
