@@ -1,6 +1,8 @@
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/canvas/tool_kind.h"
 #include "desktop-ui/commands/app_commands.h"
+#include "desktop-ui/dialogs/dialog_host.h"
+#include "desktop-ui/dialogs/page_jobs.h"
 
 namespace desktop_ui {
 
@@ -37,6 +39,12 @@ bool run_pending_tab_action(AppState& state, DocumentService& documents) {
             state.dialog = DialogKind::Split;
             state.dialog_detail = 0;
             break;
+        case kOpenExtract:
+            dialogs::open_dialog(state, DialogKind::Extract);
+            break;
+        case kReplacePages:
+            dialogs::choose_replacement_file(state);
+            break;
         case kCopyPages:
             copy_pages(state, documents, action.argument != 0);
             break;
@@ -51,7 +59,7 @@ bool run_pending_tab_action(AppState& state, DocumentService& documents) {
             run_command(state, documents, action.command);
             break;
         default:
-            // Inserting, replacing, extracting and the camera enhancement
+            // Inserting and the camera enhancement
             // belong to actions this program does not have yet.
             break;
     }
