@@ -24,8 +24,8 @@ namespace {
 // Languages whose catalogue is still being written; their entries are
 // checked for soundness but may be missing. Must end up empty.
 const std::set<std::string_view> kNotTranslatedYet = {
-    "ar", "de", "fr",      "es", "ja", "zh-hans", "ru", "it", "pt-br", "pl", "tr",
-    "uk", "cs", "zh-hant", "hu", "el", "bg",      "sl", "lt", "kk",    "te"};
+    "ja",      "zh-hans", "ru", "it", "pt-br", "pl", "tr", "uk", "cs",
+    "zh-hant", "hu",      "el", "bg", "sl",    "lt", "kk", "te"};
 
 using Key = std::pair<std::string, std::string>;
 
