@@ -23,7 +23,7 @@ namespace {
 
 // Languages whose catalogue is still being written; their entries are
 // checked for soundness but may be missing. Must end up empty.
-const std::set<std::string_view> kNotTranslatedYet = {"hu", "el", "bg", "sl", "lt", "kk", "te"};
+const std::set<std::string_view> kNotTranslatedYet = {};
 
 using Key = std::pair<std::string, std::string>;
 
