@@ -175,7 +175,8 @@ struct DocumentEdit {
     // MoveObjects: the kind of each item of `objects` (0 an added item, 1 page
     // text, 2 an image or form placement) and the offset in points. EditImage
     // addresses `objects[0]` on `pages[0]`, moves to `rect`, turns by `degrees`
-    // and flips vertically when `flag` is set.
+    // and flips vertically when `flag` is set; its replacing picture is
+    // `other_bytes`, named `name`.
     std::vector<std::uint8_t> object_kinds;
     std::array<double, 2> offset{0, 0};
     // Edited text items with their flag each.

@@ -79,6 +79,7 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
         case EditKind::RemoveSecurity:
             return remove_security(document);
         case EditKind::AddComment:
+        case EditKind::AddStamp:
         case EditKind::DeleteComment:
         case EditKind::EditComment:
         case EditKind::ReplyToComment:
@@ -151,6 +152,7 @@ const char* missing_capability(EditKind kind) {
         case EditKind::FlattenFillAndSign:
         case EditKind::Batch:
         case EditKind::AddComment:
+        case EditKind::AddStamp:
         case EditKind::DeleteComment:
         case EditKind::EditComment:
         case EditKind::ReplyToComment:

@@ -442,6 +442,7 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         apply_edit(state, documents, std::move(e));
         return true;
     }
+    if (id == "page.insert") return insert_pages_default(state), true;
     if (id == "page.insert_blank") {
         const kv::engine::OpenDocument* doc = active_session_document(state);
         if (pages.empty() || doc == nullptr) return true;

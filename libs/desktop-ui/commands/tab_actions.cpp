@@ -30,6 +30,12 @@ bool run_pending_tab_action(AppState& state, DocumentService& documents) {
         }
     };
     switch (action.code) {
+        case kInsertPagesDefault:
+            insert_pages_default(state);
+            break;
+        case kInsertPagesAt:
+            insert_pages_from_file(state, InsertPlace::GridGap, action.page);
+            break;
         case kSaveTab: {
             auto host = app_document_host(state, documents);
             save_command(*host, *state.active_tab, SaveMode::Save);
@@ -59,8 +65,8 @@ bool run_pending_tab_action(AppState& state, DocumentService& documents) {
             run_command(state, documents, action.command);
             break;
         default:
-            // Inserting and the camera enhancement
-            // belong to actions this program does not have yet.
+            // The camera enhancement's first run, quarter turns and re-runs
+            // belong to a tool this program does not have yet.
             break;
     }
     return committed;

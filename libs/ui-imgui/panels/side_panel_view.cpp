@@ -13,6 +13,7 @@
 #include "desktop-ui/menus/shortcut_label.h"
 #include "desktop-ui/panels/bookmarks_actions.h"
 #include "desktop-ui/panels/delete_pages.h"
+#include "desktop-ui/panels/layer_toggle.h"
 #include "desktop-ui/panels/organiser_toolbar_model.h"
 #include "desktop-ui/panels/rail_model.h"
 #include "desktop-ui/panels/search_panel_model.h"
@@ -529,14 +530,8 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemor
     if (slots.bookmark_action)
         desktop_ui::handle_bookmark_action(state, memory.bookmark_rename, *slots.bookmark_action);
     if (slots.layer_toggle) {
-        auto& layers = doc->doc.inspection.layers;
         const auto [index, on] = *slots.layer_toggle;
-        if (index < layers.size() && layers[index].on != on) {
-            layers[index].on = on;
-            out.layers_changed = true;
-            view->page_images.clear();
-            view->tiles.clear();
-        }
+        out.layers_changed = desktop_ui::set_layer_shown(state, doc->id, index, on);
     }
     if (slots.navigate) {
         if (slots.navigate->destination) {
