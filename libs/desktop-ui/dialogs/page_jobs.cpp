@@ -228,7 +228,8 @@ void start_extract(AppState& state) {
                 set_status_fmt(later, "Couldn't extract pages: {e}", {{"e", written.error()}});
                 return;
             }
-            set_status_text(later, plural(pages.size(), "Extracted 1 page", "Extracted {n} pages"));
+            set_status_text(later,
+                            plural(pages.size(), "Extracted {n} page", "Extracted {n} pages"));
             if (settings.delete_after) {
                 kv::engine::DocumentEdit edit;
                 edit.kind = kv::engine::EditKind::DeletePages;
