@@ -225,10 +225,7 @@ PickerStart start_app_file_picker(
     const PickerStart start =
         start_picker(state.file_dialog_open, state.commands.picker, std::move(dialog),
                      std::move(preset), std::move(deliver));
-    if (start == PickerStart::Busy)
-        command_status(state, "Another file dialog is still open. Finish with it first.");
-    if (start == PickerStart::Failed)
-        command_status(state, "Couldn't show the file picker. Please try again.");
+    report_picker_refusal(state, start);
     return start;
 }
 
