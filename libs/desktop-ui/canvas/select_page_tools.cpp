@@ -34,6 +34,28 @@ PageToolsFrame run_page_tools(PageToolsState& state, view::DocView& view, const 
                               const PagePointer& input, const PageToolsGate& gate, bool dragged) {
     PageToolsFrame out;
     bool claimed = gate.pointer_taken;
+
+    static const std::vector<kv::render::CommentEntry> kNoComments;
+    CommentPageInput comment_page;
+    comment_page.page = page.page;
+    comment_page.map = page.map;
+    comment_page.geometry = page.geometry;
+    comment_page.text = page.text;
+    comment_page.tool = gate.comment.tool;
+    comment_page.allowed = gate.comment.active;
+    comment_page.pointer_taken = claimed;
+    comment_page.escape = gate.comment.escape;
+    comment_page.enter = gate.comment.enter;
+    comment_page.styles = gate.comment.styles;
+    comment_page.author = gate.comment.author;
+    comment_page.comments = page.comments ? *page.comments : kNoComments;
+    if (gate.comment.active) {
+        auto step = comment_page_step(state.comments, view, comment_page, input);
+        if (step.cursor == CommentCursor::Crosshair) out.cursor = PageCursor::Crosshair;
+        if (step.cursor == CommentCursor::TextBeam) out.cursor = PageCursor::TextBeam;
+        out.comment = std::move(step.preview);
+        claimed = claimed || step.took_pointer;
+    }
     if (gate.rectangle == RectangleTool::ZoomOrSnapshot) {
         out.area = zoom_snapshot_step(state.zoom_drag, state.area, page.page, page.map, input);
         out.cursor = from_area(out.area.cursor);
@@ -58,6 +80,7 @@ PageToolsFrame run_page_tools(PageToolsState& state, view::DocView& view, const 
     const auto cursor =
         text_selection_input(view, state.clicks, selection_page, input, gate.selection, claimed);
     if (out.cursor == PageCursor::Unchanged) out.cursor = from_selection(cursor);
+    if (gate.comment.active) comment_markup_step(state.comments, view, comment_page, input);
 
     PickPage pick_page{page.page,     page.page_count, page.map,
                        page.geometry, page.placements, page.text};
@@ -69,7 +92,6 @@ PageToolsFrame run_page_tools(PageToolsState& state, view::DocView& view, const 
     // A click on a link follows the link and picks nothing under it.
     image_pick_step(state.pick, pick_page, input, gate.select_tool, claimed || over_link, multi);
 
-    static const std::vector<kv::render::CommentEntry> kNoComments;
     static const std::vector<std::string> kNoLabels;
     LinkGate link_gate = gate.links;
     link_gate.pointer_claimed = link_gate.pointer_claimed || claimed;

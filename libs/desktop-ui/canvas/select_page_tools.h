@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop-ui/canvas/area_tools.h"
+#include "desktop-ui/canvas/comment_create.h"
 #include "desktop-ui/canvas/image_pick.h"
 #include "desktop-ui/canvas/link_hover.h"
 #include "desktop-ui/canvas/select_input.h"
@@ -24,6 +25,17 @@ struct PageToolsState {
     AreaDrag crop_drag;
     std::optional<AreaResult> area;  // taken by the document view after the canvas
     LinkSlots links;                 // emptied by the document view at the start of a frame
+    CommentTools comments;
+};
+
+// The comment tool as the page tools see it.
+struct CommentGate {
+    bool active = false;  // the comment tool is current and annotating is allowed
+    std::uint8_t tool = 0;
+    bool escape = false;
+    bool enter = false;
+    std::span<const CommentStyle> styles;
+    const std::string* author = nullptr;
 };
 
 enum class RectangleTool : std::uint8_t { None, ZoomOrSnapshot, Crop };
@@ -36,6 +48,7 @@ struct PageToolsGate {
     bool crop_allowed = false;   // the crop gate of the tab
     bool select_tool = false;    // image picking runs in the default tool only
     bool pointer_taken = false;  // a comment tool or the selected comment took the pointer
+    CommentGate comment;
 };
 
 struct PageToolsPage {
@@ -57,7 +70,8 @@ struct PageToolsFrame {
     TextOverlays text;                     // after the page image
     std::optional<view::ScreenRect> pick;  // after the tools' overlays
     AreaDrawing area;
-    bool open_page_boxes = false;  // the crop tool's double-click
+    bool open_page_boxes = false;           // the crop tool's double-click
+    std::optional<CommentPreview> comment;  // the shape being drawn
 };
 
 // Runs the page tools on one page; `dragged`: the page is being dragged.
