@@ -389,6 +389,36 @@ std::optional<kv::engine::DocumentEdit> composer_edit(const CommentDraft& draft,
     return std::nullopt;
 }
 
+std::string_view composer_title(ComposerKind kind) {
+    constexpr std::string_view kTitles[] = {"Sticky note",   "Text box",         "Callout",
+                                            "Inserted text", "Replacement text", "Edit comment"};
+    return kTitles[static_cast<std::size_t>(kind) % std::size(kTitles)];
+}
+
+std::string_view composer_hint(ComposerKind kind) {
+    constexpr std::string_view kHints[] = {"Add a comment",  "Type text",        "Type text",
+                                           "Text to insert", "Replacement text", "Add a comment"};
+    return kHints[static_cast<std::size_t>(kind) % std::size(kHints)];
+}
+
+bool composer_can_post(const CommentDraft& draft) {
+    if (draft.kind == ComposerKind::EditComment) return true;
+    return std::any_of(draft.text.begin(), draft.text.end(),
+                       [](char c) { return c != ' ' && c != '\t' && c != '\n' && c != '\r'; });
+}
+
+void finish_composer(CommentTools& tools, view::DocView& view, bool post, bool cancel,
+                     std::span<const CommentStyle> styles, const std::string& author) {
+    if (!tools.draft) return;
+    if (post && composer_can_post(*tools.draft)) {
+        if (auto edit = composer_edit(*tools.draft, styles, author))
+            view.pending_edit = std::move(*edit);
+        tools.draft.reset();
+    } else if (cancel) {
+        tools.draft.reset();
+    }
+}
+
 kv::engine::DocumentEdit markup_edit(std::uint64_t page, std::uint8_t tool,
                                      std::vector<view::Quad> quads,
                                      std::span<const CommentStyle> styles,
@@ -563,6 +593,29 @@ CommentStepResult comment_page_step(CommentTools& tools, view::DocView& view,
         out.preview = std::move(preview);
     }
     return out;
+}
+
+bool comment_from_selection(CommentTools& tools, view::DocView& view,
+                            const std::vector<view::ViewPage>& pages, std::uint8_t tool,
+                            std::span<const CommentStyle> styles, const std::string& author) {
+    using namespace comment_tool;
+    if (!view.text_selection || view.text_selection->page >= pages.size()) return false;
+    const std::uint64_t page = view.text_selection->page;
+    auto quads = selection_quads(view, page, pages[page]);
+    if (quads.empty()) return false;
+    view.text_selection.reset();
+    if (tool == kReplace || tool == kNote) {
+        CommentDraft draft;
+        draft.kind = tool == kReplace ? ComposerKind::ReplacementText : ComposerKind::StickyNote;
+        draft.page = page;
+        const auto& q = quads.back();
+        draft.place = {std::max(q[2], q[6]), std::max(q[1], q[3])};
+        if (tool == kReplace) draft.quads = std::move(quads);
+        open_composer(tools, view, std::move(draft));
+        return true;
+    }
+    view.pending_edit = markup_edit(page, tool, std::move(quads), styles, author);
+    return true;
 }
 
 void comment_markup_step(CommentTools& tools, view::DocView& view, const CommentPageInput& page,

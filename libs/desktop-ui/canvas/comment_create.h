@@ -135,6 +135,17 @@ std::optional<kv::engine::DocumentEdit> composer_edit(const CommentDraft& draft,
                                                       std::span<const CommentStyle> styles,
                                                       const std::string& author);
 
+// The composer's titles and hints (English; translated when drawn).
+std::string_view composer_title(ComposerKind kind);
+std::string_view composer_hint(ComposerKind kind);
+// Whether Post is enabled for the typed text.
+bool composer_can_post(const CommentDraft& draft);
+
+// What the user did with the composer this frame: Post turns the draft into
+// the view's pending edit and closes it, Cancel closes it.
+void finish_composer(CommentTools& tools, view::DocView& view, bool post, bool cancel,
+                     std::span<const CommentStyle> styles, const std::string& author);
+
 // A text markup (highlight, underline, strike-out, squiggly) over quadrilaterals.
 kv::engine::DocumentEdit markup_edit(std::uint64_t page, std::uint8_t tool,
                                      std::vector<view::Quad> quads,
@@ -184,6 +195,14 @@ CommentStepResult comment_page_step(CommentTools& tools, view::DocView& view,
 // becomes a markup edit or the replacement composer.
 void comment_markup_step(CommentTools& tools, view::DocView& view, const CommentPageInput& page,
                          const PagePointer& input);
+
+// The text-selection action bar's comment actions: highlight, underline and
+// strike-out become a markup edit; replace text and add comment open the
+// composer at the end of the selection. The selection is cleared. False when
+// the selection has nothing to mark.
+bool comment_from_selection(CommentTools& tools, view::DocView& view,
+                            const std::vector<view::ViewPage>& pages, std::uint8_t tool,
+                            std::span<const CommentStyle> styles, const std::string& author);
 
 // The quadrilaterals of the view's text selection on this page in PDF user
 // space (upper-left, upper-right, lower-left, lower-right); empty when the

@@ -15,6 +15,7 @@
 #include "desktop-ui/canvas/select_page_tools.h"
 #include "desktop-ui/view/frame_tools.h"
 #include "ui-imgui/canvas/page_tools_draw.h"
+#include "ui-imgui/comments/comment_draw.h"
 
 namespace ui_imgui {
 
@@ -107,6 +108,22 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
         gate.rectangle = pt::rectangle_tool_of(frame.tool);
         gate.crop_allowed =
             gate.rectangle == pt::RectangleTool::Crop && pt::crop_allowed_in_tab(state, tab);
+        const ImGuiIO& keys_io = ImGui::GetIO();
+        gate.comment.active =
+            frame.tool == dv::frame_tool::kComment && frame.permissions.comments_allowed;
+        gate.comment.tool = state.quick_tool_detail;
+        if (gate.comment.active && !keys_io.WantTextInput) {
+            gate.comment.escape = tools.comments.gesture.state != pt::CommentGesture::kNone &&
+                                  ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+            gate.comment.enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
+        }
+        gate.comment.styles = state.settings.comment_styles;
+        gate.comment.author = &state.settings.author;
+        // After Escape dropped a shape nothing new starts until the buttons are up.
+        if (tools.comments.wait_for_release &&
+            std::none_of(std::begin(keys_io.MouseDown), std::end(keys_io.MouseDown),
+                         [](bool down) { return down; }))
+            tools.comments.wait_for_release = false;
 
         // The page tools count a click when the button comes up without a
         // drag, as a button does.
@@ -119,6 +136,7 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
         pt::PageCursor cursor = pt::PageCursor::Unchanged;
         std::vector<pt::PageToolsFrame> drawn;
         std::vector<kv::render::LinkEntry> links;
+        std::vector<kv::render::CommentEntry> comments;
         for (const auto& shown : view.pages_on_screen) {
             if (shown.page >= paint.pages->size()) continue;
             const dv::ViewPage& geometry = (*paint.pages)[shown.page];
@@ -133,6 +151,12 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
             const auto text = view.page_texts.find(shown.page);
             page.text = text == view.page_texts.end() ? nullptr : text->second.get();
             page.links = &links;
+            comments.clear();
+            if (gate.comment.active) {
+                for (const auto& c : document->doc.inspection.comments)
+                    if (c.page == shown.page) comments.push_back(c);
+            }
+            page.comments = &comments;
             const bool dragged = response.dragging && inside(shown.rect, io.MouseClickedPos[0]);
             auto result = pt::run_page_tools(tools, view, page, pointer, gate, dragged);
             draw_text_overlays(paint.draw_list, result.text, text_colour);
@@ -143,6 +167,7 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
         for (const auto& result : drawn) {
             draw_image_pick(paint.draw_list, result.pick);
             draw_area_tool(paint.draw_list, result.area);
+            if (result.comment) draw_comment_preview(paint.draw_list, *result.comment, view.zoom);
             page_boxes = page_boxes || result.open_page_boxes;
         }
         // A finished zoom or snapshot area is the frame's to act on.

@@ -1,0 +1,28 @@
+#pragma once
+// Drawing of the comment tools: the shape being drawn on its page and the
+// composer pop-up in which the text of a new comment is typed.
+
+#include <imgui.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop-ui/canvas/comment_create.h"
+#include "desktop-ui/settings_record.h"
+#include "desktop-ui/view/doc_view.h"
+
+namespace ui_imgui {
+
+// The shape in progress, as the comment tool leaves it for the frame.
+void draw_comment_preview(ImDrawList* draw, const desktop_ui::page_tools::CommentPreview& preview,
+                          float zoom);
+
+// Draws the view's open composer next to its place on the page and acts on
+// Post and Cancel (the posted comment becomes the view's pending edit).
+// Nothing is drawn while the draft's page is not on the screen.
+void comment_composer(desktop_ui::view::DocView& view,
+                      const std::vector<desktop_ui::view::ViewPage>& pages,
+                      const std::vector<desktop_ui::CommentStyle>& styles,
+                      const std::string& author);
+
+}  // namespace ui_imgui
