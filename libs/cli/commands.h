@@ -22,6 +22,11 @@ CommandResult render_command(Args args);
 CommandResult text_command(Args args);
 CommandResult check_command(Args args);
 CommandResult check_one_command(Args args);
+CommandResult edit_command(Args args);
+CommandResult combine_command(Args args);
+CommandResult extract_command(Args args);
+CommandResult split_command(Args args);
+CommandResult audit_command(Args args);
 CommandResult ui_control_client(Args args);
 
 // Replaces every byte sequence that is not UTF-8 with U+FFFD.

@@ -11,9 +11,8 @@ namespace {
 constexpr const char* kDefaultProgramName = "orvane-cli";
 
 // Subcommands whose work belongs to subsystems this build does not carry yet.
-constexpr std::string_view kUnavailable[] = {"export",  "convert", "ocr",   "lineart", "compress",
-                                             "batch",   "tools",   "run",   "mcp",     "edit",
-                                             "combine", "extract", "split", "audit"};
+constexpr std::string_view kUnavailable[] = {"export", "convert", "ocr", "lineart", "compress",
+                                             "batch",  "tools",   "run", "mcp"};
 
 CommandResult print_version() {
     if (auto r = print_stdout("mirvel-cli " + version_text()); !r) return r;
@@ -35,6 +34,11 @@ CommandResult dispatch(const std::string& program, Args args) {
     if (name == "text") return text_command(rest);
     if (name == "check") return check_command(rest);
     if (name == "check-one") return check_one_command(rest);
+    if (name == "edit") return edit_command(rest);
+    if (name == "combine") return combine_command(rest);
+    if (name == "extract") return extract_command(rest);
+    if (name == "split") return split_command(rest);
+    if (name == "audit") return audit_command(rest);
     if (name == "ui") return ui_control_client(rest);
     for (auto unavailable : kUnavailable) {
         if (name == unavailable) return fail(fmt::format("{}: not available in this build", name));

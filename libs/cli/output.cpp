@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/atomic_write.h"
+
 namespace cli {
 namespace {
 
@@ -33,10 +35,6 @@ std::error_code write_fd(int fd, std::string_view bytes) {
     }
     return {};
 }
-
-// Tries a handful of sibling names; creation is exclusive, so an existing
-// file is never reused.
-constexpr int kTemporaryNameAttempts = 100;
 
 }  // namespace
 
@@ -115,31 +113,14 @@ tl::expected<void, std::error_code> write_file_replacing(const std::string& path
                                                          std::string_view bytes) {
     namespace fs = std::filesystem;
     const fs::path target(path);
-    const fs::path folder = target.parent_path();
-    const std::string name = target.filename().string();
-    if (name.empty()) return tl::unexpected(std::make_error_code(std::errc::is_a_directory));
+    if (target.filename().empty())
+        return tl::unexpected(std::make_error_code(std::errc::is_a_directory));
     // An existing directory at the target must not be replaced by a file.
     std::error_code status_error;
     if (fs::is_directory(target, status_error))
         return tl::unexpected(std::make_error_code(std::errc::is_a_directory));
-    int fd = -1;
-    fs::path temporary;
-    for (int attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
-        temporary = folder / fmt::format(".{}.{}-{}.tmp", name, ::getpid(), attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return tl::unexpected(std::error_code(errno, std::generic_category()));
-    }
-    if (fd < 0) return tl::unexpected(std::make_error_code(std::errc::file_exists));
-    auto error = write_fd(fd, bytes);
-    if (!error && ::fsync(fd) != 0) error = {errno, std::generic_category()};
-    if (::close(fd) != 0 && !error) error = {errno, std::generic_category()};
-    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = {errno, std::generic_category()};
-    if (error) {
-        ::unlink(temporary.c_str());
-        return tl::unexpected(error);
-    }
+    auto written = platform::write_file_atomic(target, bytes);
+    if (!written) return tl::unexpected(written.error().code);
     return {};
 }
 

@@ -31,7 +31,9 @@ tl::expected<std::string, std::error_code> read_file_prefix(const std::string& p
                                                             std::size_t limit);
 
 // Writes `bytes` into a new sibling of `path`, flushes it to disk and renames
-// it over `path`: a failure leaves whatever was at `path` untouched.
+// it over `path` (the platform layer's atomic write): a failure leaves
+// whatever was at `path` untouched, and a replaced file keeps its permission
+// bits. An existing folder at `path` is refused.
 tl::expected<void, std::error_code> write_file_replacing(const std::string& path,
                                                          std::string_view bytes);
 

@@ -112,6 +112,10 @@ void Document::set_object(std::uint32_t number, std::uint16_t generation, Object
     }
 }
 
+void Document::delete_object(std::uint32_t number, std::uint16_t generation) {
+    edited_objects_.insert_or_assign(number, EditedEntry{EditedEntry::Deleted{generation}});
+}
+
 std::uint16_t Document::generation_of(std::uint32_t number) const {
     if (auto it = edited_objects_.find(number); it != edited_objects_.end()) {
         return it->second.generation();

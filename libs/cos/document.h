@@ -270,6 +270,9 @@ class Document {
     ObjectId add_object(Dictionary dictionary);
     ObjectId add_object(Object object);
     void set_object(std::uint32_t number, std::uint16_t generation, Object object);
+    // Frees the number: it reads as Null from now on and a save lists it as free with
+    // `generation`.
+    void delete_object(std::uint32_t number, std::uint16_t generation);
     // Sets one entry of the trailer (the next save writes it).
     void set_trailer_entry(std::string_view key, Object value);
     // Streams decoded from here on stop at `limit` bytes.

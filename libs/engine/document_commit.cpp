@@ -11,6 +11,7 @@
 #include "engine/render_watchdog.h"
 #include "engine/session_time.h"
 #include "inspect/inspect_guarded.h"
+#include "organize/document_info.h"
 
 namespace kv::engine {
 namespace {
@@ -164,15 +165,9 @@ tl::expected<void, EngineError> commit_document_edits(OpenDocument& document) {
 }
 
 std::optional<std::string> document_info_text(const cos::Document& document, std::string_view key) {
-    const cos::Object* info_entry = document.trailer().get("Info");
-    if (info_entry == nullptr) return std::nullopt;
-    const auto info = document.resolve_dict(*info_entry);
-    if (!info) return std::nullopt;
-    const cos::Object* value = info->get(key);
-    if (value == nullptr) return std::nullopt;
-    const cos::SharedObject resolved = document.resolve(*value);
-    if (!resolved || resolved->as_string() == nullptr) return std::nullopt;
-    std::string text = cos::decode_text_string(*resolved->as_string());
+    auto stored = organize::info_string(document, key);
+    if (!stored) return std::nullopt;
+    std::string text = std::move(*stored);
     const auto keep = [](char c) {
         return c != '\0' && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' &&
                c != '\v';

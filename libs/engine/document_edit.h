@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "organize/viewer_preferences.h"
+
 namespace kv::engine {
 
 enum class EditKind : std::uint8_t {
@@ -152,10 +154,23 @@ struct DocumentEdit {
     std::vector<std::uint64_t> bookmark_path;
     std::vector<std::uint64_t> bookmark_parent;
 
+    // SetInitialView: the whole opening view, written as it stands.
+    organize::InitialViewSettings initial_view;
+
     // Names shown in labels: a page source, a field, an imported file.
     std::string name;
+    // ReplacePages, InsertPagesFrom: the other PDF (its display name is
+    // `name`) and its pages to take, from 0 (absent: all of them).
+    std::shared_ptr<const std::vector<std::uint8_t>> other_bytes;
+    std::optional<std::vector<std::uint64_t>> other_pages;
     // Object, link or moved-object lists, counted for labels.
     std::vector<std::uint64_t> objects;
+    // MoveObjects: the kind of each item of `objects` (0 an added item, 1 page
+    // text, 2 an image or form placement) and the offset in points. EditImage
+    // addresses `objects[0]` on `pages[0]`, moves to `rect`, turns by `degrees`
+    // and flips vertically when `flag` is set.
+    std::vector<std::uint8_t> object_kinds;
+    std::array<double, 2> offset{0, 0};
     // Edited text items with their flag each.
     std::vector<bool> item_flags;
 

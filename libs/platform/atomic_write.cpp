@@ -130,7 +130,13 @@ tl::expected<void, AtomicWriteError> write_file_atomic(const std::filesystem::pa
     const auto keys = next_call_keys();
     if (!keys) return system(keys.error());
 
-    const mode_t create_mode = static_cast<mode_t>(options.mode.value_or(0666));
+    std::optional<unsigned> exact_mode = options.mode;
+    if (!exact_mode) {
+        struct stat existing {};
+        if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+            exact_mode = static_cast<unsigned>(existing.st_mode & 0777);  // never set-id bits
+    }
+    const mode_t create_mode = static_cast<mode_t>(exact_mode.value_or(0666));
     UniqueFd fd;
     std::filesystem::path temp;
     for (int attempt = 0; attempt < kAtomicWriteAttempts; ++attempt) {
@@ -158,7 +164,7 @@ tl::expected<void, AtomicWriteError> write_file_atomic(const std::filesystem::pa
         ::unlink(temp.c_str());
         return system(code);
     };
-    if (options.mode && ::fchmod(fd.get(), create_mode) != 0) return fail(last_error());
+    if (exact_mode && ::fchmod(fd.get(), create_mode) != 0) return fail(last_error());
     if (auto written = write_all(fd.get(), bytes); !written) return fail(written.error());
     if (::fsync(fd.get()) != 0) return fail(last_error());
     if (::close(fd.release()) != 0) return fail(last_error());

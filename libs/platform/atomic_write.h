@@ -34,8 +34,9 @@ struct AtomicWriteError {
 };
 
 struct AtomicWriteOptions {
-    // Exact permission bits of the new file; none: 0666 narrowed by the umask,
-    // as for any file the user creates.
+    // Exact permission bits of the new file. None: the bits of the regular file
+    // being replaced, so a private file stays private; 0666 narrowed by the
+    // umask when there is none, as for any file the user creates.
     std::optional<unsigned> mode;
 };
 

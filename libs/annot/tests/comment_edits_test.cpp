@@ -150,6 +150,25 @@ TEST(SetAnnotationContents, FitsATextBoxAndLeavesOtherKindsInPlace) {
     EXPECT_EQ(numbers(dict_of(back, {11, 0}), "Rect"), (std::vector<double>{100, 336, 300, 380}));
 }
 
+// Such a callout is not fitted but drawn again as it stands, which the generator declines:
+// the new text stays and the box is untouched.
+TEST(SetAnnotationContents, ACalloutWithoutUsableInsetsIsOnlyRedrawn) {
+    cos::Document doc = with_objects(
+        "[10 0 R 11 0 R]",
+        "10 0 obj << /Type /Annot /Subtype /FreeText /Rect [0 0 200 100] /DA (0 g /Helv 10 Tf) "
+        "/CL [10 10 20 20 30 30] >> endobj\n"
+        "11 0 obj << /Type /Annot /Subtype /FreeText /Rect [0 0 200 100] /DA (0 g /Helv 10 Tf) "
+        "/CL [10 10 20 20 30 30] /RD [0 -1 0 0] >> endobj\n");
+    for (std::uint64_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(set_annotation_contents(doc, 0, i, "x", {}).error().message(),
+                  "FreeText comments can't be restyled yet (their appearance can't be "
+                  "regenerated)");
+        const cos::Dictionary d = dict_of(doc, {static_cast<std::uint32_t>(10 + i), 0});
+        EXPECT_EQ(numbers(d, "Rect"), (std::vector<double>{0, 0, 200, 100}));
+        EXPECT_EQ(d.get("Contents")->as_string()->view(), "x");
+    }
+}
+
 TEST(CommentState, LockMarkAndReviewReplies) {
     cos::Document doc = with_objects(
         "[10 0 R 11 0 R]",

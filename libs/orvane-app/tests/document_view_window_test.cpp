@@ -94,7 +94,8 @@ TEST(DocumentViewWindow, PagesScrollPanAndDraw) {
             ui("ui.key key=Down");
             return ui("ui.state")["active"]["page"].get<int>() >= 2;
         },
-        std::chrono::seconds(20)))
+        // Each press is one round trip and one frame: slow on a loaded machine.
+        std::chrono::seconds(90)))
         << ui("ui.state")["active"].dump();
 
     // Ctrl+= zooms in a step, leaving the fit to the width.

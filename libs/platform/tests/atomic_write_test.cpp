@@ -39,6 +39,24 @@ TEST(AtomicWrite, ExactModeWhenAskedFor) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST(AtomicWrite, ReplacementKeepsTheModeOfTheFileItReplaces) {
+    const fs::path dir = kv::testsupport::fresh_temp_dir("kv-atomic-keep-mode");
+    const fs::path target = dir / "private.pdf";
+    ASSERT_TRUE(platform::write_file_atomic(target, "old", {0600}));
+    const mode_t old_umask = ::umask(022);
+    const auto replaced = platform::write_file_atomic(target, "new");
+    const auto fresh = platform::write_file_atomic(dir / "fresh.pdf", "new");
+    ::umask(old_umask);
+    ASSERT_TRUE(replaced);
+    ASSERT_TRUE(fresh);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(kv::testsupport::read_file(target), "new");
+    ASSERT_EQ(::stat((dir / "fresh.pdf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 TEST(AtomicWrite, TargetWithoutFolderIsWrittenInTheCurrentFolder) {
     const fs::path dir = kv::testsupport::fresh_temp_dir("kv-atomic-cwd");
     const fs::path before = fs::current_path();

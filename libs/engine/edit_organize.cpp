@@ -1,0 +1,154 @@
+#include "engine/edit_organize.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/session.h"
+#include "organize/document_info.h"
+#include "organize/insert_pages.h"
+#include "organize/outline_editor.h"
+#include "organize/page_operations.h"
+#include "organize/pages.h"
+
+namespace kv::engine {
+namespace {
+
+// Largest page side a blank page may have, in points (200 inches).
+constexpr double kMaxBlankPageSide = 14400;
+
+EngineError wrap(const organize::OrganizeError& error) {
+    return EngineError::wrapped(EngineError::Kind::Organize, error.message());
+}
+
+tl::expected<void, EngineError> wrapped(tl::expected<void, organize::OrganizeError> done) {
+    if (!done) return tl::unexpected(wrap(done.error()));
+    return {};
+}
+
+}  // namespace
+
+tl::expected<void, EngineError> organize_rotate_pages(cos::Document& document,
+                                                      const DocumentEdit& edit) {
+    return wrapped(organize::rotate_pages(document, edit.pages, edit.degrees));
+}
+
+tl::expected<void, EngineError> organize_delete_pages(cos::Document& document,
+                                                      const DocumentEdit& edit) {
+    return wrapped(organize::delete_pages(document, edit.pages));
+}
+
+tl::expected<void, EngineError> organize_move_pages(cos::Document& document,
+                                                    const DocumentEdit& edit) {
+    // The edit names the page before which the block goes in the current
+    // order; the block move counts only the pages that stay in place.
+    auto count = organize::page_count(document);
+    if (!count) return tl::unexpected(wrap(count.error()));
+    if (edit.target > *count)
+        return tl::unexpected(wrap(organize::OrganizeError::page_does_not_exist(edit.target)));
+    std::uint64_t position = edit.target;
+    std::vector<std::uint64_t> sorted = edit.pages;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (std::uint64_t index : sorted) {
+        if (index < edit.target) --position;
+    }
+    return wrapped(organize::move_page_block(document, edit.pages, position));
+}
+
+tl::expected<void, EngineError> organize_insert_blank_page(cos::Document& document,
+                                                           const DocumentEdit& edit) {
+    if (!(edit.width > 0) || !(edit.height > 0) || edit.width > kMaxBlankPageSide ||
+        edit.height > kMaxBlankPageSide) {
+        return tl::unexpected(EngineError::wrapped(
+            EngineError::Kind::Organize, "the page size must be between 0 and 14400 points"));
+    }
+    auto inserted = organize::insert_blank_page(document, edit.target, edit.width, edit.height);
+    if (!inserted) return tl::unexpected(wrap(inserted.error()));
+    return {};
+}
+
+tl::expected<void, EngineError> organize_duplicate_pages(cos::Document& document,
+                                                         const DocumentEdit& edit) {
+    return wrapped(organize::duplicate_pages(document, edit.pages));
+}
+
+tl::expected<void, EngineError> organize_replace_pages(cos::Document& document,
+                                                       const DocumentEdit& edit) {
+    auto other = load_document_from_bytes(edit.name, edit.other_bytes, std::nullopt);
+    if (!other) return tl::unexpected(other.error());
+    return wrapped(organize::replace_pages(
+        document, edit.pages, *other, edit.other_pages.value_or(std::vector<std::uint64_t>{})));
+}
+
+tl::expected<void, EngineError> organize_insert_pages_from(cos::Document& document,
+                                                           const DocumentEdit& edit,
+                                                           EditContext& context) {
+    auto other = load_document_from_bytes(edit.name, edit.other_bytes, std::nullopt);
+    if (!other) return tl::unexpected(other.error());
+    std::vector<std::uint64_t> pages;
+    if (edit.other_pages) {
+        pages = *edit.other_pages;
+    } else {
+        auto count = organize::page_count(*other);
+        if (!count) return tl::unexpected(wrap(count.error()));
+        for (std::uint64_t i = 0; i < *count; ++i) pages.push_back(i);
+    }
+    auto inserted = organize::import_pages_and_deduplicate(
+        document, *other, pages, edit.target,
+        edit.flag ? organize::FieldRenaming::Skip : organize::FieldRenaming::Rename);
+    if (!inserted) return tl::unexpected(wrap(inserted.error()));
+    context.renamed_fields.clear();
+    for (const organize::RenamedField& renamed : inserted->field_renames)
+        context.renamed_fields.emplace_back(renamed.old_name, renamed.new_name);
+    return {};
+}
+
+tl::expected<void, EngineError> organize_set_initial_view(cos::Document& document,
+                                                          const DocumentEdit& edit) {
+    return wrapped(organize::set_viewer_preferences(document, edit.initial_view));
+}
+
+tl::expected<void, EngineError> organize_edit_bookmark(cos::Document& document,
+                                                       const DocumentEdit& edit) {
+    const std::uint64_t page = edit.pages.empty() ? 0 : edit.pages.front();
+    tl::expected<void, organize::OutlineError> done;
+    switch (edit.kind) {
+        case EditKind::AddBookmark:
+            if (auto added = organize::add_bookmark(document, edit.bookmark_parent, edit.target,
+                                                    edit.name, page);
+                !added)
+                done = tl::unexpected(added.error());
+            break;
+        case EditKind::RenameBookmark:
+            done = organize::rename_bookmark(document, edit.bookmark_path, edit.name);
+            break;
+        case EditKind::DeleteBookmark:
+            done = organize::delete_bookmark(document, edit.bookmark_path);
+            break;
+        case EditKind::MoveBookmark:
+            if (auto moved = organize::move_bookmark(document, edit.bookmark_path,
+                                                     edit.bookmark_parent, edit.target);
+                !moved)
+                done = tl::unexpected(moved.error());
+            break;
+        case EditKind::SetBookmarkDestination:
+            done = organize::set_bookmark_destination(document, edit.bookmark_path, page);
+            break;
+        default:
+            break;
+    }
+    if (!done)
+        return tl::unexpected(
+            EngineError::wrapped(EngineError::Kind::Outline, done.error().message()));
+    return {};
+}
+
+tl::expected<void, EngineError> organize_set_document_info(cos::Document& document,
+                                                           const DocumentEdit& edit) {
+    if (edit.key.empty())
+        return tl::unexpected(EngineError::wrapped(EngineError::Kind::Organize,
+                                                   "the document information key is empty"));
+    return wrapped(organize::write_document_info(document, edit.key, edit.value.value_or("")));
+}
+
+}  // namespace kv::engine
