@@ -1,5 +1,7 @@
 #include "desktop-ui/canvas/select_page_tools.h"
 
+#include <algorithm>
+
 namespace desktop_ui::page_tools {
 
 namespace {
@@ -49,6 +51,33 @@ PageToolsFrame run_page_tools(PageToolsState& state, view::DocView& view, const 
     comment_page.styles = gate.comment.styles;
     comment_page.author = gate.comment.author;
     comment_page.comments = page.comments ? *page.comments : kNoComments;
+    if (gate.comments_selectable) {
+        CommentSelectInput select;
+        select.context.page = page.page;
+        const auto& r = page.map.screen_rect;
+        select.context.placement = {{r.min_x, r.min_y, r.max_x, r.max_y},
+                                    std::max(page.geometry.width, 1.0f),
+                                    std::max(page.geometry.height, 1.0f),
+                                    page.map.rotation};
+        const auto& box = page.geometry.page_box;
+        select.context.geometry = {box[0],
+                                   box[1],
+                                   box[2],
+                                   box[3],
+                                   page.geometry.width,
+                                   page.geometry.height,
+                                   page.geometry.rotation};
+        select.context.read_only = gate.read_only;
+        select.context.may_annotate = gate.may_annotate;
+        select.comments = comment_page.comments;
+        select.select_tool = gate.select_tool;
+        select.pointer_taken = claimed;
+        select.gesture_running = state.comments.gesture.state != CommentGesture::kNone;
+        auto step = comment_pointer_step(state.comment_drag, view, select, input);
+        out.comment_outlines = std::move(step.outlines);
+        out.comment_cursor = step.cursor;
+        claimed = claimed || step.took_pointer;
+    }
     if (gate.comment.active) {
         auto step = comment_page_step(state.comments, view, comment_page, input);
         if (step.cursor == CommentCursor::Crosshair) out.cursor = PageCursor::Crosshair;

@@ -10,6 +10,7 @@
 
 #include "desktop-ui/canvas/area_tools.h"
 #include "desktop-ui/canvas/comment_create.h"
+#include "desktop-ui/canvas/comment_select.h"
 #include "desktop-ui/canvas/image_pick.h"
 #include "desktop-ui/canvas/link_hover.h"
 #include "desktop-ui/canvas/select_input.h"
@@ -26,6 +27,7 @@ struct PageToolsState {
     std::optional<AreaResult> area;  // taken by the document view after the canvas
     LinkSlots links;                 // emptied by the document view at the start of a frame
     CommentTools comments;
+    CommentDrag comment_drag;
 };
 
 // The comment tool as the page tools see it.
@@ -49,6 +51,10 @@ struct PageToolsGate {
     bool select_tool = false;    // image picking runs in the default tool only
     bool pointer_taken = false;  // a comment tool or the selected comment took the pointer
     CommentGate comment;
+    // Existing comments may be selected (and, in the default tool, moved).
+    bool comments_selectable = false;
+    bool may_annotate = false;
+    bool read_only = false;
 };
 
 struct PageToolsPage {
@@ -72,6 +78,8 @@ struct PageToolsFrame {
     AreaDrawing area;
     bool open_page_boxes = false;           // the crop tool's double-click
     std::optional<CommentPreview> comment;  // the shape being drawn
+    CommentOutlines comment_outlines;       // hover and selection of existing comments
+    CommentPointerCursor comment_cursor = CommentPointerCursor::Unchanged;
 };
 
 // Runs the page tools on one page; `dragged`: the page is being dragged.

@@ -105,6 +105,36 @@ void draw_comment_preview(ImDrawList* draw, const pt::CommentPreview& p, float z
     }
 }
 
+void draw_comment_outlines(ImDrawList* draw, const pt::CommentOutlines& o) {
+    constexpr ImU32 kHover = IM_COL32(20, 115, 230, 179);
+    constexpr ImU32 kSelection = IM_COL32(20, 115, 230, 255);
+    for (const auto& r : o.hover) draw->AddRect({r.min_x, r.min_y}, {r.max_x, r.max_y}, kHover, 2);
+    for (const auto& r : o.selection)
+        draw->AddRect({r.min_x, r.min_y}, {r.max_x, r.max_y}, kSelection);
+    for (const auto& h : o.handles) {
+        draw->AddCircleFilled({h.x, h.y}, pt::kCommentHandleRadius, IM_COL32_WHITE);
+        draw->AddCircle({h.x, h.y}, pt::kCommentHandleRadius, kSelection);
+    }
+}
+
+std::optional<ImGuiMouseCursor> comment_pointer_cursor(pt::CommentPointerCursor cursor) {
+    switch (cursor) {
+        case pt::CommentPointerCursor::Move:
+            return ImGuiMouseCursor_ResizeAll;
+        case pt::CommentPointerCursor::ResizeHorizontal:
+            return ImGuiMouseCursor_ResizeEW;
+        case pt::CommentPointerCursor::ResizeVertical:
+            return ImGuiMouseCursor_ResizeNS;
+        case pt::CommentPointerCursor::ResizeDiagonal:
+            return ImGuiMouseCursor_ResizeNWSE;
+        case pt::CommentPointerCursor::ResizeAntiDiagonal:
+            return ImGuiMouseCursor_ResizeNESW;
+        case pt::CommentPointerCursor::Unchanged:
+            break;
+    }
+    return std::nullopt;
+}
+
 void comment_composer(dv::DocView& view, const std::vector<dv::ViewPage>& pages,
                       const std::vector<desktop_ui::CommentStyle>& styles,
                       const std::string& author) {

@@ -4,10 +4,12 @@
 
 #include <imgui.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop-ui/canvas/comment_create.h"
+#include "desktop-ui/canvas/comment_select.h"
 #include "desktop-ui/settings_record.h"
 #include "desktop-ui/view/doc_view.h"
 
@@ -16,6 +18,12 @@ namespace ui_imgui {
 // The shape in progress, as the comment tool leaves it for the frame.
 void draw_comment_preview(ImDrawList* draw, const desktop_ui::page_tools::CommentPreview& preview,
                           float zoom);
+
+// The hover outline, the selection outline and the resize handles of
+// existing comments.
+void draw_comment_outlines(ImDrawList* draw, const desktop_ui::page_tools::CommentOutlines& o);
+std::optional<ImGuiMouseCursor> comment_pointer_cursor(
+    desktop_ui::page_tools::CommentPointerCursor cursor);
 
 // Draws the view's open composer next to its place on the page and acts on
 // Post and Cancel (the posted comment becomes the view's pending edit).

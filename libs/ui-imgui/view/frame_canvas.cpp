@@ -117,6 +117,9 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
                                   ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
             gate.comment.enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
         }
+        gate.comments_selectable = true;
+        gate.may_annotate = frame.permissions.comments_allowed;
+        gate.read_only = document->doc.read_only_reason.has_value();
         gate.comment.styles = state.settings.comment_styles;
         gate.comment.author = &state.settings.author;
         // After Escape dropped a shape nothing new starts until the buttons are up.
@@ -129,11 +132,13 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
         // drag, as a button does.
         const bool released_in_place =
             response.drag_stopped && !ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left);
-        const pt::PagePointer pointer = page_pointer_from_toolkit(
+        pt::PagePointer pointer = page_pointer_from_toolkit(
             {released_in_place, response.drag_started, response.dragging, response.drag_stopped});
+        pointer.secondary_clicked = response.secondary_clicked;
         const ImGuiIO& io = ImGui::GetIO();
         const ImU32 text_colour = ImGui::GetColorU32(ImGuiCol_Text);
         pt::PageCursor cursor = pt::PageCursor::Unchanged;
+        pt::CommentPointerCursor comment_cursor = pt::CommentPointerCursor::Unchanged;
         std::vector<pt::PageToolsFrame> drawn;
         std::vector<kv::render::LinkEntry> links;
         std::vector<kv::render::CommentEntry> comments;
@@ -152,21 +157,22 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
             page.text = text == view.page_texts.end() ? nullptr : text->second.get();
             page.links = &links;
             comments.clear();
-            if (gate.comment.active) {
-                for (const auto& c : document->doc.inspection.comments)
-                    if (c.page == shown.page) comments.push_back(c);
-            }
+            for (const auto& c : document->doc.inspection.comments)
+                if (c.page == shown.page) comments.push_back(c);
             page.comments = &comments;
             const bool dragged = response.dragging && inside(shown.rect, io.MouseClickedPos[0]);
             auto result = pt::run_page_tools(tools, view, page, pointer, gate, dragged);
             draw_text_overlays(paint.draw_list, result.text, text_colour);
             if (result.cursor != pt::PageCursor::Unchanged) cursor = result.cursor;
+            if (result.comment_cursor != pt::CommentPointerCursor::Unchanged)
+                comment_cursor = result.comment_cursor;
             drawn.push_back(std::move(result));
         }
         bool page_boxes = false;
         for (const auto& result : drawn) {
             draw_image_pick(paint.draw_list, result.pick);
             draw_area_tool(paint.draw_list, result.area);
+            draw_comment_outlines(paint.draw_list, result.comment_outlines);
             if (result.comment) draw_comment_preview(paint.draw_list, *result.comment, view.zoom);
             page_boxes = page_boxes || result.open_page_boxes;
         }
@@ -175,6 +181,7 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
         if (page_boxes && state.hooks.run_command) state.hooks.run_command(state, "page.boxes");
         if (response.hovered) {
             if (auto shape = page_cursor(cursor)) ImGui::SetMouseCursor(*shape);
+            if (auto shape = comment_pointer_cursor(comment_cursor)) ImGui::SetMouseCursor(*shape);
         }
         draw_hover_text(tools.links.hover);
         if (tools.links.pending_action) {
