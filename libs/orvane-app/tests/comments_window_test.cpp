@@ -130,6 +130,11 @@ TEST(CommentsWindow, HighlightAndStickyNoteAreSavedWithAppearances) {
     const auto posted = app.call("ui.click label=Post");
     EXPECT_EQ(posted.exit_status, 0) << posted.output;
     EXPECT_TRUE(wait_for([&] { return !composer_open(); }, std::chrono::seconds(10)));
+    // The comments panel lists the new note as a card.
+    EXPECT_TRUE(wait_for(
+        [&] { return app.ui("ui.inspect").dump().find("Please check this") != std::string::npos; },
+        std::chrono::seconds(10)))
+        << app.ui("ui.inspect").dump();
 
     EXPECT_EQ(app.ui("ui.command id=file.save_as")["ran"], "file.save_as");
     EXPECT_TRUE(

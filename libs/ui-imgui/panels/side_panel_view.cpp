@@ -511,6 +511,14 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemor
         case SidePanel::Search:
             search_body(*view, slots, pal);
             break;
+        case SidePanel::Comments: {
+            auto done = comments::comments_panel_body(*view, structure, editable,
+                                                      state.settings.author,
+                                                      memory.comments[doc->id]);
+            if (done.edit) slots.edit = std::move(done.edit);
+            if (done.go_to_page) slots.navigate = InspectorNavigate{*done.go_to_page, {}};
+            break;
+        }
         default:
             if (!other_bodies || !other_bodies(*kind, *doc, slots, folded)) {
                 styled_label(text_of("This panel is not available yet."), look::kProportional, 13,
