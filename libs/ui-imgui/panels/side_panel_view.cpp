@@ -512,9 +512,8 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemor
             search_body(*view, slots, pal);
             break;
         case SidePanel::Comments: {
-            auto done = comments::comments_panel_body(*view, structure, editable,
-                                                      state.settings.author,
-                                                      memory.comments[doc->id]);
+            auto done = comments::comments_panel_body(
+                *view, structure, editable, state.settings.author, memory.comments[doc->id]);
             if (done.edit) slots.edit = std::move(done.edit);
             if (done.go_to_page) slots.navigate = InspectorNavigate{*done.go_to_page, {}};
             break;
