@@ -306,6 +306,8 @@ struct AppState {
     std::optional<WorkspaceMode> mode_override;
     bool tools_expanded = false;
     LastCommentTools last_comment_tools = kDefaultLastCommentTools;
+    // The comment summary's sort order for this run (page, author, date, type).
+    std::uint8_t comment_summary_order = 0;
     std::uint64_t quick_tool_stamp = 0;
     bool combine_open = false;
     bool combine_showing = false;

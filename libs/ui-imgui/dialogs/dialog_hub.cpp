@@ -1,3 +1,4 @@
+#include "ui-imgui/comments/comment_dialogs.h"
 #include "ui-imgui/dialogs/dialog_hub.h"
 
 #include <imgui.h>
@@ -559,6 +560,8 @@ void draw_dialog_hub(AppState& state, OpenDialog open, DialogRequests& requests)
             return properties_dialog(state, open, requests);
         case DialogKind::CreateImages:
             return create_images_dialog(state, requests);
+        case DialogKind::SummarizeComments:
+            return comments::summary_dialog(state, requests);
         case DialogKind::Lineart:
         case DialogKind::Preferences:
             return;

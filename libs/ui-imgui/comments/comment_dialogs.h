@@ -1,0 +1,12 @@
+#pragma once
+// The bodies of the comment dialogs the dialog hub shows.
+
+#include "desktop-ui/app/app_state.h"
+#include "desktop-ui/dialogs/dialog_requests.h"
+
+namespace ui_imgui::comments {
+
+// "Summarize Options": the layout, the sort order and the create button.
+void summary_dialog(desktop_ui::AppState& state, desktop_ui::dialogs::DialogRequests& requests);
+
+}  // namespace ui_imgui::comments
