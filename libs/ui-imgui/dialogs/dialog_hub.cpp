@@ -1,4 +1,3 @@
-#include "ui-imgui/comments/comment_dialogs.h"
 #include "ui-imgui/dialogs/dialog_hub.h"
 
 #include <imgui.h>
@@ -15,6 +14,7 @@
 #include "desktop-ui/dialogs/page_choices.h"
 #include "desktop-ui/dialogs/password_rules.h"
 #include "desktop-ui/translate.h"
+#include "ui-imgui/comments/comment_dialogs.h"
 #include "ui-imgui/dialogs/confirm_cards.h"
 #include "ui-imgui/dialogs/dialog_widgets.h"
 #include "ui-imgui/look/font_plan.h"
