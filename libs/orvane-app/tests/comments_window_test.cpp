@@ -1,7 +1,8 @@
 // Comments made in the real program under a virtual display: a highlight
 // dragged over a word of a real document and a sticky note typed in the
-// composer, saved under a new name through the file picker; the saved file
-// holds both annotations with their appearances and passes qpdf's check.
+// composer, saved under a new name through the file picker, then a file
+// attached with the attachment tool and saved again; the saved file holds the
+// three annotations with their appearances and passes qpdf's check.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ std::size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST(CommentsWindow, HighlightAndStickyNoteAreSavedWithAppearances) {
+TEST(CommentsWindow, HighlightNoteAndAttachmentAreSavedWithAppearances) {
     if (auto missing = kv::testsupport::window_program_missing(); !missing.empty())
         GTEST_SKIP() << missing;
     if (run_command("command -v qpdf").exit_status != 0 ||
@@ -140,6 +141,18 @@ TEST(CommentsWindow, HighlightAndStickyNoteAreSavedWithAppearances) {
     EXPECT_TRUE(
         wait_for([&] { return fs::exists(saved) && !dirty(app); }, std::chrono::seconds(30)))
         << app.ui("ui.state").dump();
+    // A file attached with the attachment tool; saved in place.
+    const fs::path attached = dir / "notes.txt";
+    std::ofstream(attached) << "attached notes\n";
+    std::ofstream(answer) << attached.string() << "\n";
+    EXPECT_EQ(app.ui("ui.command id=comment.attach")["ran"], "comment.attach");
+    const float ax = x0 + scale * 80, ay = y0 + scale * 40;
+    app.ui("ui.drag from=" + point(ax, ay) + " to=" + point(ax, ay) + " steps=1");
+    EXPECT_TRUE(wait_for([&] { return dirty(app); }, std::chrono::seconds(20)))
+        << app.ui("ui.state").dump();
+    EXPECT_EQ(app.ui("ui.command id=file.save")["ran"], "file.save");
+    EXPECT_TRUE(wait_for([&] { return !dirty(app); }, std::chrono::seconds(30)))
+        << app.ui("ui.state").dump();
     EXPECT_EQ(app.ui("ui.quit")["quitting"], true);
     ASSERT_TRUE(app.ended()) << app.log();
     const std::string log = app.log();
@@ -154,7 +167,8 @@ TEST(CommentsWindow, HighlightAndStickyNoteAreSavedWithAppearances) {
     ASSERT_EQ(annots.exit_status, 0) << annots.output;
     EXPECT_EQ(count(annots.output, "/Subtype /Highlight"), 1u) << annots.output;
     EXPECT_EQ(count(annots.output, "/Subtype /Text"), 1u) << annots.output;
-    EXPECT_EQ(count(annots.output, "/AP"), 2u) << annots.output;
+    EXPECT_EQ(count(annots.output, "/Subtype /FileAttachment"), 1u) << annots.output;
+    EXPECT_EQ(count(annots.output, "/AP"), 3u) << annots.output;
     EXPECT_NE(annots.output.find("Please check this"), std::string::npos) << annots.output;
     fs::remove_all(dir);
 }

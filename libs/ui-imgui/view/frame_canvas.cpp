@@ -13,6 +13,7 @@
 #include "desktop-ui/canvas/area_tool_choice.h"
 #include "desktop-ui/canvas/link_run.h"
 #include "desktop-ui/canvas/select_page_tools.h"
+#include "desktop-ui/comments/attach_file.h"
 #include "desktop-ui/view/frame_tools.h"
 #include "ui-imgui/canvas/page_tools_draw.h"
 #include "ui-imgui/comments/comment_draw.h"
@@ -175,6 +176,12 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
             draw_comment_outlines(paint.draw_list, result.comment_outlines);
             if (result.comment) draw_comment_preview(paint.draw_list, *result.comment, view.zoom);
             page_boxes = page_boxes || result.open_page_boxes;
+        }
+        // A click of the attachment tool asks for the file to attach there.
+        if (tools.comments.attachment) {
+            const auto at = *tools.comments.attachment;
+            tools.comments.attachment.reset();
+            desktop_ui::comments::start_attach_file(state, at);
         }
         // A finished zoom or snapshot area is the frame's to act on.
         if (auto area = pt::take_finished_area(tools)) report.finished_drag = *area;
