@@ -28,6 +28,7 @@
 #include "desktop-ui/control_channel.h"
 #include "desktop-ui/dialogs/dialog_states.h"
 #include "desktop-ui/recovery_store.h"
+#include "desktop-ui/comments/link_dialog.h"
 #include "desktop-ui/settings_record.h"
 #include "desktop-ui/view/autosave_state.h"
 #include "desktop-ui/view/doc_view.h"
@@ -308,6 +309,8 @@ struct AppState {
     LastCommentTools last_comment_tools = kDefaultLastCommentTools;
     // The comment summary's sort order for this run (page, author, date, type).
     std::uint8_t comment_summary_order = 0;
+    // The link properties dialog's record while it is open.
+    std::optional<comments::LinkDialogState> link_dialog;
     std::uint64_t quick_tool_stamp = 0;
     bool combine_open = false;
     bool combine_showing = false;

@@ -30,6 +30,27 @@ PageCursor from_selection(SelectionCursor c) {
     return PageCursor::Unchanged;
 }
 
+PageHitContext hit_context(const PageToolsPage& page, const PageToolsGate& gate) {
+    PageHitContext context;
+    context.page = page.page;
+    const auto& r = page.map.screen_rect;
+    context.placement = {{r.min_x, r.min_y, r.max_x, r.max_y},
+                         std::max(page.geometry.width, 1.0f),
+                         std::max(page.geometry.height, 1.0f),
+                         page.map.rotation};
+    const auto& box = page.geometry.page_box;
+    context.geometry = {box[0],
+                        box[1],
+                        box[2],
+                        box[3],
+                        page.geometry.width,
+                        page.geometry.height,
+                        page.geometry.rotation};
+    context.read_only = gate.read_only;
+    context.may_annotate = gate.may_annotate;
+    return context;
+}
+
 }  // namespace
 
 PageToolsFrame run_page_tools(PageToolsState& state, view::DocView& view, const PageToolsPage& page,
@@ -51,24 +72,24 @@ PageToolsFrame run_page_tools(PageToolsState& state, view::DocView& view, const 
     comment_page.styles = gate.comment.styles;
     comment_page.author = gate.comment.author;
     comment_page.comments = page.comments ? *page.comments : kNoComments;
+    if (gate.link_tool) {
+        LinkToolPage link_page;
+        link_page.context = hit_context(page, gate);
+        if (page.links) link_page.links = *page.links;
+        link_page.allowed = gate.link_editing_allowed;
+        auto step = link_tool_step(state.link_tool, link_page, input);
+        out.link_outlines = std::move(step.outlines);
+        out.new_link = step.new_rect;
+        if (step.over_link) {
+            out.cursor = PageCursor::PointingHand;
+        } else if (step.on_page) {
+            out.cursor = PageCursor::Crosshair;
+        }
+        claimed = true;
+    }
     if (gate.comments_selectable) {
         CommentSelectInput select;
-        select.context.page = page.page;
-        const auto& r = page.map.screen_rect;
-        select.context.placement = {{r.min_x, r.min_y, r.max_x, r.max_y},
-                                    std::max(page.geometry.width, 1.0f),
-                                    std::max(page.geometry.height, 1.0f),
-                                    page.map.rotation};
-        const auto& box = page.geometry.page_box;
-        select.context.geometry = {box[0],
-                                   box[1],
-                                   box[2],
-                                   box[3],
-                                   page.geometry.width,
-                                   page.geometry.height,
-                                   page.geometry.rotation};
-        select.context.read_only = gate.read_only;
-        select.context.may_annotate = gate.may_annotate;
+        select.context = hit_context(page, gate);
         select.comments = comment_page.comments;
         select.select_tool = gate.select_tool;
         select.pointer_taken = claimed;

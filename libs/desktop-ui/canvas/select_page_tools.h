@@ -12,6 +12,7 @@
 #include "desktop-ui/canvas/comment_create.h"
 #include "desktop-ui/canvas/comment_select.h"
 #include "desktop-ui/canvas/image_pick.h"
+#include "desktop-ui/canvas/link_tool.h"
 #include "desktop-ui/canvas/link_hover.h"
 #include "desktop-ui/canvas/select_input.h"
 #include "desktop-ui/canvas/select_overlay.h"
@@ -28,6 +29,7 @@ struct PageToolsState {
     LinkSlots links;                 // emptied by the document view at the start of a frame
     CommentTools comments;
     CommentDrag comment_drag;
+    LinkToolState link_tool;
 };
 
 // The comment tool as the page tools see it.
@@ -55,6 +57,9 @@ struct PageToolsGate {
     bool comments_selectable = false;
     bool may_annotate = false;
     bool read_only = false;
+    // The link tool is current; content editing is allowed.
+    bool link_tool = false;
+    bool link_editing_allowed = false;
 };
 
 struct PageToolsPage {
@@ -80,6 +85,8 @@ struct PageToolsFrame {
     std::optional<CommentPreview> comment;  // the shape being drawn
     CommentOutlines comment_outlines;       // hover and selection of existing comments
     CommentPointerCursor comment_cursor = CommentPointerCursor::Unchanged;
+    std::vector<LinkOutline> link_outlines;  // the link tool's
+    std::optional<view::ScreenRect> new_link;
 };
 
 // Runs the page tools on one page; `dragged`: the page is being dragged.

@@ -50,4 +50,81 @@ void summary_dialog(desktop_ui::AppState& state, desktop_ui::dialogs::DialogRequ
     }
 }
 
+void link_dialog(desktop_ui::AppState& state, desktop_ui::dialogs::DialogRequests& r) {
+    using namespace ui_imgui::dialogs;
+    namespace cm = desktop_ui::comments;
+    if (!state.link_dialog) {
+        r.close = true;
+        return;
+    }
+    cm::LinkDialogState& d = *state.link_dialog;
+    heading(text_of(cm::link_dialog_title(d)));
+    space(8);
+    heading(text_of("Link Appearance"), 14);
+    look::themed_checkbox(text_of("Visible rectangle"), d.style.border_shown);
+    constexpr std::array<const char*, 4> kHighlights = {"None", "Invert", "Outline", "Inset"};
+    auto highlight = static_cast<std::size_t>(d.style.highlight);
+    if (highlight >= kHighlights.size()) highlight = 1;
+    ImGui::SetNextItemWidth(160);
+    if (ImGui::BeginCombo(text_of("Highlight style").c_str(),
+                          text_of(kHighlights[highlight]).c_str())) {
+        for (std::size_t i = 0; i < kHighlights.size(); ++i)
+            if (ImGui::Selectable(text_of(kHighlights[i]).c_str(), i == highlight))
+                d.style.highlight = static_cast<kv::annot::LinkHighlight>(i);
+        ImGui::EndCombo();
+    }
+    ImGui::SetNextItemWidth(160);
+    if (ImGui::BeginCombo(text_of("Line thickness").c_str(),
+                          text_of(cm::link_thickness_label(d.style.width)).c_str())) {
+        for (const double w : {1.0, 2.0, 3.0})
+            if (ImGui::Selectable(
+                    text_of(cm::link_thickness_label(w)).c_str(),
+                    cm::link_thickness_label(w) == cm::link_thickness_label(d.style.width)))
+                d.style.width = w;
+        ImGui::EndCombo();
+    }
+    constexpr std::array<const char*, 3> kStyles = {"Solid", "Dashed", "Underline"};
+    const std::size_t line = d.style.dashed ? 1 : d.style.underline ? 2 : 0;
+    ImGui::SetNextItemWidth(160);
+    if (ImGui::BeginCombo(text_of("Line style").c_str(), text_of(kStyles[line]).c_str())) {
+        for (std::size_t i = 0; i < kStyles.size(); ++i) {
+            if (ImGui::Selectable(text_of(kStyles[i]).c_str(), i == line)) {
+                d.style.dashed = i == 1;
+                d.style.underline = i == 2;
+            }
+        }
+        ImGui::EndCombo();
+    }
+    float colour[3] = {static_cast<float>(d.style.red), static_cast<float>(d.style.green),
+                       static_cast<float>(d.style.blue)};
+    if (ImGui::ColorEdit3(text_of("Color").c_str(), colour, ImGuiColorEditFlags_NoInputs)) {
+        d.style.red = colour[0];
+        d.style.green = colour[1];
+        d.style.blue = colour[2];
+    }
+    space(10);
+    heading(text_of("Link Action"), 14);
+    if (look::themed_radio_button(text_of("Go to a page view"), d.action == cm::LinkAction::Page))
+        d.action = cm::LinkAction::Page;
+    if (d.action == cm::LinkAction::Page)
+        number_field("##link-page", d.target_page, 1, d.page_count);
+    if (look::themed_radio_button(text_of("Open a web link"),
+                                  d.action == cm::LinkAction::WebAddress))
+        d.action = cm::LinkAction::WebAddress;
+    if (d.action == cm::LinkAction::WebAddress)
+        look::text_field("link-address", d.address, {false, false, 360});
+    space(16);
+    const std::array<RowButton, 2> buttons = {
+        RowButton{text_of("OK"), true, cm::link_dialog_valid(d)},
+        RowButton{text_of("Cancel"), false}};
+    if (const auto clicked = button_row(buttons)) {
+        if (*clicked == 0 && cm::link_dialog_valid(d)) {
+            if (auto* view = desktop_ui::active_view(state))
+                view->pending_edit = cm::build_link_edit(d);
+        }
+        r.close = true;
+        state.link_dialog.reset();
+    }
+}
+
 }  // namespace ui_imgui::comments

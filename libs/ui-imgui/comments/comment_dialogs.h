@@ -9,4 +9,8 @@ namespace ui_imgui::comments {
 // "Summarize Options": the layout, the sort order and the create button.
 void summary_dialog(desktop_ui::AppState& state, desktop_ui::dialogs::DialogRequests& requests);
 
+// "Create Link" or "Link Properties": the link's look and its action; OK
+// leaves the one edit in the active tab's pending edit.
+void link_dialog(desktop_ui::AppState& state, desktop_ui::dialogs::DialogRequests& requests);
+
 }  // namespace ui_imgui::comments

@@ -117,6 +117,23 @@ void draw_comment_outlines(ImDrawList* draw, const pt::CommentOutlines& o) {
     }
 }
 
+void draw_link_tool(ImDrawList* draw, const std::vector<pt::LinkOutline>& links,
+                    const std::optional<dv::ScreenRect>& new_link) {
+    constexpr ImU32 kLinkBlue = IM_COL32(0x14, 0x73, 0xE6, 0xFF);
+    constexpr ImU32 kLinkBlueFaint = IM_COL32(0x14, 0x73, 0xE6, 0x99);
+    constexpr ImU32 kNewLinkFill = IM_COL32(0x14, 0x73, 0xE6, 0x14);
+    for (const auto& l : links) {
+        draw->AddRect({l.rect.min_x, l.rect.min_y}, {l.rect.max_x, l.rect.max_y},
+                      l.selected ? kLinkBlue : kLinkBlueFaint, 0, 0, l.selected ? 2.0f : 1.0f);
+    }
+    if (new_link) {
+        draw->AddRectFilled({new_link->min_x, new_link->min_y}, {new_link->max_x, new_link->max_y},
+                            kNewLinkFill);
+        draw->AddRect({new_link->min_x, new_link->min_y}, {new_link->max_x, new_link->max_y},
+                      kLinkBlue);
+    }
+}
+
 std::optional<ImGuiMouseCursor> comment_pointer_cursor(pt::CommentPointerCursor cursor) {
     switch (cursor) {
         case pt::CommentPointerCursor::Move:

@@ -10,6 +10,7 @@
 
 #include "desktop-ui/canvas/comment_create.h"
 #include "desktop-ui/canvas/comment_select.h"
+#include "desktop-ui/canvas/link_tool.h"
 #include "desktop-ui/settings_record.h"
 #include "desktop-ui/view/doc_view.h"
 
@@ -24,6 +25,10 @@ void draw_comment_preview(ImDrawList* draw, const desktop_ui::page_tools::Commen
 void draw_comment_outlines(ImDrawList* draw, const desktop_ui::page_tools::CommentOutlines& o);
 std::optional<ImGuiMouseCursor> comment_pointer_cursor(
     desktop_ui::page_tools::CommentPointerCursor cursor);
+
+// The link tool's outlines of the page's links and the new link's rectangle.
+void draw_link_tool(ImDrawList* draw, const std::vector<desktop_ui::page_tools::LinkOutline>& links,
+                    const std::optional<desktop_ui::view::ScreenRect>& new_link);
 
 // Draws the view's open composer next to its place on the page and acts on
 // Post and Cancel (the posted comment becomes the view's pending edit).

@@ -562,6 +562,8 @@ void draw_dialog_hub(AppState& state, OpenDialog open, DialogRequests& requests)
             return create_images_dialog(state, requests);
         case DialogKind::SummarizeComments:
             return comments::summary_dialog(state, requests);
+        case DialogKind::LinkProps:
+            return comments::link_dialog(state, requests);
         case DialogKind::Lineart:
         case DialogKind::Preferences:
             return;

@@ -14,6 +14,7 @@
 #include "desktop-ui/canvas/link_run.h"
 #include "desktop-ui/canvas/select_page_tools.h"
 #include "desktop-ui/comments/attach_file.h"
+#include "desktop-ui/dialogs/dialog_host.h"
 #include "desktop-ui/view/frame_tools.h"
 #include "ui-imgui/canvas/page_tools_draw.h"
 #include "ui-imgui/comments/comment_draw.h"
@@ -119,6 +120,8 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
             gate.comment.enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
         }
         gate.comments_selectable = true;
+        gate.link_tool = frame.tool == dv::frame_tool::kLink;
+        gate.link_editing_allowed = frame.permissions.contents_modifiable;
         gate.may_annotate = frame.permissions.comments_allowed;
         gate.read_only = document->doc.read_only_reason.has_value();
         gate.comment.styles = state.settings.comment_styles;
@@ -174,8 +177,24 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
             draw_image_pick(paint.draw_list, result.pick);
             draw_area_tool(paint.draw_list, result.area);
             draw_comment_outlines(paint.draw_list, result.comment_outlines);
+            draw_link_tool(paint.draw_list, result.link_outlines, result.new_link);
             if (result.comment) draw_comment_preview(paint.draw_list, *result.comment, view.zoom);
             page_boxes = page_boxes || result.open_page_boxes;
+        }
+        // The link tool's requests open the link properties dialog.
+        if (auto request = std::exchange(tools.link_tool.new_link, std::nullopt)) {
+            state.link_dialog = desktop_ui::comments::new_link_dialog(request->page, request->rect,
+                                                                      paint.pages->size());
+            desktop_ui::dialogs::open_dialog(state, desktop_ui::DialogKind::LinkProps);
+        }
+        if (auto request = std::exchange(tools.link_tool.properties, std::nullopt)) {
+            for (const auto& link : document->doc.links) {
+                if (link.page != request->page || link.annotation_index != request->link) continue;
+                state.link_dialog =
+                    desktop_ui::comments::edit_link_dialog(link, paint.pages->size());
+                desktop_ui::dialogs::open_dialog(state, desktop_ui::DialogKind::LinkProps);
+                break;
+            }
         }
         // A click of the attachment tool asks for the file to attach there.
         if (tools.comments.attachment) {
