@@ -28,6 +28,7 @@
 #include "desktop-ui/control_channel.h"
 #include "desktop-ui/dialogs/dialog_states.h"
 #include "desktop-ui/recovery_store.h"
+#include "desktop-ui/comments/comment_props.h"
 #include "desktop-ui/comments/link_dialog.h"
 #include "desktop-ui/settings_record.h"
 #include "desktop-ui/view/autosave_state.h"
@@ -311,6 +312,8 @@ struct AppState {
     std::uint8_t comment_summary_order = 0;
     // The link properties dialog's record while it is open.
     std::optional<comments::LinkDialogState> link_dialog;
+    // The comment properties dialog's record while it is open.
+    std::optional<comments::CommentPropsState> comment_props;
     std::uint64_t quick_tool_stamp = 0;
     bool combine_open = false;
     bool combine_showing = false;

@@ -127,4 +127,74 @@ void link_dialog(desktop_ui::AppState& state, desktop_ui::dialogs::DialogRequest
     }
 }
 
+void comment_properties_dialog(desktop_ui::AppState& state,
+                               desktop_ui::dialogs::DialogRequests& r) {
+    using namespace ui_imgui::dialogs;
+    namespace cm = desktop_ui::comments;
+    if (!state.comment_props) {
+        r.close = true;
+        return;
+    }
+    cm::CommentPropsState& p = *state.comment_props;
+    auto& e = p.edited;
+    constexpr std::array<const char*, 3> kTabs = {"Appearance", "General", "Review History"};
+    for (std::uint8_t i = 0; i < kTabs.size(); ++i) {
+        if (i > 0) ImGui::SameLine();
+        if (look::selectable_chip(text_of(kTabs[i]), p.tab == i)) p.tab = i;
+    }
+    space(10);
+    if (p.tab == 0) {
+        if (!e.can_regenerate) ImGui::BeginDisabled();
+        if (e.colour) {
+            float c[3] = {static_cast<float>(e.colour->r), static_cast<float>(e.colour->g),
+                          static_cast<float>(e.colour->b)};
+            if (ImGui::ColorEdit3(text_of("Color").c_str(), c, ImGuiColorEditFlags_NoInputs))
+                e.colour = kv::annot::Rgb{c[0], c[1], c[2]};
+        }
+        if (e.fillable) {
+            bool filled = e.interior_colour.has_value();
+            if (look::themed_checkbox(text_of("Fill color"), filled))
+                e.interior_colour = filled ? std::optional(kv::annot::Rgb{1, 1, 1}) : std::nullopt;
+            if (e.interior_colour) {
+                float c[3] = {static_cast<float>(e.interior_colour->r),
+                              static_cast<float>(e.interior_colour->g),
+                              static_cast<float>(e.interior_colour->b)};
+                if (ImGui::ColorEdit3("##fill", c, ImGuiColorEditFlags_NoInputs))
+                    e.interior_colour = kv::annot::Rgb{c[0], c[1], c[2]};
+            }
+        }
+        float opacity = static_cast<float>(e.opacity * 100);
+        ImGui::SetNextItemWidth(200);
+        if (ImGui::SliderFloat(text_of("Opacity").c_str(), &opacity, 0, 100, "%.0f%%"))
+            e.opacity = opacity / 100.0;
+        if (e.border_width) {
+            decimal_field(text_of("Thickness").c_str(), *e.border_width, 0, 12, "%.1f pt");
+        }
+        if (!e.can_regenerate) ImGui::EndDisabled();
+    } else if (p.tab == 1) {
+        ImGui::TextUnformatted(text_of("Author").c_str());
+        look::text_field("comment-author", e.author, {false, false, 360});
+        ImGui::TextUnformatted(text_of("Subject").c_str());
+        look::text_field("comment-subject", e.subject, {false, false, 360});
+        if (e.modified) note(*e.modified);
+    } else {
+        note(text_of("The review history of this comment is shown in the comments panel."));
+    }
+    space(12);
+    look::themed_checkbox(text_of("Locked"), e.locked);
+    space(12);
+    const std::array<RowButton, 2> buttons = {RowButton{text_of("OK"), true},
+                                              RowButton{text_of("Cancel"), false}};
+    if (const auto clicked = button_row(buttons)) {
+        if (*clicked == 0) {
+            if (auto edit = cm::comment_property_edit(p)) {
+                if (auto* view = desktop_ui::active_view(state))
+                    view->pending_edit = std::move(*edit);
+            }
+        }
+        r.close = true;
+        state.comment_props.reset();
+    }
+}
+
 }  // namespace ui_imgui::comments

@@ -13,4 +13,9 @@ void summary_dialog(desktop_ui::AppState& state, desktop_ui::dialogs::DialogRequ
 // leaves the one edit in the active tab's pending edit.
 void link_dialog(desktop_ui::AppState& state, desktop_ui::dialogs::DialogRequests& requests);
 
+// "{kind} Properties": appearance, author and subject, lock; OK leaves the
+// changes as one edit in the active tab's pending edit.
+void comment_properties_dialog(desktop_ui::AppState& state,
+                               desktop_ui::dialogs::DialogRequests& requests);
+
 }  // namespace ui_imgui::comments

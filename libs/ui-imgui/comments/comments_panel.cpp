@@ -42,6 +42,7 @@ void card_menu(const cm::CommentCard& card, bool editable, const std::string& au
         out.edit = cm::checkmark_edit(key, !card.marked, author);
     if (panels::recorded_menu_item(text_of("Copy text")))
         ImGui::SetClipboardText(c.contents.value_or("").c_str());
+    if (panels::recorded_menu_item(text_of("Properties\xE2\x80\xA6"))) out.properties = key;
     ImGui::Separator();
     if (!c.locked || !editable) {
         if (panels::recorded_menu_item(text_of("Delete")) && editable) {

@@ -27,6 +27,8 @@ struct CommentsPanelMemory {
 struct CommentsPanelOutcome {
     std::optional<kv::engine::DocumentEdit> edit;
     std::optional<std::uint64_t> go_to_page;
+    // "Properties…" of a card menu.
+    std::optional<desktop_ui::comments::CommentKey> properties;
 };
 
 CommentsPanelOutcome comments_panel_body(desktop_ui::view::DocView& view,

@@ -564,6 +564,8 @@ void draw_dialog_hub(AppState& state, OpenDialog open, DialogRequests& requests)
             return comments::summary_dialog(state, requests);
         case DialogKind::LinkProps:
             return comments::link_dialog(state, requests);
+        case DialogKind::CommentProps:
+            return comments::comment_properties_dialog(state, requests);
         case DialogKind::Lineart:
         case DialogKind::Preferences:
             return;
