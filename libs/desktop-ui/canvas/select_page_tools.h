@@ -12,8 +12,8 @@
 #include "desktop-ui/canvas/comment_create.h"
 #include "desktop-ui/canvas/comment_select.h"
 #include "desktop-ui/canvas/image_pick.h"
-#include "desktop-ui/canvas/link_tool.h"
 #include "desktop-ui/canvas/link_hover.h"
+#include "desktop-ui/canvas/link_tool.h"
 #include "desktop-ui/canvas/select_input.h"
 #include "desktop-ui/canvas/select_overlay.h"
 
