@@ -3,6 +3,8 @@
 #include <unicode/unistr.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
@@ -10,6 +12,8 @@
 #include "cli/output.h"
 #include "inspect/inspect_guarded.h"
 #include "render/page_job.h"
+#include "render/render_pool.h"
+#include "render/render_worker.h"
 
 namespace cli {
 namespace {
@@ -50,6 +54,16 @@ std::string open_error_code(const std::string& message) {
     return out;
 }
 
+// A page job that did not stop when cancelled at its time limit still runs on
+// the document: the command reports the time-out and ends the process rather
+// than wait for it.
+[[noreturn]] void end_after_time_out(std::string_view command,
+                                     const kv::render::RenderRequest& request) {
+    write_stderr(fmt::format("{}: {}\n", command,
+                             kv::render::overrun_message(request, kv::render::kRenderTimeLimit)));
+    std::_Exit(1);
+}
+
 std::string first_chars(const std::string& text, std::size_t count) {
     const icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
     if (u.countChar32() <= static_cast<int32_t>(count)) return text;
@@ -88,18 +102,26 @@ CommandResult check_one_command(Args args) {
         pages = inspected->pages.size();
         warnings = inspected->warnings.size();
         inspected = {};
-        auto document = kv::render::open_render_document(*bytes, kv::render::RenderOptions{});
+        auto document = std::make_shared<kv::render::RenderDocument>(
+            kv::render::open_render_document(*bytes, kv::render::RenderOptions{}));
+        // Each job has the render pool's time limit, on a thread of its own.
+        const auto run = [&](const kv::render::RenderRequest& request) {
+            auto bounded =
+                kv::render::render_page_within(document, request, kv::render::kRenderTimeLimit);
+            if (!bounded) end_after_time_out("check-one", request);
+            return std::move(*bounded);
+        };
         std::vector<std::string> failures;
         for (std::uint64_t index = 0; index < std::min(pages, kMaxCheckedPages); ++index) {
             kv::render::RenderRequest render;
             render.page = index;
             render.scale = *dpi / 72.0f;
-            const auto drawn = kv::render::render_page(document, render);
+            const auto drawn = run(render);
             kv::render::RenderRequest text;
             text.page = index;
             text.scale = 1.0f;
             text.text = true;
-            const auto read = kv::render::render_page(document, text);
+            const auto read = run(text);
             if (read.error) failures.push_back(fmt::format("p{} text: {}", index + 1, *read.error));
             if (drawn.error) failures.push_back(fmt::format("p{}: {}", index + 1, *drawn.error));
         }

@@ -1,9 +1,15 @@
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "imageio/page_image.h"
 #include "render/page_job.h"
+#include "render/render_pool.h"
+#include "render/render_worker.h"
 
 namespace cli {
 namespace {
@@ -11,6 +17,16 @@ namespace {
 constexpr OptionRow kRenderOptions[] = {
     {"--page", true}, {"--dpi", true}, {"--out", true}, {"--password", true}};
 constexpr float kPointsPerInch = 72.0f;
+
+// A page job that did not stop when cancelled at its time limit still runs on
+// the document: the command reports the time-out and ends the process rather
+// than wait for it.
+[[noreturn]] void end_after_time_out(std::string_view command,
+                                     const kv::render::RenderRequest& request) {
+    write_stderr(fmt::format("{}: {}\n", command,
+                             kv::render::overrun_message(request, kv::render::kRenderTimeLimit)));
+    std::_Exit(1);
+}
 
 }  // namespace
 
@@ -37,12 +53,17 @@ CommandResult render_command(Args args) {
         options.password = std::make_shared<const std::string>(*password);
     options.strict_scale = true;
     // Only the requested page is sized: a one-page command need not walk the whole page tree.
-    auto document = kv::render::open_render_document_for_page(*bytes, options, *page - 1);
+    auto document = std::make_shared<kv::render::RenderDocument>(
+        kv::render::open_render_document_for_page(*bytes, options, *page - 1));
 
     kv::render::RenderRequest request;
     request.page = *page - 1;
     request.scale = *dpi / kPointsPerInch;
-    const kv::render::RenderResult result = kv::render::render_page(document, request);
+    // The same time limit as the render pool's, on a thread of its own.
+    const auto bounded =
+        kv::render::render_page_within(document, request, kv::render::kRenderTimeLimit);
+    if (!bounded) end_after_time_out("render", request);
+    const kv::render::RenderResult& result = *bounded;
     if (result.error) return fail(*result.error);
 
     auto encoded = imageio::encode_page_image(result.pixels, result.width, result.height, *format);

@@ -1,14 +1,30 @@
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "engine/session.h"
 #include "inspect/inspect_guarded.h"
 #include "render/page_job.h"
+#include "render/render_pool.h"
+#include "render/render_worker.h"
 #include "render/text/text_query.h"
 
 namespace cli {
 namespace {
+
+// A page job that did not stop when cancelled at its time limit still runs on
+// the document: the command reports the time-out and ends the process rather
+// than wait for it.
+[[noreturn]] void end_after_time_out(std::string_view command,
+                                     const kv::render::RenderRequest& request) {
+    write_stderr(fmt::format("{}: {}\n", command,
+                             kv::render::overrun_message(request, kv::render::kRenderTimeLimit)));
+    std::_Exit(1);
+}
 
 constexpr OptionRow kTextOptions[] = {{"--page", true}, {"--password", true}};
 constexpr const char* kBadPage = "bad --page: expected a positive page number";
@@ -66,8 +82,9 @@ CommandResult text_command(Args args) {
 
     kv::render::RenderOptions options;
     if (password) options.password = std::make_shared<const std::string>(*password);
-    auto document = kv::render::open_render_document(*bytes, options);
-    const std::size_t page_count = document.parsed ? document.parsed->page_count() : 0;
+    auto document = std::make_shared<kv::render::RenderDocument>(
+        kv::render::open_render_document(*bytes, options));
+    const std::size_t page_count = document->parsed ? document->parsed->page_count() : 0;
     if (page_count == 0) {
         auto inspected = kv::render::inspect_document_guarded(*bytes, password);
         if (!inspected) return fail("text: " + inspected.error().message());
@@ -92,7 +109,11 @@ CommandResult text_command(Args args) {
         request.page = pages[k];
         request.scale = 1.0f;
         request.text = true;
-        const auto result = kv::render::render_page(document, request);
+        // The same time limit as the render pool's, on a thread of its own.
+        const auto bounded =
+            kv::render::render_page_within(document, request, kv::render::kRenderTimeLimit);
+        if (!bounded) end_after_time_out("text", request);
+        const kv::render::RenderResult& result = *bounded;
         if (result.error) {
             write_stderr(fmt::format("page {}: {}\n", pages[k] + 1, *result.error));
             failed.push_back(pages[k] + 1);

@@ -1,6 +1,8 @@
 #include "cos/document.h"
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
 
 #include "cos/document_internal.h"
 #include "cos/file_scan.h"
@@ -11,6 +13,71 @@ std::uint16_t XrefEntry::generation() const {
     if (const auto* f = std::get_if<Free>(&value)) return f->generation;
     if (const auto* i = std::get_if<InFile>(&value)) return i->generation;
     return 0;
+}
+
+namespace {
+
+bool number_less(const XrefIndex::value_type& a, std::uint32_t number) {
+    return a.first < number;
+}
+
+}  // namespace
+
+XrefIndex::XrefIndex(std::initializer_list<value_type> items)
+    : XrefIndex(from_unsorted(container(items))) {}
+
+XrefIndex XrefIndex::from_unsorted(container items, bool last_wins) {
+    XrefIndex index;
+    const auto strictly_less = [](const value_type& a, const value_type& b) {
+        return a.first >= b.first;
+    };
+    if (std::adjacent_find(items.begin(), items.end(), strictly_less) == items.end()) {
+        // Already ascending without repeats, as most sections are.
+        index.entries_ = std::move(items);
+        return index;
+    }
+    if (last_wins) std::reverse(items.begin(), items.end());
+    std::stable_sort(items.begin(), items.end(),
+                     [](const value_type& a, const value_type& b) { return a.first < b.first; });
+    items.erase(
+        std::unique(items.begin(), items.end(),
+                    [](const value_type& a, const value_type& b) { return a.first == b.first; }),
+        items.end());
+    items.shrink_to_fit();
+    index.entries_ = std::move(items);
+    return index;
+}
+
+XrefIndex::const_iterator XrefIndex::find(std::uint32_t number) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), number, number_less);
+    return it != entries_.end() && it->first == number ? it : entries_.end();
+}
+
+XrefIndex::iterator XrefIndex::find(std::uint32_t number) {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), number, number_less);
+    return it != entries_.end() && it->first == number ? it : entries_.end();
+}
+
+const XrefEntry& XrefIndex::at(std::uint32_t number) const {
+    const auto it = find(number);
+    if (it == end()) throw std::out_of_range("no cross-reference entry for this number");
+    return it->second;
+}
+
+std::pair<XrefIndex::iterator, bool> XrefIndex::try_emplace(std::uint32_t number,
+                                                            const XrefEntry& entry) {
+    if (entries_.empty() || entries_.back().first < number) {
+        entries_.emplace_back(number, entry);
+        return {std::prev(entries_.end()), true};
+    }
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), number, number_less);
+    if (it != entries_.end() && it->first == number) return {it, false};
+    return {entries_.insert(it, value_type{number, entry}), true};
+}
+
+void XrefIndex::insert_or_assign(std::uint32_t number, const XrefEntry& entry) {
+    auto [it, added] = try_emplace(number, entry);
+    if (!added) it->second = entry;
 }
 
 std::uint16_t EditedEntry::generation() const {

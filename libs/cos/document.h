@@ -9,7 +9,9 @@
 // exclusive access, which the caller provides.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +20,7 @@
 #include <string_view>
 #include <tl/expected.hpp>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -72,7 +75,58 @@ struct XrefEntry {
     bool operator==(const XrefEntry&) const = default;
 };
 
-using XrefIndex = std::map<std::uint32_t, XrefEntry>;
+// Object number to entry, in ascending number: a flat sorted vector, since a
+// cross-reference stream can list millions of rows and a node per row would
+// multiply its memory. Lookups are binary searches; entries are added at the
+// end in ascending order (anything else costs a move of the later entries, so
+// bulk input goes through from_unsorted).
+class XrefIndex {
+  public:
+    using value_type = std::pair<std::uint32_t, XrefEntry>;
+    using container = std::vector<value_type>;
+    using iterator = container::iterator;
+    using const_iterator = container::const_iterator;
+    using const_reverse_iterator = container::const_reverse_iterator;
+
+    XrefIndex() = default;
+    // For a number listed more than once the first wins.
+    XrefIndex(std::initializer_list<value_type> items);
+    // Entries in any order; for a number listed more than once, the first (or,
+    // with `last_wins`, the last) in `items` wins.
+    static XrefIndex from_unsorted(container items, bool last_wins = false);
+
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_reverse_iterator rbegin() const { return entries_.rbegin(); }
+    const_reverse_iterator rend() const { return entries_.rend(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void reserve(std::size_t n) { entries_.reserve(n); }
+
+    const_iterator find(std::uint32_t number) const;
+    iterator find(std::uint32_t number);
+    bool contains(std::uint32_t number) const { return find(number) != end(); }
+    // The entry of `number`; throws std::out_of_range when there is none.
+    const XrefEntry& at(std::uint32_t number) const;
+
+    // Adds the entry unless the number is present; answers where it is and
+    // whether it was added.
+    std::pair<iterator, bool> try_emplace(std::uint32_t number, const XrefEntry& entry);
+    std::pair<iterator, bool> emplace(std::uint32_t number, const XrefEntry& entry) {
+        return try_emplace(number, entry);
+    }
+    void insert_or_assign(std::uint32_t number, const XrefEntry& entry);
+
+    // The entries, leaving the index empty.
+    container release() { return std::exchange(entries_, {}); }
+
+    bool operator==(const XrefIndex&) const = default;
+
+  private:
+    container entries_;
+};
 
 // An in-memory edit of one object number.
 struct EditedEntry {
@@ -132,7 +186,21 @@ struct LockedCache {
     std::unordered_map<std::uint32_t, Value> map;
 };
 using ObjectCache = LockedCache<SharedObject>;
-using ObjectStreamCache = LockedCache<SharedObjectStream>;
+struct ObjectStreamCache : LockedCache<SharedObjectStream> {
+    // The two streams used last, most recent first. Trimming spares both, so
+    // reading objects that alternate between a large stream and another never
+    // decodes either of them again. Changed under the lock.
+    std::array<std::optional<std::uint32_t>, 2> recent;
+
+    void touch(std::uint32_t number) {
+        if (recent[0] == number) return;
+        recent[1] = recent[0];
+        recent[0] = number;
+    }
+    bool is_recent(std::uint32_t number) const {
+        return recent[0] == number || recent[1] == number;
+    }
+};
 
 // Positions of every "N G obj" header in the file bytes, by object number, in
 // file order. Built once, on the first object that has to be looked for by
@@ -327,13 +395,16 @@ class Document {
 
 // Reads the cross-reference section whose first token is at `offset` into
 // `entries` and `displaced`; gives its trailer and whether it was a stream.
+// With `row_budget`, every table entry and stream row read is taken from it,
+// and a section that needs more rows than are left is unreadable: one budget
+// shared by all sections of a load bounds what a chain of them can cost.
 struct XrefSectionResult {
     Dictionary trailer;
     bool is_stream = false;
 };
 tl::expected<XrefSectionResult, CosError> read_xref_section(
     const std::shared_ptr<const Bytes>& bytes, std::uint64_t decode_limit, std::uint64_t offset,
-    XrefIndex& entries, std::vector<std::uint32_t>& displaced);
+    XrefIndex& entries, std::vector<std::uint32_t>& displaced, std::uint64_t* row_budget = nullptr);
 
 // A PDF transformation matrix [a b c d e f].
 struct Matrix {

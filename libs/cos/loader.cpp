@@ -25,33 +25,6 @@ constexpr std::size_t kHeaderlessWindow = 4096;
 // startxref is looked for only this close to the end of the file.
 constexpr std::size_t kStartxrefWindow = 4096;
 
-std::string trim_unicode_space(std::string text) {
-    auto is_space_at_start = [&](std::size_t pos, std::size_t& len) {
-        const auto c = static_cast<unsigned char>(text[pos]);
-        if (c == ' ' || (c >= '\t' && c <= '\r')) return len = 1, true;
-        if (c == 0xC2 && pos + 1 < text.size() &&
-            (static_cast<unsigned char>(text[pos + 1]) == 0x85 ||
-             static_cast<unsigned char>(text[pos + 1]) == 0xA0)) {
-            return len = 2, true;
-        }
-        return false;
-    };
-    std::size_t len = 0;
-    while (!text.empty() && is_space_at_start(0, len)) text.erase(0, len);
-    while (!text.empty()) {
-        const auto last = static_cast<unsigned char>(text.back());
-        if (last == ' ' || (last >= '\t' && last <= '\r')) {
-            text.pop_back();
-        } else if (text.size() >= 2 && static_cast<unsigned char>(text[text.size() - 2]) == 0xC2 &&
-                   (last == 0x85 || last == 0xA0)) {
-            text.resize(text.size() - 2);
-        } else {
-            break;
-        }
-    }
-    return text;
-}
-
 // A dictionary value that names a file position: an Integer, or a finite Real
 // without fraction, of 0 or more.
 std::optional<std::uint64_t> position_value(const Dictionary& dict, std::string_view key) {
@@ -66,28 +39,44 @@ struct Section {
     std::vector<std::uint32_t> displaced;
 };
 
-tl::expected<Section, CosError> read_section(const Document& doc, std::uint64_t offset) {
+// Cross-reference rows (table entries and stream rows) one load reads in all,
+// over every section of its chain: twice what one stream may hold, so that a
+// chain of sections each decoding millions of rows cannot multiply the cost.
+constexpr std::uint64_t kMaxXrefRowsPerLoad = 16'777'216;
+
+tl::expected<Section, CosError> read_section(const Document& doc, std::uint64_t offset,
+                                             std::uint64_t& row_budget) {
     Section section;
     auto result =
         read_xref_section(detail::Internals::file_bytes(doc), detail::Internals::decode_limit(doc),
-                          offset, section.entries, section.displaced);
+                          offset, section.entries, section.displaced, &row_budget);
     if (!result) return tl::unexpected(result.error());
     section.result = std::move(*result);
     return section;
 }
 
-// Folds a hybrid file's /XRefStm entries into its table section.
+// Folds a hybrid file's /XRefStm entries into its table section, in one pass
+// over both (each is sorted by number).
 void merge_hybrid(Section& section, const XrefIndex& stream_entries) {
+    XrefIndex::container merged;
+    merged.reserve(section.entries.size() + stream_entries.size());
+    auto own = section.entries.begin();
     for (const auto& [number, entry] : stream_entries) {
-        auto it = section.entries.find(number);
-        if (it == section.entries.end()) {
-            section.entries.emplace(number, entry);
-        } else if (it->second.is_free()) {
-            it->second = entry;
-        } else if (!(it->second == entry)) {
-            section.displaced.push_back(number);
+        for (; own != section.entries.end() && own->first < number; ++own) merged.push_back(*own);
+        if (own == section.entries.end() || own->first != number) {
+            merged.emplace_back(number, entry);
+            continue;
         }
+        if (own->second.is_free()) {
+            merged.emplace_back(number, entry);
+        } else {
+            if (!(own->second == entry)) section.displaced.push_back(number);
+            merged.push_back(*own);
+        }
+        ++own;
     }
+    for (; own != section.entries.end(); ++own) merged.push_back(*own);
+    section.entries = XrefIndex::from_unsorted(std::move(merged));
 }
 
 }  // namespace
@@ -106,7 +95,13 @@ ChainResult walk_chain(Document& doc, std::uint64_t start) {
     std::set<std::uint64_t> visited;
     std::vector<XrefSection> sections;
     std::vector<DisplacedEntry> displaced;
-    XrefIndex index;
+    // Every section's entries, newest section first; settled into the index
+    // once at the end, where the first (newest) entry of a number wins.
+    XrefIndex::container gathered;
+    std::uint64_t row_budget = kMaxXrefRowsPerLoad;
+    // A hybrid stream shared by several sections is read for the first only:
+    // its entries are then in the index already, ahead of any older section's.
+    std::set<std::uint64_t> hybrid_streams;
     std::optional<Dictionary> trailer;
     std::optional<std::uint64_t> next = start;
     bool first = true;
@@ -119,14 +114,14 @@ ChainResult walk_chain(Document& doc, std::uint64_t start) {
                 fmt::format("cross-reference chain loops at offset {}; stopped", offset));
             break;
         }
-        auto section = read_section(doc, offset);
+        auto section = read_section(doc, offset, row_budget);
         if (!section && detail::Internals::header_offset(doc) != 0) {
             chain.warnings.push_back(
                 fmt::format("xref at {} unreadable ({}); retrying relative to the header", offset,
                             section.error().message()));
             std::uint64_t shifted = offset + detail::Internals::header_offset(doc);
             if (shifted < offset) shifted = UINT64_MAX;
-            section = read_section(doc, shifted);
+            section = read_section(doc, shifted, row_budget);
             if (!section) {
                 chain.abandoned = section.error();
                 return chain;
@@ -143,12 +138,13 @@ ChainResult walk_chain(Document& doc, std::uint64_t start) {
         }
         sections.push_back({offset, section->result.is_stream});
 
-        if (auto stream_offset = position_value(section->result.trailer, "XRefStm")) {
+        const auto stream_offset = position_value(section->result.trailer, "XRefStm");
+        if (stream_offset && hybrid_streams.insert(*stream_offset).second) {
             XrefIndex stream_entries;
             std::vector<std::uint32_t> stream_displaced;
             auto hybrid = read_xref_section(detail::Internals::file_bytes(doc),
                                             detail::Internals::decode_limit(doc), *stream_offset,
-                                            stream_entries, stream_displaced);
+                                            stream_entries, stream_displaced, &row_budget);
             if (hybrid) {
                 section->displaced.insert(section->displaced.end(), stream_displaced.begin(),
                                           stream_displaced.end());
@@ -159,9 +155,12 @@ ChainResult walk_chain(Document& doc, std::uint64_t start) {
             }
         }
         for (std::uint32_t number : section->displaced) displaced.push_back({offset, number});
-        // Newer sections were merged first, so an existing number keeps the
-        // newest definition.
-        for (const auto& [number, entry] : section->entries) index.try_emplace(number, entry);
+        // Newer sections come first, so a number keeps its newest definition.
+        if (gathered.empty()) {
+            gathered = section->entries.release();
+        } else {
+            gathered.insert(gathered.end(), section->entries.begin(), section->entries.end());
+        }
         if (first) trailer = section->result.trailer;
         first = false;
         next = position_value(section->result.trailer, "Prev");
@@ -172,7 +171,7 @@ ChainResult walk_chain(Document& doc, std::uint64_t start) {
         return chain;
     }
     std::reverse(sections.begin(), sections.end());
-    chain.index = std::move(index);
+    chain.index = XrefIndex::from_unsorted(std::move(gathered));
     chain.sections = std::move(sections);
     chain.displaced = std::move(displaced);
     chain.trailer = std::move(*trailer);
@@ -204,7 +203,7 @@ tl::expected<Document, CosError> Document::load(std::shared_ptr<const Bytes> byt
         header = *at;
         const std::size_t from = *at + 5;
         const std::size_t to = std::min(data.size(), from + 3);
-        version_text = trim_unicode_space(utf8::lossy(data.subspan(from, to - from)));
+        version_text = utf8::trim_white_space(utf8::lossy(data.subspan(from, to - from)));
     } else if (scan::find(data, " obj", 0, kHeaderlessWindow)) {
         version_text = "1.4";
         header_warnings.push_back("the %PDF- header is missing; reading the file as PDF 1.4");

@@ -95,9 +95,10 @@ tl::expected<void, CosError> trim_object_stream_cache(const Document& doc, std::
         weight->second <= Document::kMaxCachedObjectStreams) {
         return {};
     }
+    // The stream just stored and the one used before it stay.
     auto removed = locked(cache, [&](auto& map) {
         for (auto it = map.begin(); it != map.end();) {
-            it = it->first == kept ? std::next(it) : map.erase(it);
+            it = it->first == kept || cache.is_recent(it->first) ? std::next(it) : map.erase(it);
         }
         return true;
     });
@@ -192,9 +193,12 @@ std::optional<ObjectId> Document::trailer_root() const {
 }
 
 tl::expected<SharedObjectStream, CosError> Document::object_stream(std::uint32_t number) const {
-    auto cached = locked(*object_stream_cache_, [&](auto& map) -> SharedObjectStream {
+    ObjectStreamCache& cache = *object_stream_cache_;
+    auto cached = locked(cache, [&](auto& map) -> SharedObjectStream {
         auto hit = map.find(number);
-        return hit == map.end() ? nullptr : hit->second;
+        if (hit == map.end()) return nullptr;
+        cache.touch(number);
+        return hit->second;
     });
     if (!cached) return tl::unexpected(cached.error());
     if (*cached) return *cached;
@@ -226,8 +230,9 @@ tl::expected<SharedObjectStream, CosError> Document::object_stream(std::uint32_t
     }
     parsed->data = std::make_shared<const Bytes>(std::move(*decoded));
     SharedObjectStream shared = std::move(parsed);
-    auto stored = locked(*object_stream_cache_, [&](auto& map) {
+    auto stored = locked(cache, [&](auto& map) {
         map.insert_or_assign(number, shared);
+        cache.touch(number);
         return true;
     });
     if (!stored) return tl::unexpected(stored.error());

@@ -32,7 +32,8 @@ void trim_streams(BoundedLoader& loader, std::uint32_t loaded) {
     if (cache.map.size() > BoundedLoader::kMaxCachedEntries ||
         weight > BoundedLoader::kMaxCachedBytes) {
         for (auto it = cache.map.begin(); it != cache.map.end();) {
-            it = spared == it->first ? std::next(it) : cache.map.erase(it);
+            it = spared == it->first || cache.is_recent(it->first) ? std::next(it)
+                                                                   : cache.map.erase(it);
         }
     }
     loader.seen_stream_count = cache.map.size();

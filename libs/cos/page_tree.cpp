@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "cos/document_internal.h"
 
@@ -17,19 +19,42 @@ namespace {
 constexpr std::array<std::string_view, 4> kInheritable{"Resources", "MediaBox", "CropBox",
                                                        "Rotate"};
 
-struct ObjectIdHash {
-    std::size_t operator()(const ObjectId& id) const noexcept {
-        return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(id.number) << 16) |
-                                          id.generation);
-    }
-};
-
-struct PendingNode {
-    ObjectId id;
+// An inner node whose kids are being walked.
+struct Frame {
+    // The node's number, or none for a node written directly in its parent's
+    // /Kids (such a node cannot be its own ancestor).
+    std::optional<std::uint32_t> number;
     // Shared between siblings: a /Kids array of a million entries must not
     // copy the inherited dictionary a million times.
-    std::shared_ptr<const Dictionary> inherited;
+    std::shared_ptr<const Dictionary> handed_down;
+    // Keeps the node (and so a direct /Kids array) or the resolved /Kids alive.
+    SharedObject holder;
+    const Array* kids = nullptr;
+    std::size_t next = 0;
+    // The node (or one above it) was walked before: its pages are repeats.
+    bool repeat = false;
 };
+
+// What copying a dictionary costs, in bytes: a fixed amount per object at any
+// depth plus the bytes of its strings.
+std::uint64_t copy_cost(const Dictionary& dict) {
+    constexpr std::uint64_t kBytesPerObject = 48;
+    std::uint64_t total = 0;
+    std::vector<const Object*> pending;
+    for (const auto& [key, value] : dict) pending.push_back(&value);
+    while (!pending.empty()) {
+        const Object* object = pending.back();
+        pending.pop_back();
+        total += kBytesPerObject;
+        if (const auto* text = object->as_string()) total += text->bytes.size();
+        if (const auto* items = object->as_array()) {
+            for (const Object& item : *items) pending.push_back(&item);
+        } else if (const auto* entries = object->as_dictionary()) {
+            for (const auto& [key, value] : *entries) pending.push_back(&value);
+        }
+    }
+    return total;
+}
 
 enum class NodeRole { Inner, Page };
 
@@ -59,51 +84,90 @@ std::vector<PageEntry> walk_page_tree(const Document& document) {
     const auto pages_ref = catalog_dict->get_reference("Pages");
     if (!pages_ref) return pages;
 
-    std::vector<PendingNode> stack{{*pages_ref, std::make_shared<const Dictionary>()}};
-    std::unordered_set<ObjectId, ObjectIdHash> visited;
-    while (!stack.empty()) {
-        PendingNode node = std::move(stack.back());
-        stack.pop_back();
-        if (!visited.insert(node.id).second) continue;
-        if (visited.size() > kMaxPageTreeNodes) continue;
+    // Depth first with an explicit stack, so a deep tree cannot exhaust the call
+    // stack. Only the inner nodes on the current path are remembered: a node
+    // that is its own ancestor (a cycle) is refused, while a node reached again
+    // through another path is read again, so a page listed twice is two pages.
+    // Every /Kids entry examined counts towards one bound, which keeps the
+    // work linear even when shared subtrees are reached many times over.
+    std::vector<Frame> frames;
+    std::unordered_set<std::uint32_t> on_path;
+    std::size_t examined = 1;
+    // Nodes already walked, to tell repeats; and what repeats have copied.
+    std::unordered_set<std::uint32_t> walked;
+    std::uint64_t repeated_bytes = 0;
+    bool exhausted = false;
 
-        const SharedObject object = document.get_object(node.id.number);
-        const Dictionary* dict = object->dict_of();
-        if (dict == nullptr) continue;
-
-        auto handed_down = std::make_shared<Dictionary>(*node.inherited);
+    const auto enter = [&](const SharedObject& holder, const Dictionary& dict, ObjectId id,
+                           bool direct, const std::shared_ptr<const Dictionary>& inherited,
+                           bool under_repeat) {
+        const bool repeat = under_repeat || (!direct && !walked.insert(id.number).second);
+        auto handed_down = std::make_shared<Dictionary>(*inherited);
         for (std::string_view key : kInheritable) {
-            if (const Object* own = dict->get(key)) handed_down->set(key, *own);
+            if (const Object* own = dict.get(key)) handed_down->set(key, *own);
         }
-
-        if (role_of(*dict) == NodeRole::Page) {
-            PageEntry entry{*dict, node.id};
+        if (role_of(dict) == NodeRole::Page) {
+            if (repeat) {
+                repeated_bytes += copy_cost(dict);
+                if (repeated_bytes > kMaxRepeatedPageBytes) {
+                    exhausted = true;
+                    return;
+                }
+            }
+            PageEntry entry{dict, id};
             for (std::string_view key : kInheritable) {
                 if (entry.dictionary.contains_key(key)) continue;
-                if (const Object* inherited = handed_down->get(key))
-                    entry.dictionary.push_back(std::string(key), *inherited);
+                if (const Object* value = handed_down->get(key))
+                    entry.dictionary.push_back(std::string(key), *value);
             }
             pages.push_back(std::move(entry));
+            return;
+        }
+        Frame frame;
+        if (!direct) frame.number = id.number;
+        frame.repeat = repeat;
+        frame.handed_down = std::move(handed_down);
+        const Object* kids = dict.get("Kids");
+        if (kids == nullptr) return;
+        if (kids->as_reference()) {
+            frame.holder = document.resolve(*kids);
+            frame.kids = frame.holder->as_array();
+        } else {
+            // A direct array is walked in place, never copied.
+            frame.holder = holder;
+            frame.kids = kids->as_array();
+        }
+        if (frame.kids == nullptr) return;
+        if (frame.number) on_path.insert(*frame.number);
+        frames.push_back(std::move(frame));
+    };
+
+    {
+        const SharedObject object = document.get_object(pages_ref->number);
+        if (const Dictionary* dict = object->dict_of())
+            enter(object, *dict, *pages_ref, false, std::make_shared<const Dictionary>(), false);
+    }
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.next >= frame.kids->size() || examined >= kMaxPageTreeNodes || exhausted) {
+            if (frame.number) on_path.erase(*frame.number);
+            frames.pop_back();
             continue;
         }
-
-        const SharedObject kids = value_of(*dict, "Kids", document);
-        const Array* items = kids ? kids->as_array() : nullptr;
-        if (items == nullptr) continue;
-        // Children go on the stack last first so that they come off in order.
-        // Kids already read, or repeated within this array, are not pushed again,
-        // and the pending stack never grows past the node bound.
-        std::vector<ObjectId> children;
-        std::unordered_set<ObjectId, ObjectIdHash> in_this_array;
-        for (const Object& kid : *items) {
-            const auto ref = kid.as_reference();
-            if (!ref || visited.contains(*ref) || !in_this_array.insert(*ref).second) continue;
-            if (visited.size() + stack.size() + children.size() >= kMaxPageTreeNodes) break;
-            children.push_back(*ref);
+        const Object& kid = (*frame.kids)[frame.next++];
+        ++examined;
+        const std::shared_ptr<const Dictionary> inherited = frame.handed_down;
+        const bool under_repeat = frame.repeat;
+        if (const auto ref = kid.as_reference()) {
+            if (on_path.contains(ref->number)) continue;
+            const SharedObject object = document.get_object(ref->number);
+            if (const Dictionary* dict = object->dict_of())
+                enter(object, *dict, *ref, false, inherited, under_repeat);
+        } else if (const Dictionary* dict = kid.dict_of()) {
+            // A node written directly in /Kids; its holder is the parent's.
+            const SharedObject holder = frame.holder;
+            enter(holder, *dict, ObjectId{0, 0}, true, inherited, under_repeat);
         }
-        std::shared_ptr<const Dictionary> shared = std::move(handed_down);
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back({*it, shared});
     }
     return pages;
 }

@@ -11,21 +11,30 @@
 
 namespace kv::cos {
 
-// A page-tree walk reads at most this many distinct nodes and holds at most
-// this many pending ones: it caps the work and memory one hostile file can
+// A page-tree walk examines at most this many /Kids entries (and so lists at
+// most this many pages): it caps the work and memory one hostile file can
 // demand, while real documents stay far below it.
 inline constexpr std::size_t kMaxPageTreeNodes = 1'000'000;
+// Pages listed again (a page object reached a second time, or a page inside a
+// subtree reached a second time) copy their dictionaries again; those copies
+// may take about this many bytes in all before the walk ends, so a large page
+// listed a million times cannot multiply its memory a million times.
+inline constexpr std::uint64_t kMaxRepeatedPageBytes = 256ull << 20;
 
 struct PageEntry {
     // A copy of the page dictionary with inherited /Resources, /MediaBox,
     // /CropBox and /Rotate appended where the page has none of its own.
     Dictionary dictionary;
+    // The page object; number 0 for a page written directly inside its
+    // parent's /Kids rather than as an object of its own.
     ObjectId id;
 };
 
 // The pages in document order; empty when there is no usable page tree.
-// Cycles, repeated kids, missing nodes and bad /Type entries shorten the list
-// instead of failing it.
+// A page reached twice (listed twice, or under two parents) is listed twice;
+// a node that is its own ancestor is skipped there. Missing nodes and bad
+// /Type entries shorten the list instead of failing it. Nodes written
+// directly inside /Kids are read like referenced ones.
 std::vector<PageEntry> walk_page_tree(const Document& document);
 
 // US Letter, for pages without a usable /MediaBox.

@@ -56,6 +56,36 @@ std::optional<char32_t> next(std::string_view s, std::size_t& i, Resync resync) 
     return cp;
 }
 
+bool is_white_space(char32_t cp) {
+    switch (cp) {
+        case 0x0085:
+        case 0x00A0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+            return true;
+        default:
+            return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || (cp >= 0x2000 && cp <= 0x200A);
+    }
+}
+
+std::string trim_white_space(std::string_view text) {
+    std::size_t begin = text.size();
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        const auto cp = next(text, i);
+        if (cp && is_white_space(*cp)) continue;
+        if (begin == text.size()) begin = at;
+        end = i;
+    }
+    if (begin >= end) return {};
+    return std::string(text.substr(begin, end - begin));
+}
+
 bool is_valid(std::span<const std::uint8_t> bytes) {
     const std::string_view s = as_chars(bytes);
     for (std::size_t i = 0; i < s.size();) {

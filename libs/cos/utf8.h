@@ -40,6 +40,12 @@ inline std::string_view as_chars(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Unicode's White_Space property (the 25 code points of PropList.txt).
+bool is_white_space(char32_t cp);
+// `text` without White_Space characters at either end; invalid sequences are
+// never trimmed.
+std::string trim_white_space(std::string_view text);
+
 bool is_valid(std::span<const std::uint8_t> bytes);
 // The bytes as UTF-8 text, each invalid sequence (read with Resync::InvalidPrefix)
 // replaced by U+FFFD.

@@ -2,6 +2,7 @@
 // a cross-reference stream whose dictionary is the trailer.
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "cos/document.h"
 #include "cos/document_internal.h"
@@ -17,27 +18,94 @@ constexpr std::int64_t kMaxSubsectionEntries = 10'000'000;
 constexpr std::uint64_t kMaxStreamRows = 8'388'607;
 constexpr std::uint64_t kObjectNumberSpace = 1ull << 32;
 
-bool entries_equal(const XrefEntry& a, const XrefEntry& b) {
-    return a == b;
-}
+// The rows of one section in reading order, settled into its entries at the
+// end: the first row of a number is its entry, a later differing row of the
+// same number is displaced, an equal one is ignored. Collecting first and
+// sorting once keeps a section of millions of rows in any order linear.
+class SectionRows {
+  public:
+    SectionRows(std::uint64_t offset, std::uint64_t* budget) : offset_(offset), budget_(budget) {}
 
-// Stores an entry unless the section already listed the number: a differing
-// repeat is displaced, an equal one is ignored.
-void store(XrefIndex& entries, std::vector<std::uint32_t>& displaced, std::uint32_t number,
-           XrefEntry entry) {
-    auto [it, inserted] = entries.try_emplace(number, entry);
-    if (!inserted && !entries_equal(it->second, entry)) displaced.push_back(number);
-}
-
-// An in-use entry: offset 0 never stores (object 0 aside, it is displaced).
-void store_in_use(XrefIndex& entries, std::vector<std::uint32_t>& displaced, std::uint32_t number,
-                  std::uint64_t offset, std::uint16_t generation) {
-    if (offset == 0) {
-        if (number != 0) displaced.push_back(number);
-        return;
+    // Takes one row from the budget; false (with the error set) when none is left.
+    bool charge() {
+        if (budget_ == nullptr) return true;
+        if (*budget_ == 0) return false;
+        --*budget_;
+        return true;
     }
-    store(entries, displaced, number, XrefEntry::in_file(offset, generation));
-}
+    CosError exhausted() const {
+        return CosError::syntax(offset_, "cross-reference rows exceed the budget of this load");
+    }
+
+    void reserve(std::uint64_t n) { rows_.reserve(static_cast<std::size_t>(n)); }
+    void store(std::uint32_t number, XrefEntry entry) { rows_.emplace_back(number, entry); }
+    // An in-use entry: offset 0 never stores (object 0 aside, it is displaced).
+    void store_in_use(std::uint32_t number, std::uint64_t offset, std::uint16_t generation) {
+        if (offset == 0) {
+            if (number != 0) events_.push_back({2 * rows_.size(), number});
+            return;
+        }
+        store(number, XrefEntry::in_file(offset, generation));
+    }
+    void displace(std::uint32_t number) { events_.push_back({2 * rows_.size(), number}); }
+
+    void settle(XrefIndex& entries, std::vector<std::uint32_t>& displaced) {
+        const auto not_ascending = [](const XrefIndex::value_type& a,
+                                      const XrefIndex::value_type& b) {
+            return a.first >= b.first;
+        };
+        if (entries.empty() &&
+            std::adjacent_find(rows_.begin(), rows_.end(), not_ascending) == rows_.end()) {
+            // Rows ascending without repeats, as in nearly every file: they are
+            // the entries as they stand.
+            entries = XrefIndex::from_unsorted(std::exchange(rows_, {}));
+            for (const Event& e : events_) displaced.push_back(e.number);
+            events_.clear();
+            return;
+        }
+        // Entries already present count as listed before every row.
+        struct Row {
+            std::uint32_t number;
+            std::uint64_t order;  // 0 for a present entry, else 2 * row + 1
+            XrefEntry entry;
+        };
+        std::vector<Row> all;
+        all.reserve(entries.size() + rows_.size());
+        for (const auto& [number, entry] : entries) all.push_back({number, 0, entry});
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            all.push_back({rows_[i].first, 2 * i + 1, rows_[i].second});
+        rows_.clear();
+        rows_.shrink_to_fit();
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Row& a, const Row& b) { return a.number < b.number; });
+        XrefIndex::container kept;
+        kept.reserve(all.size());
+        for (std::size_t i = 0; i < all.size();) {
+            std::size_t j = i + 1;
+            for (; j < all.size() && all[j].number == all[i].number; ++j) {
+                if (!(all[j].entry == all[i].entry))
+                    events_.push_back({all[j].order, all[j].number});
+            }
+            kept.emplace_back(all[i].number, all[i].entry);
+            i = j;
+        }
+        entries = XrefIndex::from_unsorted(std::move(kept));
+        std::stable_sort(events_.begin(), events_.end(),
+                         [](const Event& a, const Event& b) { return a.order < b.order; });
+        for (const Event& e : events_) displaced.push_back(e.number);
+        events_.clear();
+    }
+
+  private:
+    struct Event {
+        std::uint64_t order;
+        std::uint32_t number;
+    };
+    std::uint64_t offset_;
+    std::uint64_t* budget_;
+    XrefIndex::container rows_;
+    std::vector<Event> events_;
+};
 
 std::optional<std::uint64_t> parse_u64(std::span<const std::uint8_t> token) {
     std::size_t i = 0;
@@ -64,8 +132,7 @@ std::span<const std::uint8_t> next_token(Lexer& lexer) {
     return lexer.regular_token();
 }
 
-tl::expected<XrefSectionResult, CosError> read_table(Lexer& lexer, XrefIndex& entries,
-                                                     std::vector<std::uint32_t>& displaced) {
+tl::expected<XrefSectionResult, CosError> read_table(Lexer& lexer, SectionRows& rows) {
     while (true) {
         lexer.skip_whitespace();
         if (lexer.match_keyword("trailer")) break;
@@ -87,6 +154,7 @@ tl::expected<XrefSectionResult, CosError> read_table(Lexer& lexer, XrefIndex& en
             return tl::unexpected(CosError::syntax(lexer.position(), "invalid xref object range"));
         }
         for (std::int64_t i = 0; i < c; ++i) {
+            if (!rows.charge()) return tl::unexpected(rows.exhausted());
             const auto number = static_cast<std::uint32_t>(f + i);
             const auto offset = parse_u64(next_token(lexer));
             const auto generation = parse_generation(next_token(lexer));
@@ -95,9 +163,9 @@ tl::expected<XrefSectionResult, CosError> read_table(Lexer& lexer, XrefIndex& en
                 return tl::unexpected(CosError::syntax(lexer.position(), "bad xref entry"));
             }
             if (type[0] == 'f') {
-                store(entries, displaced, number, XrefEntry::free(generation));
+                rows.store(number, XrefEntry::free(generation));
             } else if (type[0] == 'n' && offset) {
-                store_in_use(entries, displaced, number, *offset, generation);
+                rows.store_in_use(number, *offset, generation);
             } else {
                 return tl::unexpected(CosError::syntax(lexer.position(), "bad xref entry"));
             }
@@ -119,8 +187,8 @@ std::uint64_t read_field(std::span<const std::uint8_t> row, std::size_t& pos, st
 
 tl::expected<XrefSectionResult, CosError> read_stream(const std::shared_ptr<const Bytes>& bytes,
                                                       std::uint64_t decode_limit,
-                                                      std::uint64_t offset, XrefIndex& entries,
-                                                      std::vector<std::uint32_t>& displaced) {
+                                                      std::uint64_t offset, SectionRows& rows,
+                                                      std::uint64_t* row_budget) {
     auto parsed = parse_indirect_object(std::span<const std::uint8_t>(*bytes), nullptr, offset,
                                         LengthResolver{});
     if (!parsed) return tl::unexpected(parsed.error());
@@ -159,7 +227,19 @@ tl::expected<XrefSectionResult, CosError> read_stream(const std::shared_ptr<cons
     const std::uint64_t limit = std::min(decode_limit, row_width * kMaxStreamRows);
     auto decoded = stream->decoded_data(limit);
     if (!decoded) return tl::unexpected(decoded.error());
-    const std::uint64_t rows = decoded->size() / row_width;
+    // Rows the /Index ranges can use; rows past them are never read or charged.
+    std::uint64_t listed = 0;
+    for (std::size_t i = 0; i + 1 < index.size(); i += 2)
+        listed =
+            std::min(listed + static_cast<std::uint64_t>(std::max<std::int64_t>(index[i + 1], 0)),
+                     kObjectNumberSpace);
+    const std::uint64_t rows_in_data = std::min(decoded->size() / row_width, listed);
+    if (row_budget != nullptr) {
+        if (rows_in_data > *row_budget) return tl::unexpected(rows.exhausted());
+        *row_budget -= rows_in_data;
+    }
+    const std::uint64_t row_count = rows_in_data;
+    rows.reserve(row_count);
 
     for (std::size_t i = 0; i + 1 < index.size(); i += 2) {
         const std::int64_t first = index[i];
@@ -173,10 +253,10 @@ tl::expected<XrefSectionResult, CosError> read_stream(const std::shared_ptr<cons
 
     std::uint64_t row = 0;
     const std::span<const std::uint8_t> data(*decoded);
-    for (std::size_t i = 0; i + 1 < index.size() && row < rows; i += 2) {
+    for (std::size_t i = 0; i + 1 < index.size() && row < row_count; i += 2) {
         const auto first = static_cast<std::uint64_t>(index[i]);
         const auto count = static_cast<std::uint64_t>(index[i + 1]);
-        for (std::uint64_t k = 0; k < count && row < rows; ++k, ++row) {
+        for (std::uint64_t k = 0; k < count && row < row_count; ++k, ++row) {
             std::size_t pos = static_cast<std::size_t>(row * row_width);
             const std::uint64_t type = read_field(data, pos, widths[0], 1);
             const std::uint64_t field2 = read_field(data, pos, widths[1], 0);
@@ -186,20 +266,21 @@ tl::expected<XrefSectionResult, CosError> read_stream(const std::shared_ptr<cons
                 static_cast<std::uint16_t>(std::min<std::uint64_t>(field3, 65535));
             switch (type) {
                 case 0:
-                    store(entries, displaced, number, XrefEntry::free(generation));
+                    rows.store(number, XrefEntry::free(generation));
                     break;
                 case 1:
-                    store_in_use(entries, displaced, number, field2, generation);
+                    rows.store_in_use(number, field2, generation);
                     break;
                 case 2:
-                    store(entries, displaced, number,
-                          XrefEntry::compressed(static_cast<std::uint32_t>(
-                                                    std::min<std::uint64_t>(field2, UINT32_MAX)),
-                                                static_cast<std::uint32_t>(
-                                                    std::min<std::uint64_t>(field3, UINT32_MAX))));
+                    rows.store(
+                        number,
+                        XrefEntry::compressed(
+                            static_cast<std::uint32_t>(std::min<std::uint64_t>(field2, UINT32_MAX)),
+                            static_cast<std::uint32_t>(
+                                std::min<std::uint64_t>(field3, UINT32_MAX))));
                     break;
                 default:
-                    displaced.push_back(number);
+                    rows.displace(number);
                     break;
             }
         }
@@ -211,12 +292,16 @@ tl::expected<XrefSectionResult, CosError> read_stream(const std::shared_ptr<cons
 
 tl::expected<XrefSectionResult, CosError> read_xref_section(
     const std::shared_ptr<const Bytes>& bytes, std::uint64_t decode_limit, std::uint64_t offset,
-    XrefIndex& entries, std::vector<std::uint32_t>& displaced) {
+    XrefIndex& entries, std::vector<std::uint32_t>& displaced, std::uint64_t* row_budget) {
     const std::span<const std::uint8_t> data(*bytes);
     Lexer lexer(data);
     lexer.set_position(static_cast<std::size_t>(std::min<std::uint64_t>(offset, data.size())));
-    if (lexer.match_keyword("xref")) return read_table(lexer, entries, displaced);
-    return read_stream(bytes, decode_limit, offset, entries, displaced);
+    SectionRows rows(offset, row_budget);
+    auto result = lexer.match_keyword("xref")
+                      ? read_table(lexer, rows)
+                      : read_stream(bytes, decode_limit, offset, rows, row_budget);
+    if (result) rows.settle(entries, displaced);
+    return result;
 }
 
 }  // namespace kv::cos

@@ -11,6 +11,7 @@
 #include "annot/comment_edits.h"
 #include "annot/links/links.h"
 #include "annot/new_comment.h"
+#include "engine/stamp_artwork.h"
 
 namespace kv::engine {
 
@@ -51,6 +52,12 @@ struct AnnotationEditData {
     std::optional<std::array<double, 4>> new_link_rect;
     std::optional<annot::LinkTarget> link_target;
     std::optional<annot::LinkStyle> link_style;
+    // AddStamp: the artwork and the stamp's label and second text (the author's name). The
+    // target is `rect`; two equal corners are a point to centre the stamp on.
+    std::optional<ArtworkSource> artwork;
+    std::string stamp_label;
+    std::string stamp_text;
+
     // RemoveAllLinks: the pages (none: every page).
     std::optional<std::vector<std::size_t>> link_pages;
     // CreateLinksFromText: the addresses found in the page text, with their areas.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "organize/page_labels.h"
 #include "organize/viewer_preferences.h"
 
 namespace kv::engine {
@@ -154,6 +155,12 @@ struct DocumentEdit {
     std::vector<std::uint64_t> bookmark_path;
     std::vector<std::uint64_t> bookmark_parent;
 
+    // NumberPages: the pages from pages[0] to pages[1] (one page when only
+    // pages[0] is given) get this style, prefix and first number.
+    organize::LabelStyle label_style = organize::LabelStyle::Decimal;
+    std::string label_prefix;
+    std::uint32_t label_first = 1;
+
     // SetInitialView: the whole opening view, written as it stands.
     organize::InitialViewSettings initial_view;
 
@@ -168,7 +175,8 @@ struct DocumentEdit {
     // MoveObjects: the kind of each item of `objects` (0 an added item, 1 page
     // text, 2 an image or form placement) and the offset in points. EditImage
     // addresses `objects[0]` on `pages[0]`, moves to `rect`, turns by `degrees`
-    // and flips vertically when `flag` is set.
+    // and flips vertically when `flag` is set; its replacing picture is
+    // `other_bytes`, named `name`.
     std::vector<std::uint8_t> object_kinds;
     std::array<double, 2> offset{0, 0};
     // Edited text items with their flag each.

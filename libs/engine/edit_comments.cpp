@@ -2,12 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "annot/comment_edits.h"
 #include "annot/links/links.h"
 #include "annot/new_comment.h"
 #include "engine/comment_edit_data.h"
 #include "engine/edit_executor.h"
 #include "engine/operation_label.h"
+#include "engine/stamp_artwork.h"
+#include "organize/page_operations.h"
 
 namespace kv::engine {
 
@@ -31,6 +35,42 @@ template <typename T>
 tl::expected<void, EngineError> done(const tl::expected<T, annot::AnnotError>& result) {
     if (!result) return tl::unexpected(annot_error(result.error()));
     return {};
+}
+
+// Stamps placed at a point are at most this many points on their longer side.
+constexpr double kPointStampSide = 200;
+
+tl::expected<void, EngineError> add_stamp(cos::Document& document, const AnnotationEditData& a,
+                                          EditContext& context) {
+    if (!a.artwork) return tl::unexpected(edit_error("the stamp's artwork is missing"));
+    auto artwork = make_stamp_artwork(document, *a.artwork);
+    if (!artwork) return tl::unexpected(artwork.error());
+    auto rotation = organize::page_rotation(document, a.page);
+    if (!rotation)
+        return tl::unexpected(
+            EngineError::wrapped(EngineError::Kind::Organize, rotation.error().message()));
+    const double width = std::max(artwork->width, 1.0);
+    const double height = std::max(artwork->height, 1.0);
+
+    annot::Corners rect = a.rect;
+    if (rect.a.x == rect.b.x && rect.a.y == rect.b.y) {
+        const double scale = std::min(1.0, kPointStampSide / std::max(width, height));
+        double w = width * scale;
+        double h = height * scale;
+        if (*rotation == 90 || *rotation == 270) std::swap(w, h);
+        const annot::Point at = rect.a;
+        rect = annot::Corners{{at.x - w / 2, at.y - h / 2}, {at.x + w / 2, at.y + h / 2}};
+    }
+    annot::NewAnnotation request;
+    request.page = a.page;
+    request.contents = a.stamp_label;
+    request.author = a.stamp_text;
+    request.kind = annot::kinds::PictureStamp{
+        artwork->from_picture, rect, artwork->id, width, height, a.stamp_label};
+    const annot::EditMeta meta = new_identity(context);
+    auto created = annot::create_annotation(document, request, meta);
+    if (!created) return tl::unexpected(annot_error(created.error()));
+    return done(annot::orient_stamp(document, a.page, *created, *rotation));
 }
 
 annot::ReviewState review_state(ReviewStatus status) {
@@ -58,6 +98,8 @@ tl::expected<void, EngineError> execute_comment_edit(cos::Document& document,
             const annot::EditMeta meta = new_identity(context);
             return done(annot::create_annotation(document, *a.request, meta));
         }
+        case EditKind::AddStamp:
+            return add_stamp(document, a, context);
         case EditKind::DeleteComment:
             return done(annot::delete_annotation(document, a.page, a.comment));
         case EditKind::EditComment: {

@@ -2,10 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <set>
-
-#include "cos/page_tree.h"
 #include "cos/security_setup.h"
 #include "engine/edit_comments.h"
 #include "engine/edit_objects.h"
@@ -18,60 +14,6 @@ namespace {
 // Batches may nest; deeper nesting than this is refused rather than
 // recursed into.
 constexpr std::size_t kMaxBatchDepth = 64;
-
-EngineError organize_error(std::string text) {
-    return EngineError::wrapped(EngineError::Kind::Organize, std::move(text));
-}
-
-tl::expected<std::vector<cos::PageEntry>, EngineError> document_pages(
-    const cos::Document& document) {
-    auto pages = cos::walk_page_tree(document);
-    if (pages.empty()) return tl::unexpected(organize_error("the document has no pages"));
-    return pages;
-}
-
-tl::expected<void, EngineError> check_pages(const std::vector<std::uint64_t>& indices,
-                                            std::size_t count) {
-    for (std::uint64_t index : indices) {
-        if (index >= count)
-            return tl::unexpected(organize_error(fmt::format("page {} does not exist", index + 1)));
-    }
-    return {};
-}
-
-void write_page(cos::Document& document, const cos::PageEntry& page) {
-    document.set_object(page.id.number, page.id.generation,
-                        cos::Object::dictionary(page.dictionary));
-}
-
-tl::expected<void, EngineError> set_page_boxes(cos::Document& document, const DocumentEdit& edit) {
-    static constexpr const char* kBoxKeys[] = {"MediaBox", "CropBox", "BleedBox", "TrimBox",
-                                               "ArtBox"};
-    const auto box = static_cast<std::size_t>(edit.box);
-    if (box >= 5) return tl::unexpected(organize_error("unknown page box"));
-    const auto& r = edit.rect;
-    for (double v : r) {
-        if (!std::isfinite(v))
-            return tl::unexpected(organize_error("the page box must have finite corners"));
-    }
-    if (std::min(r[0], r[2]) == std::max(r[0], r[2]) ||
-        std::min(r[1], r[3]) == std::max(r[1], r[3])) {
-        return tl::unexpected(organize_error("the page box must not be empty"));
-    }
-    auto pages = document_pages(document);
-    if (!pages) return tl::unexpected(pages.error());
-    if (auto ok = check_pages(edit.pages, pages->size()); !ok) return ok;
-    for (std::uint64_t index : std::set<std::uint64_t>(edit.pages.begin(), edit.pages.end())) {
-        cos::PageEntry& page = (*pages)[index];
-        page.dictionary.set(kBoxKeys[box],
-                            cos::Object::array({cos::Object::real(std::min(r[0], r[2])),
-                                                cos::Object::real(std::min(r[1], r[3])),
-                                                cos::Object::real(std::max(r[0], r[2])),
-                                                cos::Object::real(std::max(r[1], r[3]))}));
-        write_page(document, page);
-    }
-    return {};
-}
 
 tl::expected<void, EngineError> protect_with_password(cos::Document& document,
                                                       const DocumentEdit& edit,
@@ -119,7 +61,9 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
         case EditKind::InsertPagesFrom:
             return organize_insert_pages_from(document, edit, context);
         case EditKind::SetPageBoxes:
-            return set_page_boxes(document, edit);
+            return organize_set_page_boxes(document, edit);
+        case EditKind::NumberPages:
+            return organize_number_pages(document, edit);
         case EditKind::SetDocumentInfo:
             return organize_set_document_info(document, edit);
         case EditKind::SetInitialView:
@@ -135,6 +79,7 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
         case EditKind::RemoveSecurity:
             return remove_security(document);
         case EditKind::AddComment:
+        case EditKind::AddStamp:
         case EditKind::DeleteComment:
         case EditKind::EditComment:
         case EditKind::ReplyToComment:
@@ -181,54 +126,12 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
 
 }  // namespace
 
+// Only the kinds this build cannot carry out are listed; every other kind has
+// its case in execute().
 const char* missing_capability(EditKind kind) {
     switch (kind) {
-        case EditKind::RotatePages:
-        case EditKind::DeletePages:
-        case EditKind::MovePages:
-        case EditKind::InsertBlankPage:
-        case EditKind::DuplicatePages:
-        case EditKind::ReplacePages:
-        case EditKind::InsertPagesFrom:
-        case EditKind::SetPageBoxes:
-        case EditKind::SetDocumentInfo:
-        case EditKind::SetInitialView:
-        case EditKind::AddBookmark:
-        case EditKind::RenameBookmark:
-        case EditKind::DeleteBookmark:
-        case EditKind::MoveBookmark:
-        case EditKind::SetBookmarkDestination:
-        case EditKind::ProtectWithPassword:
-        case EditKind::RemoveSecurity:
-        case EditKind::EditImage:
-        case EditKind::MoveObjects:
-        case EditKind::Flatten:
-        case EditKind::FlattenFillAndSign:
-        case EditKind::Batch:
-        case EditKind::AddComment:
-        case EditKind::DeleteComment:
-        case EditKind::EditComment:
-        case EditKind::ReplyToComment:
-        case EditKind::SetReviewStatus:
-        case EditKind::EraseInk:
-        case EditKind::ReplaceText:
-        case EditKind::SetCheckmark:
-        case EditKind::SetCommentLock:
-        case EditKind::MoveComment:
-        case EditKind::ResizeComment:
-        case EditKind::RestyleComment:
-        case EditKind::SetCommentFill:
-        case EditKind::SetNoteIcon:
-        case EditKind::AddLink:
-        case EditKind::SetLinkProperties:
-        case EditKind::DeleteLink:
-        case EditKind::RemoveAllLinks:
-        case EditKind::CreateLinksFromText:
-            return nullptr;
         case EditKind::BookmarksFromStructure:
             return "bookmark editing";
-        case EditKind::NumberPages:
-            return "page numbering";
         case EditKind::AddMeasurement:
         case EditKind::SetMeasurementScale:
             return "measuring";
@@ -277,7 +180,7 @@ const char* missing_capability(EditKind kind) {
         case EditKind::ReplaceImage:
             return "page content editing";
         default:
-            return "comment editing";
+            return nullptr;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "edit/move_objects.h"
 #include "edit/page_objects.h"
 #include "edit/placement_edit.h"
+#include "engine/stamp_artwork.h"
 
 namespace kv::engine {
 
@@ -90,8 +91,14 @@ tl::expected<void, EngineError> edit_image(cos::Document& document, const Docume
             if (object.is_form)
                 return tl::unexpected(
                     edit_message("grouped Form artwork cannot be replaced with a bitmap"));
-            return tl::unexpected(
-                EngineError::message("Replace image: picture embedding is not available yet"));
+            {
+                static const std::vector<std::uint8_t> kNoPicture;
+                const auto& picture = edit.other_bytes ? *edit.other_bytes : kNoPicture;
+                auto embedded = embed_picture(document, edit.name, picture);
+                if (!embedded) return tl::unexpected(embedded.error());
+                action = edit::ReplacePlacement{embedded->id};
+            }
+            break;
         case ImageChange::Delete:
             break;
     }

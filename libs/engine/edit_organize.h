@@ -27,6 +27,10 @@ tl::expected<void, EngineError> organize_replace_pages(cos::Document& document,
 tl::expected<void, EngineError> organize_insert_pages_from(cos::Document& document,
                                                            const DocumentEdit& edit,
                                                            EditContext& context);
+tl::expected<void, EngineError> organize_set_page_boxes(cos::Document& document,
+                                                        const DocumentEdit& edit);
+tl::expected<void, EngineError> organize_number_pages(cos::Document& document,
+                                                      const DocumentEdit& edit);
 tl::expected<void, EngineError> organize_set_initial_view(cos::Document& document,
                                                           const DocumentEdit& edit);
 // AddBookmark, RenameBookmark, DeleteBookmark, MoveBookmark and

@@ -40,7 +40,11 @@ DestinationIndex build_destination_index(const DocumentAccess& doc, std::vector<
     DestinationIndex index;
     index.doc = &doc;
     index.pages = std::move(pages);
-    for (std::size_t i = 0; i < index.pages.size(); ++i) index.page_index[index.pages[i]] = i;
+    // A page listed twice is found at its first place; a page written inside
+    // its parent's /Kids (number 0) cannot be the target of a reference.
+    for (std::size_t i = 0; i < index.pages.size(); ++i) {
+        if (index.pages[i].number != 0) index.page_index.emplace(index.pages[i], i);
+    }
     auto cat = doc.catalog();
     if (!cat) return index;
     const ObjDict* names =

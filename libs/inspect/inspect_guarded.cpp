@@ -54,11 +54,14 @@ struct Parsed {
     // The object layer's document the pages were read from, kept for the
     // structure inspection so the file is loaded once.
     std::shared_ptr<cos::Document> document;
-    // The pages' objects, in order.
+    // The pages' objects, in order (a page listed twice appears twice; a page
+    // written inside its parent's /Kids has number 0).
     std::vector<cos::ObjectId> page_ids;
-    // Whether every page names itself /Type /Page, so the inspection's own
-    // walk of the tree would find the same pages.
-    bool typed_pages = true;
+    // What the object layer repaired while loading, for the user.
+    std::vector<std::string> repairs;
+    // Whether the object layer reads the file as encrypted (a dangling /Encrypt
+    // it dropped does not count).
+    bool encrypted = false;
 };
 
 std::string encryption_failure_name(const cos::CosError& error) {
@@ -101,6 +104,8 @@ tl::expected<Parsed, OpenError> parse_file(const SharedFileBytes& bytes,
     try {
         parsed.document = std::make_shared<cos::Document>(std::move(*loaded));
         const cos::Document& doc = *parsed.document;
+        parsed.repairs = doc.warnings();
+        parsed.encrypted = doc.read_security() != nullptr;
         parsed.version = header_version(*bytes);
         if (auto root = doc.trailer_root()) {
             const cos::SharedObject catalog = doc.get_object(root->number);
@@ -118,7 +123,6 @@ tl::expected<Parsed, OpenError> parse_file(const SharedFileBytes& bytes,
         for (const cos::PageEntry& entry : cos::walk_page_tree(doc)) {
             ++n;
             parsed.page_ids.push_back(entry.id);
-            if (entry.dictionary.get_name("Type") != "Page") parsed.typed_pages = false;
             const auto media = cos::read_rectangle(entry.dictionary.get("MediaBox"), doc)
                                    .value_or(cos::kDefaultMediaBox);
             const auto crop =
@@ -145,27 +149,22 @@ DocumentStructure base_record(const Parsed& parsed, std::uint64_t file_size) {
     return record;
 }
 
-// The first attempt, through the object layer, on the document the pages
-// were read from; nothing when it fails in any way.
+// The structure read through the object layer, on the document the pages
+// were read from (repaired or not: its repairs are reported with the record);
+// nothing when it fails in any way.
 std::optional<DocumentStructure> inspect_with_object_layer(const SharedFileBytes& bytes,
                                                            const Parsed& parsed,
                                                            const InspectOptions& options) {
     try {
         if (!parsed.document) return std::nullopt;
-        // A repaired structure is read again by the reader, whose repair is the
-        // reference for what the user sees.
-        if (!parsed.document->warnings().empty()) return std::nullopt;
         auto document = std::make_shared<cos::Document>(*parsed.document);
         document->set_decode_limit(kInspectionLoadLimit);
         auto view = ConvertedDocument::make(std::move(document));
         if (!view) return std::nullopt;
         DocumentStructure record = base_record(parsed, bytes->size());
-        // The page walk already made is the index's page list, unless the
-        // inspection's stricter walk (typed nodes only) could disagree with it.
-        DestinationIndex index = parsed.typed_pages
-                                     ? build_destination_index(**view, parsed.page_ids)
-                                     : build_destination_index(**view);
-        if (index.page_index.size() != parsed.pages.size()) return std::nullopt;
+        // The page walk already made is the index's page list, so the record's
+        // pages and the inspection's pages are the same list.
+        DestinationIndex index = build_destination_index(**view, parsed.page_ids);
         inspect_structure(index, record, options);
         if ((*view)->conversion_failed()) return std::nullopt;
         return record;
@@ -262,6 +261,10 @@ tl::expected<DocumentStructure, OpenError> inspect_document_guarded(
     DocumentStructure answer = result ? std::move(*result) : std::move(base);
     answer.version = parsed->version;
     answer.file_size = bytes->size();
+    // One answer whichever reader filled the details: the object layer's view
+    // of encryption and its repair warnings, ahead of the inspection's own.
+    answer.encrypted = parsed->encrypted;
+    answer.warnings.insert(answer.warnings.begin(), parsed->repairs.begin(), parsed->repairs.end());
     if (answer.pages.empty())
         return tl::unexpected(OpenError::not_readable("the document has no pages"));
     return answer;

@@ -64,8 +64,11 @@ std::optional<cos::Object> copy_action(ImportContext& context, cos::Document& ta
         go_to.set("D", std::move(*resolved));
         return cos::Object::dictionary(std::move(go_to));
     }
+    // Pages the copy selected stay reachable from inside the action; the
+    // others become null like everywhere else.
     ImportContext temporary(context.source);
-    temporary.object_map = context.object_map;
+    temporary.earlier_copies = &context.object_map;
+    temporary.page_map = context.page_map;
     temporary.source_pages = context.source_pages;
     const cos::Object whole = dict ? cos::Object::dictionary(*dict) : action;
     return copy_object(temporary, target, whole);
@@ -97,6 +100,10 @@ std::optional<cos::ObjectId> import_object(ImportContext& context, cos::Document
                                            cos::ObjectId id) {
     if (const auto it = context.object_map.find(id); it != context.object_map.end())
         return it->second;
+    if (context.earlier_copies != nullptr) {
+        if (const auto it = context.earlier_copies->find(id); it != context.earlier_copies->end())
+            return it->second;
+    }
     if (const auto it = context.page_map.find(id); it != context.page_map.end()) return it->second;
     const cos::SharedObject object = context.source->get_object(id.number);
     if (is_page_node(context, id, *object)) return std::nullopt;

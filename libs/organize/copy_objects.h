@@ -40,6 +40,9 @@ struct ImportContext {
     ObjectIdMap object_map;
     // Source page to target page, filled by the caller before copying.
     ObjectIdMap page_map;
+    // Objects another context already copied, reused without being copied
+    // into this context's own map (read only; may be null).
+    const ObjectIdMap* earlier_copies = nullptr;
 
     // Named destinations of the source, read on first use.
     DestinationIndex source_destinations;

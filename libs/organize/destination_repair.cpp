@@ -163,8 +163,10 @@ bool prune_dests_dictionary(Repair& repair, cos::Dictionary& dests) {
         if (destination_targets_pages(repair.document, value, repair.targets.pages))
             gone.push_back(key);
     }
-    for (const std::string& key : gone) dests.remove(key);
-    repair.targets.names.insert(repair.targets.names.end(), gone.begin(), gone.end());
+    for (const std::string& key : gone) {
+        dests.remove(key);
+        repair.targets.add_name(key);
+    }
     return !gone.empty();
 }
 
@@ -184,7 +186,7 @@ bool prune_name_tree_node(Repair& repair, cos::Dictionary& node,
                 if (destination_targets_pages(repair.document, value, repair.targets.pages)) {
                     const cos::SharedObject key = repair.document.resolve((*items)[i]);
                     if (const cos::PdfString* s = key->as_string())
-                        repair.targets.names.emplace_back(s->view());
+                        repair.targets.add_name(std::string(s->view()));
                     continue;
                 }
                 kept.push_back((*items)[i]);
@@ -341,14 +343,22 @@ bool RemovedTargets::matches(const cos::Object* value) const {
     } else {
         return destination_targets_pages(*document, *resolved, pages);
     }
-    return std::find(names.begin(), names.end(), bytes) != names.end();
+    return name_set_.contains(std::string(bytes));
+}
+
+void RemovedTargets::add_name(std::string name) {
+    name_set_.insert(name);
+    names.push_back(std::move(name));
 }
 
 tl::expected<void, OrganizeError> repair_destinations(cos::Document& document,
                                                       const std::vector<cos::ObjectId>& removed,
                                                       const std::vector<PageItem>& remaining) {
     if (removed.empty()) return {};
-    Repair repair{document, {&document, {}, ObjectIdSet(removed.begin(), removed.end())}, {}, {}};
+    RemovedTargets targets;
+    targets.document = &document;
+    targets.pages = ObjectIdSet(removed.begin(), removed.end());
+    Repair repair{document, std::move(targets), {}, {}};
     const auto catalog_id = document.trailer().get_reference("Root");
     const bool has_catalog =
         catalog_id && document.get_object(catalog_id->number)->as_dictionary() != nullptr;

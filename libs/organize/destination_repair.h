@@ -6,6 +6,7 @@
 
 #include <string>
 #include <tl/expected.hpp>
+#include <unordered_set>
 #include <vector>
 
 #include "cos/document.h"
@@ -28,9 +29,14 @@ struct RemovedTargets {
     std::vector<std::string> names;
     ObjectIdSet pages;
 
+    void add_name(std::string name);
+
     // An explicit destination of a removed page, or the name (string or name
     // object, same bytes) of a removed named destination.
     bool matches(const cos::Object* value) const;
+
+  private:
+    std::unordered_set<std::string> name_set_;
 };
 
 tl::expected<void, OrganizeError> repair_destinations(cos::Document& document,

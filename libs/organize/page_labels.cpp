@@ -359,6 +359,11 @@ tl::expected<void, OrganizeError> shift_page_labels(
         result.insert(result.begin(), LabelRange{});
     }
     if (result.size() == 1 && result.front() == LabelRange{}) result.clear();
+    // A tree that would say the same again is left as it is.
+    std::vector<LabelRange> before;
+    for (LabelRange& range : unique) append_range(before, std::move(range));
+    if (!before.empty() && before.front().start != 0) before.insert(before.begin(), LabelRange{});
+    if (before == result) return {};
     return write_page_labels(document, result);
 }
 

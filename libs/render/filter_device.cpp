@@ -27,6 +27,8 @@ constexpr int kMaxType3RunDepth = 4;
 struct FilterDevice {
     fz_device super;
     fz_device* target;
+    std::uint64_t image_budget;
+    JobNotes* notes;
     int recolour;
     int only_black;
     int line_art;
@@ -307,9 +309,29 @@ void fill_shade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm,
     fz_fill_shade(ctx, self(dev)->target, shade, ctm, alpha, cp);
 }
 
+// Whether the image's decoded pixels fit the budget; an image that does not is
+// reported once per call and left out by the caller.
+bool image_fits(FilterDevice* f, const fz_image* image) {
+    if (f->image_budget == 0 || image == nullptr) return true;
+    const std::uint64_t w = image->w > 0 ? static_cast<std::uint64_t>(image->w) : 0;
+    const std::uint64_t h = image->h > 0 ? static_cast<std::uint64_t>(image->h) : 0;
+    const std::uint64_t n = image->n > 0 ? static_cast<std::uint64_t>(image->n) : 1;
+    // Sides are below 2^31 each, so w × h fits; the division keeps × n from wrapping.
+    const std::uint64_t pixels = w * h;
+    if (pixels <= f->image_budget / n) return true;
+    if (f->notes) {
+        try {
+            f->notes->report(JobNotes::kDecodeLimitKind);
+        } catch (...) {
+        }
+    }
+    return false;
+}
+
 void fill_image(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha,
                 fz_color_params cp) {
     check(ctx, dev);
+    if (!image_fits(self(dev), image)) return;
     fz_fill_image(ctx, self(dev)->target, image, ctm, alpha, cp);
 }
 
@@ -317,6 +339,7 @@ void fill_image_mask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix
                      fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
     check(ctx, dev);
     FilterDevice* f = self(dev);
+    if (!image_fits(f, image)) return;
     if (f->forcing) {
         fz_fill_image_mask(ctx, f->target, image, ctm, f->forced_cs, f->forced_color,
                            f->forced_alpha, cp);
@@ -332,6 +355,20 @@ void fill_image_mask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix
 void clip_image_mask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
                      fz_rect scissor) {
     check(ctx, dev);
+    if (!image_fits(self(dev), image)) {
+        // The clip still has to be pushed for its pop: an empty path shows nothing.
+        fz_path* empty = fz_new_path(ctx);
+        fz_try(ctx) {
+            fz_clip_path(ctx, self(dev)->target, empty, 0, ctm, scissor);
+        }
+        fz_always(ctx) {
+            fz_drop_path(ctx, empty);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+        return;
+    }
     fz_clip_image_mask(ctx, self(dev)->target, image, ctm, scissor);
 }
 
@@ -391,11 +428,18 @@ void close_device(fz_context* ctx, fz_device* dev) {
 
 }  // namespace
 
+std::uint64_t image_budget(std::uint32_t width, std::uint32_t height) {
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
+    return std::max(kMinImageBudget, pixels * kImageBytesPerPagePixel);
+}
+
 fz_device* new_filter_device(fz_context* ctx, fz_device* target, const FilterSettings& settings) {
     FilterDevice* f = fz_new_derived_device(ctx, FilterDevice);
     f->target = target;
     f->cancel = settings.cancel;
     f->cookie = settings.cookie;
+    f->image_budget = settings.image_budget;
+    f->notes = settings.notes;
     f->recolour = settings.reading.has_value();
     if (settings.reading) {
         f->only_black = settings.reading->only_black;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 #include "cos/document.h"
 #include "cos/page_tree.h"
@@ -88,6 +89,8 @@ class MupdfDrawer final : public PageDrawer {
         mupdf::FilterSettings filter;
         filter.reading = unpack_colour_setting(params.colour_setting);
         filter.cancel = cancel;
+        filter.image_budget = mupdf::image_budget(params.width, params.height);
+        filter.notes = settings.notes.get();
         const int index = page_number(page, geometry);
         const fz_matrix ours = page_to_pixels(geometry, params);
 
@@ -461,6 +464,109 @@ class MupdfPageParse final : public ParsedFile {
     mutable std::unique_ptr<MupdfDrawer> drawer_;
 };
 
+// Pages at each end of a document whose place MuPDF is asked for.
+constexpr std::size_t kComparedPages = 256;
+// MuPDF gives up on a page whose /Parent chain is longer than this when it
+// looks for inherited attributes.
+constexpr std::size_t kMaxInterpreterParents = 100;
+
+// Whether the /Parent chain above page `id` is longer than MuPDF follows.
+bool parents_too_deep(const cos::Document& doc, cos::ObjectId id) {
+    if (id.number == 0) return false;
+    const cos::SharedObject page = doc.get_object(id.number);
+    std::optional<cos::ObjectId> parent =
+        page->dict_of() ? page->dict_of()->get_reference("Parent") : std::nullopt;
+    std::vector<std::uint32_t> chain{id.number};
+    for (std::size_t links = 0; parent; ++links) {
+        if (links >= kMaxInterpreterParents) return true;
+        if (std::find(chain.begin(), chain.end(), parent->number) != chain.end()) return false;
+        chain.push_back(parent->number);
+        const cos::SharedObject node = doc.get_object(parent->number);
+        const cos::Dictionary* dict = node->dict_of();
+        parent = dict ? dict->get_reference("Parent") : std::nullopt;
+    }
+    return false;
+}
+
+// Whether MuPDF reads `bytes` as the object layer reads `doc`: it opens the
+// file, counts as many pages and finds the same page object at each place
+// compared (a cycle stops its walk), and no page sits deeper than MuPDF
+// follows. Also MuPDF's page count, none when it cannot open or count.
+struct InterpreterView {
+    std::optional<std::size_t> count;
+    bool agrees = false;
+};
+
+InterpreterView interpreter_view(const SharedBytes& bytes, const std::string& password,
+                                 const cos::Document& doc, const std::vector<cos::ObjectId>& ours) {
+    InterpreterView view;
+    auto drawer = MupdfDrawer::open_mupdf(bytes, password, nullptr);
+    if (!drawer) return view;
+    view.count = (*drawer)->count_pages();
+    if (!view.count || *view.count != ours.size()) return view;
+    // Each lookup walks MuPDF's tree from the top, so long documents are
+    // compared at their first and last pages only.
+    const std::size_t n = ours.size();
+    view.agrees = true;
+    for (std::size_t i = 0; i < n && view.agrees; ++i) {
+        if (n > 2 * kComparedPages && i == kComparedPages) i = n - kComparedPages;
+        const auto found = (*drawer)->page_object(i);
+        // A page written inside /Kids has no number of its own on either side.
+        view.agrees = ours[i].number == 0 ? !found.has_value()
+                                          : found == ours[i] && !parents_too_deep(doc, ours[i]);
+    }
+    return view;
+}
+
+// A copy of the document whose page tree is one /Pages node listing every
+// page in order, each page carrying its inherited attributes (a page listed
+// twice becomes two page objects), written out in full: what MuPDF reads when
+// its own parse of the file disagrees with the object layer's reading. None
+// when the rewrite cannot be made or MuPDF reads it no better.
+SharedBytes rewrite_for_interpreter(const cos::Document& doc,
+                                    const std::vector<cos::PageEntry>& entries,
+                                    const std::string& password,
+                                    std::optional<std::size_t> original) {
+    cos::Document copy = doc;
+    copy.set_decode_limit(cos::kMaxDecodeLimit);
+    const auto root = copy.trailer_root();
+    if (!root) return nullptr;
+    const cos::SharedObject catalog_object = copy.get_object(root->number);
+    const cos::Dictionary* catalog_dict = catalog_object->dict_of();
+    if (catalog_dict == nullptr) return nullptr;
+    cos::Dictionary catalog = *catalog_dict;
+    const cos::ObjectId node = copy.add_object(cos::Dictionary());
+    const cos::Object node_ref = cos::Object::reference(node.number, node.generation);
+    cos::Array kids;
+    std::unordered_set<std::uint32_t> placed;
+    for (const cos::PageEntry& entry : entries) {
+        cos::Dictionary page = entry.dictionary;
+        page.set("Parent", node_ref);
+        cos::ObjectId id = entry.id;
+        if (id.number == 0 || !placed.insert(id.number).second) {
+            id = copy.add_object(std::move(page));
+        } else {
+            copy.set_object(id.number, id.generation, cos::Object::dictionary(std::move(page)));
+        }
+        kids.push_back(cos::Object::reference(id.number, id.generation));
+    }
+    cos::Dictionary pages;
+    pages.set("Type", cos::Object::name("Pages"));
+    pages.set("Count", cos::Object::integer(static_cast<std::int64_t>(kids.size())));
+    pages.set("Kids", cos::Object::array(std::move(kids)));
+    copy.set_object(node.number, node.generation, cos::Object::dictionary(std::move(pages)));
+    catalog.set("Pages", node_ref);
+    copy.set_object(root->number, root->generation, cos::Object::dictionary(std::move(catalog)));
+    auto written = copy.write_full(cos::SaveOptions{});
+    if (!written) return nullptr;
+    auto rewritten = std::make_shared<const cos::Bytes>(std::move(*written));
+    auto drawer = MupdfDrawer::open_mupdf(rewritten, password, nullptr);
+    if (!drawer) return nullptr;
+    const auto count = (*drawer)->count_pages();
+    if (!count || *count != entries.size() || (original && *original > *count)) return nullptr;
+    return rewritten;
+}
+
 class MupdfBackend final : public RenderBackend {
   public:
     explicit MupdfBackend(std::uint64_t decode_limit) : decode_limit_(decode_limit) {}
@@ -472,9 +578,30 @@ class MupdfBackend final : public RenderBackend {
         auto loaded = cos::Document::load(bytes, pw, decode_limit_);
         if (!loaded) return nullptr;
         const cos::Document& doc = *loaded;
+        const std::vector<cos::PageEntry> entries = cos::walk_page_tree(doc);
         std::vector<PageGeometry> pages;
-        for (const cos::PageEntry& entry : cos::walk_page_tree(doc))
+        std::vector<cos::ObjectId> ids;
+        for (const cos::PageEntry& entry : entries) {
             pages.push_back(geometry_of(entry.dictionary, entry.id, doc));
+            ids.push_back(entry.id);
+        }
+        // When MuPDF cannot parse the file, or reads its pages otherwise than
+        // the object layer (fewer, others, or not at all past a cycle or in
+        // too deep a tree), it reads the object layer's rewrite instead, so
+        // that what is drawn is what the rest of the system reads. The rewrite
+        // numbers objects afresh: its pages are found by their place.
+        const InterpreterView view = interpreter_view(bytes, password, doc, ids);
+        if (!pages.empty() && !view.agrees) {
+            if (SharedBytes rewritten =
+                    rewrite_for_interpreter(doc, entries, password, view.count)) {
+                for (PageGeometry& page : pages) {
+                    page.object_number = 0;
+                    page.generation = 0;
+                }
+                return std::make_shared<MupdfParse>(std::move(rewritten), password,
+                                                    std::move(pages));
+            }
+        }
         return std::make_shared<MupdfParse>(bytes, password, std::move(pages));
     }
 
@@ -485,15 +612,17 @@ class MupdfBackend final : public RenderBackend {
         if (!password.empty()) pw = cos::Bytes(password.begin(), password.end());
         auto loaded = cos::Document::load(bytes, pw, decode_limit_);
         if (!loaded) return nullptr;
-        // Whatever MuPDF cannot answer falls back to the whole walk.
+        // A repaired file, and whatever MuPDF cannot answer, take the whole
+        // walk, which also compares MuPDF's reading with the object layer's.
+        if (!loaded->warnings().empty()) return parse(bytes, password);
         auto drawer = MupdfDrawer::open_mupdf(bytes, password, nullptr);
         if (!drawer) return parse(bytes, password);
         const auto count = (*drawer)->count_pages();
-        if (!count) return parse(bytes, password);
+        if (!count || *count == 0) return parse(bytes, password);
         PageGeometry geometry;
         if (page < *count) {
             const auto id = (*drawer)->page_object(page);
-            if (!id) return parse(bytes, password);
+            if (!id || parents_too_deep(*loaded, *id)) return parse(bytes, password);
             const auto dict = page_with_inherited(*id, *loaded);
             if (!dict) return parse(bytes, password);
             geometry = geometry_of(*dict, *id, *loaded);

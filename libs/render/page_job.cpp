@@ -4,8 +4,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <limits>
+#include <mutex>
+
+#include "render/render_worker.h"
+#include "render/worker_thread.h"
 
 namespace kv::render {
 namespace {
@@ -298,7 +303,8 @@ bool open_page_drawer(RenderDocument& document) {
     return true;
 }
 
-RenderResult render_page(RenderDocument& document, const RenderRequest& request) {
+RenderResult render_page(RenderDocument& document, const RenderRequest& request,
+                         CancelToken* cancel) {
     const auto start = Clock::now();
     if (!document.parsed)
         return make_render_result(request, start, JobFailure{kNotParsedMessage, false}, {0, 1, 0});
@@ -306,7 +312,7 @@ RenderResult render_page(RenderDocument& document, const RenderRequest& request)
     const InterpreterSettings settings = job_interpreter_settings(document.settings, notes);
     JobOutcome outcome =
         run_page_job(document, settings, job_colour_setting(request, document.options),
-                     document.options.strict_scale, request);
+                     document.options.strict_scale, request, cancel);
     const auto collected = notes->take();
     if (const auto* failure = std::get_if<JobFailure>(&outcome); failure && failure->crashed) {
         // The parse may be damaged: start again from the bytes.
@@ -315,6 +321,60 @@ RenderResult render_page(RenderDocument& document, const RenderRequest& request)
             parse_render_bytes(document.backend, document.bytes, document.options.password);
     }
     return make_render_result(request, start, std::move(outcome), collected);
+}
+
+namespace {
+
+// The interpreter's deepest recursion on hostile content needs this much
+// stack; sanitizer builds need several times more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kBoundedJobStackBytes = 32u << 20;
+#else
+constexpr std::size_t kBoundedJobStackBytes = 8u << 20;
+#endif
+
+struct BoundedJob {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<RenderResult> result;
+    CancelToken cancel;
+};
+
+}  // namespace
+
+std::optional<RenderResult> render_page_within(const std::shared_ptr<RenderDocument>& document,
+                                               const RenderRequest& request,
+                                               Clock::duration limit) {
+    auto job = std::make_shared<BoundedJob>();
+    // The thread holds the document and the job, so either may outlive this call.
+    auto thread =
+        WorkerThread::start("orvane-page-job", kBoundedJobStackBytes, [job, document, request] {
+            RenderResult result = render_page(*document, request, &job->cancel);
+            std::lock_guard lock(job->mutex);
+            job->result = std::move(result);
+            job->done.notify_all();
+        });
+    // Without a thread the job runs here, unbounded.
+    if (!thread) return render_page(*document, request);
+    std::unique_lock lock(job->mutex);
+    if (job->done.wait_for(lock, limit, [&] { return job->result.has_value(); })) {
+        RenderResult result = std::move(*job->result);
+        lock.unlock();
+        thread->join();
+        return result;
+    }
+    job->cancel.cancel();
+    if (!job->done.wait_for(lock, kCancelGrace, [&] { return job->result.has_value(); }))
+        return std::nullopt;
+    RenderResult result = std::move(*job->result);
+    lock.unlock();
+    thread->join();
+    result.pixels.clear();
+    result.page_text = nullptr;
+    result.width = 0;
+    result.height = 0;
+    result.error = overrun_message(request, limit);
+    return result;
 }
 
 }  // namespace kv::render

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -66,7 +67,19 @@ RenderDocument open_render_document_for_page(SharedBytes bytes, RenderOptions op
 // Opens the document's drawing session unless it is open; false when the
 // file cannot be drawn. Page jobs open it themselves when needed.
 bool open_page_drawer(RenderDocument& document);
-RenderResult render_page(RenderDocument& document, const RenderRequest& request);
+// Runs one job on the caller's thread; with `cancel`, cancelling it stops the
+// job at the interpreter's next check.
+RenderResult render_page(RenderDocument& document, const RenderRequest& request,
+                         CancelToken* cancel = nullptr);
+// Runs one job on a thread of its own under `limit`. At the limit the job is
+// cancelled and, when it stops within kCancelGrace, answered with the render
+// pool's time-limit error. A job that does not stop (a decoder that never
+// looks at the cancel flag) is left running and answered with nothing: it
+// still uses the document, so the caller must not touch it again and should
+// end the process.
+inline constexpr std::chrono::seconds kCancelGrace{2};
+std::optional<RenderResult> render_page_within(const std::shared_ptr<RenderDocument>& document,
+                                               const RenderRequest& request, Clock::duration limit);
 JobOutcome run_page_job(RenderDocument& document, const InterpreterSettings& settings,
                         std::uint64_t colour_setting, bool strict_scale,
                         const RenderRequest& request, CancelToken* cancel = nullptr);

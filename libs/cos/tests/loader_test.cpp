@@ -97,6 +97,32 @@ TEST(Load, HeaderRules) {
     EXPECT_FALSE(load_text(" ob"));
 }
 
+TEST(Load, VersionTrimmedOfEveryUnicodeSpace) {
+    const std::string body = "\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"1.7", "1.7"},
+        {" 1.", "1."},
+        {"\xE2\x80\x83", ""},  // em space
+        {"\xE3\x80\x80", ""},  // ideographic space
+        {"\xC2\xA0"
+         "2",
+         "2"},                           // no-break space
+        {"1\xE2\x80", "1\xEF\xBF\xBD"},  // a cut sequence is replaced, not trimmed
+    };
+    for (const auto& [header, version] : cases) {
+        auto doc = load_text("%PDF-" + header + body);
+        ASSERT_TRUE(doc) << header;
+        EXPECT_EQ(doc->version(), version) << header;
+    }
+    // A full rewrite of a file whose version was only a space writes a real one.
+    auto spaced = load_text("%PDF-\xE2\x80\x83" + body +
+                            "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n");
+    ASSERT_TRUE(spaced);
+    auto written = spaced->write_full(SaveOptions{});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(std::string(written->begin(), written->begin() + 9), "%PDF-1.5\n");
+}
+
 TEST(Load, OffsetsCountedFromAShiftedHeader) {
     BuiltPdf pdf = build_pdf(kBasic);
     const std::string junk(300, 'j');
@@ -209,7 +235,7 @@ trailer << /Root 9 0 R >>
     auto no_objects = load_text("%PDF-1.4\nnothing here\n");
     ASSERT_FALSE(no_objects);
     EXPECT_EQ(no_objects.error().message(), "syntax error at byte 0: no objects found");
-    auto no_catalog = load_text("%PDF-1.4\n1 0 obj << /Type /Page >> endobj\n");
+    auto no_catalog = load_text("%PDF-1.4\n1 0 obj << /Type /Font >> endobj\n");
     ASSERT_FALSE(no_catalog);
     EXPECT_EQ(no_catalog.error().message(), "syntax error at byte 0: no document catalog found");
 }

@@ -8,6 +8,7 @@
 #include "cos/document.h"
 #include "cos/document_internal.h"
 #include "document_fixture.h"
+#include "filters/filters.h"
 
 namespace kv::cos {
 namespace {
@@ -239,6 +240,53 @@ TEST(ObjectAccess, ObjectWalkKeepsASmallWorkingSet) {
     }
     EXPECT_EQ(visited, 201u);
     EXPECT_EQ(cached_objects(doc), 0u);
+}
+
+// Objects alternating between an object stream over the cache's byte budget
+// and a small one: both streams stay cached, so neither is decoded again (the
+// same parsed stream keeps answering), however long the alternation.
+TEST(ObjectAccess, AlternatingStreamsStayCached) {
+    const auto object_stream = [](std::uint32_t stream, std::uint32_t first_number,
+                                  std::size_t padding) {
+        std::string header;
+        std::string data;
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            header +=
+                std::to_string(first_number + 2 * i) + " " + std::to_string(data.size()) + " ";
+            data += "[" + std::to_string(first_number + 2 * i) + "] ";
+        }
+        const Bytes raw = [&] {
+            std::string all = header + data + std::string(padding, ' ');
+            return Bytes(all.begin(), all.end());
+        }();
+        const Bytes packed = filters::encode_flate(raw);
+        std::string text = std::to_string(stream) + " 0 obj << /Type /ObjStm /N 4 /First " +
+                           std::to_string(header.size()) + " /Filter /FlateDecode /Length " +
+                           std::to_string(packed.size()) + " >> stream\n";
+        text.append(packed.begin(), packed.end());
+        return text + "\nendstream endobj\n";
+    };
+    std::string text = "%PDF-1.7\n";
+    const std::uint64_t big_at = text.size();
+    text += object_stream(90, 1, Document::kMaxCachedObjectStreamBytes + 1024);
+    const std::uint64_t small_at = text.size();
+    text += object_stream(91, 2, 0);
+    XrefIndex index;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        index.emplace(1 + 2 * i, XrefEntry::compressed(90, i));
+        index.emplace(2 + 2 * i, XrefEntry::compressed(91, i));
+    }
+    index.emplace(90, XrefEntry::in_file(big_at, 0));
+    index.emplace(91, XrefEntry::in_file(small_at, 0));
+    const Document doc = document_over(text, index);
+    const auto big = doc.object_stream(90);
+    ASSERT_TRUE(big);
+    for (std::uint32_t n = 1; n <= 8; ++n) {
+        const Array* items = doc.get_object(n)->as_array();
+        ASSERT_NE(items, nullptr) << n;
+        EXPECT_EQ((*items)[0].as_integer(), n);
+        EXPECT_EQ(*doc.object_stream(90), *big) << n;
+    }
 }
 
 // Many threads read one document at once; run under the sanitizers.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -52,8 +53,9 @@ struct TreeBuilder {
 
 TEST(PageTree, DocumentOrderWithDamage) {
     TreeBuilder t;
-    // Root lists 3, an inner node 4 (kids 5, 6, 5 again, 2 = the root again), a
-    // missing 9, then 7 (no /Type, no /Kids: a page) and 8 (/Type /Page with kids).
+    // Root lists 3, an inner node 4 (kids 5, 6, 5 again, 2 = the root again: a
+    // cycle), a missing 9, then 7 (no /Type, no /Kids: a page) and 8 (/Type /Page
+    // with kids).
     t.node(2, "Pages", {3, 4, 9, 7, 8});
     t.node(3, "Page", {});
     t.node(4, "", {5, 6, 5, 2});
@@ -61,7 +63,60 @@ TEST(PageTree, DocumentOrderWithDamage) {
     t.node(6, "Page", {});
     t.node(7, "", {});
     t.node(8, "Page", {3});
-    EXPECT_EQ(t.page_numbers(), (std::vector<std::uint32_t>{3, 5, 6, 7, 8}));
+    EXPECT_EQ(t.page_numbers(), (std::vector<std::uint32_t>{3, 5, 6, 5, 7, 8}));
+}
+
+TEST(PageTree, RepeatedPagesCountEachTimeButCyclesAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> inner;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"page listed twice", {{2, {3, 3}}}, {3, 3}},
+        {"page under two parents", {{2, {4, 5}}, {4, {3}}, {5, {3}}}, {3, 3}},
+        {"inner node listed twice", {{2, {4, 4}}, {4, {3}}}, {3, 3}},
+        // 4 lists the root (its own ancestor): skipped, the page after it stays.
+        {"cycle through the root", {{2, {3, 4}}, {4, {2, 3}}}, {3, 3}},
+        {"node listing itself", {{2, {2, 3}}}, {3}},
+    };
+    for (const Case& c : cases) {
+        TreeBuilder t;
+        for (const auto& [number, kids] : c.inner) t.node(number, "Pages", kids);
+        t.node(3, "Page", {});
+        EXPECT_EQ(t.page_numbers(), c.expected) << c.what;
+    }
+}
+
+TEST(PageTree, DirectKidsAreReadAndDeepTreesOpen) {
+    TreeBuilder t;
+    Dictionary direct_page;
+    direct_page.set("Type", Object::name("Page"));
+    direct_page.set("MediaBox", numbers({0, 0, 300, 300}));
+    Dictionary direct_inner;
+    direct_inner.set("Type", Object::name("Pages"));
+    direct_inner.set("Kids",
+                     Object::array({Object::dictionary(direct_page), Object::reference(3, 0)}));
+    Dictionary root;
+    root.set("Type", Object::name("Pages"));
+    root.set("Rotate", Object::integer(90));
+    root.set("Kids", Object::array({Object::dictionary(direct_page),
+                                    Object::dictionary(direct_inner), Object::null()}));
+    t.doc.set_object(2, 0, Object::dictionary(root));
+    t.node(3, "Page", {});
+    const auto pages = cos::walk_page_tree(t.doc);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].id.number, 0u);
+    EXPECT_EQ(pages[1].id.number, 0u);
+    EXPECT_EQ(pages[2].id.number, 3u);
+    EXPECT_EQ(pages[1].dictionary.get_integer("Rotate"), 90);
+
+    // A chain of 50,000 inner nodes with one page at the bottom.
+    TreeBuilder deep;
+    constexpr std::uint32_t kDepth = 50000;
+    for (std::uint32_t i = 0; i < kDepth; ++i) deep.node(2 + i, "Pages", {3 + i});
+    deep.node(2 + kDepth, "Page", {});
+    EXPECT_EQ(deep.page_numbers(), (std::vector<std::uint32_t>{2 + kDepth}));
 }
 
 TEST(PageTree, RootWithoutKidsIsAPageAndBadRootsGiveNothing) {
@@ -97,9 +152,9 @@ TEST(PageTree, InheritedAttributesAppendedAfterOwnKeys) {
     EXPECT_EQ(pages[1].dictionary.entries()[2].first, "Rotate");
 }
 
-TEST(PageTree, RepeatedKidsDoNotGrowTheStack) {
+TEST(PageTree, RepeatedKidsAreBoundedByTheWalkLimit) {
     // An inner node listing one kid hundreds of thousands of times, at two
-    // levels: the walk must neither explode nor list the page twice.
+    // levels (9e10 paths): the walk stops at its bound instead of exploding.
     TreeBuilder t;
     Array kids;
     for (int i = 0; i < 300000; ++i) kids.push_back(Object::reference(3, 0));
@@ -112,7 +167,26 @@ TEST(PageTree, RepeatedKidsDoNotGrowTheStack) {
     inner.set("Kids", Object::array(std::move(pages)));
     t.doc.set_object(3, 0, Object::dictionary(inner));
     t.node(4, "Page", {});
-    EXPECT_EQ(t.page_numbers(), (std::vector<std::uint32_t>{4}));
+    const auto numbers = t.page_numbers();
+    EXPECT_LT(numbers.size(), cos::kMaxPageTreeNodes);
+    EXPECT_GT(numbers.size(), 300000u);
+    EXPECT_TRUE(std::all_of(numbers.begin(), numbers.end(), [](auto n) { return n == 4; }));
+}
+
+TEST(PageTree, RepeatsOfALargePageAreBoundedByTheirCopies) {
+    // A page carrying 100,000 direct array items, listed 1,000 times: listing
+    // every repeat would copy 10^8 objects. Copies of repeats stop at their
+    // byte bound, and the pages before it stay listed in order.
+    TreeBuilder t;
+    Array kids(1000, Object::reference(3, 0));
+    Dictionary root;
+    root.set("Type", Object::name("Pages"));
+    root.set("Kids", Object::array(std::move(kids)));
+    t.doc.set_object(2, 0, Object::dictionary(root));
+    t.node(3, "Page", {}, {{"Junk", Object::array(Array(100000, Object::null()))}});
+    const auto numbers = t.page_numbers();
+    EXPECT_GT(numbers.size(), 10u);
+    EXPECT_LT(numbers.size(), 100u);
 }
 
 TEST(PageGeometry, RotationUserUnitAndBoxes) {

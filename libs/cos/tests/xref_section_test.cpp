@@ -115,6 +115,40 @@ TEST(XrefStream, ReadsRowsByWidthAndIndex) {
     EXPECT_EQ(clamped.entries, (XrefIndex{{0, XrefEntry::in_file(40, 0)}}));
 }
 
+TEST(XrefStream, RowsInAnyOrderAndTheLoadBudget) {
+    // /Index ranges in descending order with a repeated number: the entries
+    // come out sorted, the first row of a number wins and a differing repeat
+    // is displaced where it was read.
+    const Bytes rows = {1, 0, 50, 0, 1, 0, 40, 0, 1, 0, 41, 0, 1, 0, 60, 0};
+    Read r = read_text(xref_stream("/W [1 2 1] /Index [9 1 3 2 9 1]", rows));
+    ASSERT_TRUE(r.result) << r.result.error().message();
+    EXPECT_EQ(r.entries, (XrefIndex{{3, XrefEntry::in_file(40, 0)},
+                                    {4, XrefEntry::in_file(41, 0)},
+                                    {9, XrefEntry::in_file(50, 0)}}));
+    EXPECT_EQ(r.displaced, (std::vector<std::uint32_t>{9}));
+
+    // Every row read is taken from the budget; a section needing more rows
+    // than are left is unreadable and takes nothing.
+    const std::string text = xref_stream("/W [1 2 1] /Size 4", rows);
+    const auto shared = std::make_shared<const Bytes>(text.begin(), text.end());
+    std::uint64_t budget = 6;
+    XrefIndex entries;
+    std::vector<std::uint32_t> displaced;
+    ASSERT_TRUE(read_xref_section(shared, kMaxDecodeLimit, 0, entries, displaced, &budget));
+    EXPECT_EQ(budget, 2u);
+    entries = {};
+    auto refused = read_xref_section(shared, kMaxDecodeLimit, 0, entries, displaced, &budget);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(),
+              "syntax error at byte 0: cross-reference rows exceed the budget of this load");
+    EXPECT_EQ(budget, 2u);
+    const std::string table =
+        "xref\n0 3\n0000000000 65535 f \n0000000017 00000 n \n"
+        "0000000081 00000 n \ntrailer << >>";
+    const auto table_bytes = std::make_shared<const Bytes>(table.begin(), table.end());
+    EXPECT_FALSE(read_xref_section(table_bytes, kMaxDecodeLimit, 0, entries, displaced, &budget));
+}
+
 TEST(XrefStream, Failures) {
     const struct {
         std::string text;

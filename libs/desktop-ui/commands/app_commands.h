@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,20 @@ void revert_to_saved(AppState& state, DocumentService& documents);
 
 void copy_pages(AppState& state, DocumentService& documents, bool cut);
 void paste_pages(AppState& state, DocumentService& documents);
+
+// Inserting pages from PDF files chosen in a picker. The default place is
+// after the highest selected page, else after the current page; a grid gap
+// names its page position instead. The files are read on the picker thread;
+// each one's pages go in as one undoable step, and the inserted pages end up
+// selected.
+enum class InsertPlace : std::uint8_t { Default = 0, GridGap = 1 };
+void insert_pages_default(AppState& state);
+void insert_pages_from_file(AppState& state, InsertPlace place, std::uint64_t position);
+// The picker's answer: the chosen files as read, in order. Exposed for the
+// frame's picker completion and for tests.
+void insert_picked_files(AppState& state, DocumentService& documents, DocId doc,
+                         const std::vector<PickedFile>& files,
+                         std::optional<std::uint64_t> position);
 
 // Starts a file picker whose answer the frame hands to `completion`; the
 // refusals are shown in the status line.

@@ -54,9 +54,11 @@ void install_command_hooks(AppState& state) {
     hooks.tab_has_unsaved_work = [](const AppState& state, std::size_t tab) {
         return tab_unsaved(state, tab);
     };
+    // The active tab's pending edit is committed, then the action a page
+    // menu or toolbar left for after the frame runs.
     hooks.end_active_edit_mode = [](AppState& state) {
         auto documents = engine_document_service(state);
-        return commit_active_tab_edits(state, *documents);
+        return run_pending_tab_action(state, *documents);
     };
     hooks.answer_close_prompt = [](AppState& state, FrameContext& ctx, int answer) {
         // A prompt the frame raised itself (the window is closing) starts a

@@ -10,6 +10,7 @@
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/commands/open_link.h"
 #include "desktop-ui/dialogs/dialog_host.h"
+#include "desktop-ui/dialogs/page_jobs.h"
 #include "desktop-ui/panels/home_folders.h"
 #include "desktop-ui/panels/toolbar_quick_tools.h"
 #include "desktop-ui/translate.h"
@@ -237,6 +238,20 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         close_all_command(*host);
         return true;
     }
+    if (id == "create.images") {
+        // The chosen pictures go to the image dialog, which the modal layer
+        // opens with them on its next frame.
+        PickerDialog dialog{PickerKind::OpenMany,
+                            std::nullopt,
+                            {{std::string(tr("Images")),
+                              {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "jpx"}}},
+                            std::nullopt};
+        start_app_picker(state, std::move(dialog), DocumentGuard{},
+                         [](AppState& later, const std::vector<std::string>& paths) {
+                             later.create_images_paths = paths;
+                         });
+        return true;
+    }
     if (id == "file.revert") return open_dialog(state, DialogKind::Revert), true;
     if (id == "file.properties") return open_dialog(state, DialogKind::Properties, 0), true;
     if (id == "page.combine") {
@@ -427,6 +442,7 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         apply_edit(state, documents, std::move(e));
         return true;
     }
+    if (id == "page.insert") return insert_pages_default(state), true;
     if (id == "page.insert_blank") {
         const kv::engine::OpenDocument* doc = active_session_document(state);
         if (pages.empty() || doc == nullptr) return true;
@@ -450,6 +466,8 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
     }
     if (id == "page.boxes") return open_dialog(state, DialogKind::PageBoxes), true;
     if (id == "page.split") return open_dialog(state, DialogKind::Split), true;
+    if (id == "page.extract") return open_dialog(state, DialogKind::Extract), true;
+    if (id == "page.replace") return dialogs::choose_replacement_file(state), true;
     if (id == "page.number") return open_dialog(state, DialogKind::NumberPages), true;
     if (id == "bookmark.add") {
         // A top-level bookmark after the last one, at the current page.

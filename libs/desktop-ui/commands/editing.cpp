@@ -241,18 +241,17 @@ void paste_pages(AppState& state, DocumentService& documents) {
     const PageClipboard& clip = *state.commands.page_clipboard;
     const std::uint64_t at =
         (view->selected_pages.empty() ? view->current_page : *view->selected_pages.rbegin()) + 1;
+    // The pages come from the bytes taken at copy time, also when pasting
+    // into the same document: a cut or any later edit has changed the pages
+    // the indexes named, and the copies go where the user pastes, not next to
+    // their originals.
     DocumentEdit paste;
-    if (clip.source_document == view->doc_id) {
-        // Pages of this same document: duplicated to the insertion point.
-        paste.kind = EditKind::DuplicatePages;
-        paste.pages = clip.pages;
-        paste.target = at;
-    } else {
-        paste.kind = EditKind::InsertPagesFrom;
-        paste.name = clip.source_name;
-        paste.pages = clip.pages;
-        paste.target = at;
-    }
+    paste.kind = EditKind::InsertPagesFrom;
+    paste.name = clip.source_name;
+    paste.other_bytes = clip.source_bytes;
+    paste.other_pages = clip.pages;
+    paste.pages = clip.pages;
+    paste.target = at;
     const std::uint64_t count = clip.pages.size();
     if (!apply_edit(state, documents, std::move(paste))) return;
     view = active_view(state);

@@ -1,6 +1,8 @@
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/canvas/tool_kind.h"
 #include "desktop-ui/commands/app_commands.h"
+#include "desktop-ui/dialogs/dialog_host.h"
+#include "desktop-ui/dialogs/page_jobs.h"
 
 namespace desktop_ui {
 
@@ -28,6 +30,12 @@ bool run_pending_tab_action(AppState& state, DocumentService& documents) {
         }
     };
     switch (action.code) {
+        case kInsertPagesDefault:
+            insert_pages_default(state);
+            break;
+        case kInsertPagesAt:
+            insert_pages_from_file(state, InsertPlace::GridGap, action.page);
+            break;
         case kSaveTab: {
             auto host = app_document_host(state, documents);
             save_command(*host, *state.active_tab, SaveMode::Save);
@@ -36,6 +44,12 @@ bool run_pending_tab_action(AppState& state, DocumentService& documents) {
         case kOpenSplit:
             state.dialog = DialogKind::Split;
             state.dialog_detail = 0;
+            break;
+        case kOpenExtract:
+            dialogs::open_dialog(state, DialogKind::Extract);
+            break;
+        case kReplacePages:
+            dialogs::choose_replacement_file(state);
             break;
         case kCopyPages:
             copy_pages(state, documents, action.argument != 0);
@@ -51,8 +65,8 @@ bool run_pending_tab_action(AppState& state, DocumentService& documents) {
             run_command(state, documents, action.command);
             break;
         default:
-            // Inserting, replacing, extracting and the camera enhancement
-            // belong to actions this program does not have yet.
+            // The camera enhancement's first run, quarter turns and re-runs
+            // belong to a tool this program does not have yet.
             break;
     }
     return committed;

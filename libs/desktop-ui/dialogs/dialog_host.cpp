@@ -7,10 +7,13 @@
 #include "desktop-ui/commands/document_access.h"
 #include "desktop-ui/commands/document_service.h"
 #include "desktop-ui/dialogs/page_choices.h"
+#include "desktop-ui/dialogs/page_jobs.h"
 #include "desktop-ui/dialogs/password_rules.h"
+#include "desktop-ui/dialogs/properties_model.h"
 #include "desktop-ui/recovery_store.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/autosave.h"
+#include "engine/revision_open.h"
 
 namespace desktop_ui::dialogs {
 namespace {
@@ -28,28 +31,15 @@ std::uint64_t active_page_count(const AppState& state) {
     return doc ? doc->inspection.pages.size() : 0;
 }
 
-void apply_properties(AppState& state) {
-    const auto& copy = state.dialog_states.properties;
-    const auto* doc = active_session_document(state);
-    if (!copy || doc == nullptr) return;
+// The property changes as one undoable step; none without changes.
+std::optional<kv::engine::DocumentEdit> properties_batch(const AppState& state) {
+    auto edits = pending_property_edits(state);
+    if (!edits || edits->empty()) return std::nullopt;
     kv::engine::DocumentEdit batch;
     batch.kind = kv::engine::EditKind::Batch;
     batch.label = "Change document properties";
-    const auto& info = doc->inspection;
-    const std::pair<const char*, std::pair<const std::string*, const std::optional<std::string>*>>
-        fields[] = {{"Title", {&copy->title, &info.title}},
-                    {"Author", {&copy->author, &info.author}},
-                    {"Subject", {&copy->subject, &info.subject}},
-                    {"Keywords", {&copy->keywords, &info.keywords}}};
-    for (const auto& [key, values] : fields) {
-        if (*values.first == values.second->value_or("")) continue;
-        kv::engine::DocumentEdit edit;
-        edit.kind = kv::engine::EditKind::SetDocumentInfo;
-        edit.key = key;
-        if (!values.first->empty()) edit.value = *values.first;
-        batch.members.push_back(std::move(edit));
-    }
-    if (!batch.members.empty()) apply(state, std::move(batch));
+    batch.members = std::move(*edits);
+    return batch;
 }
 
 void apply_recovery(AppState& state, RecoveryChoice choice) {
@@ -85,12 +75,17 @@ void apply_replace(AppState& state) {
         return;
     }
     const ReplaceRun run = clamp_replace(*taken, active_page_count(state));
+    if (!run.enough_pages || !taken->replacement_bytes) return;
     kv::engine::DocumentEdit edit;
     edit.kind = kv::engine::EditKind::ReplacePages;
-    for (std::uint64_t p = taken->first; p <= taken->last; ++p) edit.pages.push_back(p - 1);
-    edit.target = taken->start - 1;
-    edit.name = taken->replacement_path;
-    (void)run;
+    std::vector<std::uint64_t> theirs;
+    for (std::uint64_t i = 0; i < run.length; ++i) {
+        edit.pages.push_back(taken->first - 1 + i);
+        theirs.push_back(taken->start - 1 + i);
+    }
+    edit.other_pages = std::move(theirs);
+    edit.other_bytes = taken->replacement_bytes;
+    edit.name = taken->replacement_name;
     apply(state, std::move(edit));
 }
 
@@ -114,6 +109,24 @@ void apply_rotation(AppState& state) {
 }
 
 }  // namespace
+
+tl::expected<void, std::string> open_saved_revision(AppState& state, std::uint64_t revision) {
+    const auto* doc = active_session_document(state);
+    // The revision ends are offsets into the bytes the object layer loaded,
+    // which stay the loaded file's even after a save rewrote it.
+    const auto source = doc && doc->document ? doc->document->file_bytes() : nullptr;
+    if (!source) return tl::unexpected(std::string(tr("the document has no saved file")));
+    const auto ends = doc->document->revision_ends();
+    if (revision == 0 || revision > ends.size())
+        return tl::unexpected(std::string(tr("the file has no such revision")));
+    const auto end = std::min<std::uint64_t>(ends[revision - 1], source->size());
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
+        source->begin(), source->begin() + static_cast<std::ptrdiff_t>(end));
+    auto opened = open_loaded_document(state, kv::engine::revision_title(doc->name, revision),
+                                       std::nullopt, std::move(bytes), true);
+    if (!opened) return tl::unexpected(opened.error());
+    return {};
+}
 
 bool dialog_closes(const DialogRequests& requests, const ModalInput& input) {
     return requests.close || input.backdrop_click || input.escape || requests.open_revision ||
@@ -165,12 +178,19 @@ void drop_dialog_working_copies(AppState& state, std::optional<DialogKind> closi
                                 bool images_taken) {
     auto& s = state.dialog_states;
     s.properties.reset();
+    s.initial_view.reset();
     if (closing == DialogKind::Protect) s.protect = fresh_protect_state();
     if (closing == DialogKind::CreateImages && !images_taken) s.create_images.images.reset();
 }
 
 void finish_dialog_frame(AppState& state, OpenDialog open, DialogRequests& requests,
                          const ModalInput& input) {
+    // What the confirmed dialog asks for is taken from its working copies
+    // before closing drops them.
+    std::optional<kv::engine::DocumentEdit> properties;
+    if (requests.apply_properties) properties = properties_batch(state);
+    std::optional<kv::engine::DocumentEdit> protection;
+    if (requests.apply_protect) protection = protect_edit(state.dialog_states.protect);
     if (dialog_closes(requests, input)) {
         state.dialog.reset();
         state.dialog_detail = 0;
@@ -181,11 +201,11 @@ void finish_dialog_frame(AppState& state, OpenDialog open, DialogRequests& reque
         state.dialog = requests.next_dialog.kind;
         state.dialog_detail = requests.next_dialog.detail;
     }
-    if (requests.apply_properties) apply_properties(state);
+    if (properties) apply(state, std::move(*properties));
     if (requests.apply_page_labels && requests.page_labels_edit)
         apply(state, std::move(*requests.page_labels_edit));
-    if (requests.apply_protect) {
-        if (apply(state, protect_edit(state.dialog_states.protect))) {
+    if (protection) {
+        if (apply(state, std::move(*protection))) {
             state.dialog_states.protect = fresh_protect_state();
             set_status(state, "Password protection will be applied when you save");
         }
@@ -204,12 +224,8 @@ void finish_dialog_frame(AppState& state, OpenDialog open, DialogRequests& reque
     }
     if (requests.apply_replace_pages) apply_replace(state);
     if (requests.rotate_confirmed) apply_rotation(state);
-    if (requests.extract_confirmed)
-        set_status_fmt(state, "Couldn't extract pages: {e}",
-                       {{"e", std::string(tr("extracting pages is not available yet"))}});
-    if (requests.split_request)
-        set_status_fmt(state, "Couldn't split: {e}",
-                       {{"e", std::string(tr("splitting documents is not available yet"))}});
+    if (requests.extract_confirmed) start_extract(state);
+    if (requests.split_request) start_split(state, *requests.split_request);
     if (requests.create_images) {
         auto images = std::move(state.dialog_states.create_images.images);
         state.dialog_states.create_images.images.reset();
@@ -218,10 +234,11 @@ void finish_dialog_frame(AppState& state, OpenDialog open, DialogRequests& reque
                 state, "Couldn't create a PDF: {e}",
                 {{"e", std::string(tr("creating a PDF from images is not available yet"))}});
     }
-    if (requests.open_revision)
-        set_status_fmt(state, "Couldn't open revision {n}: {e}",
-                       {{"n", std::to_string(*requests.open_revision)},
-                        {"e", std::string(tr("opening revisions is not available yet"))}});
+    if (requests.open_revision) {
+        if (auto opened = open_saved_revision(state, *requests.open_revision); !opened)
+            set_status_fmt(state, "Couldn't open revision {n}: {e}",
+                           {{"n", std::to_string(*requests.open_revision)}, {"e", opened.error()}});
+    }
     if (requests.recovery_choice != RecoveryChoice::Undecided)
         apply_recovery(state, requests.recovery_choice);
     if (requests.revert_confirmed) {

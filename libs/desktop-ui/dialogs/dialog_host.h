@@ -4,6 +4,9 @@
 // open, a protection command), which working copies go with it, and the
 // requests carried out (edits, jobs, commands) in one fixed order.
 
+#include <string>
+#include <tl/expected.hpp>
+
 #include "desktop-ui/dialogs/dialog_requests.h"
 
 namespace desktop_ui {
@@ -30,6 +33,10 @@ void open_dialog(AppState& state, DialogKind kind, std::uint8_t detail = 0);
 // runs it too.
 void drop_dialog_working_copies(AppState& state, std::optional<DialogKind> closing,
                                 bool images_taken);
+
+// Opens the active document's saved revision `revision` (from 1) in a tab
+// of its own; the reason when it can't.
+tl::expected<void, std::string> open_saved_revision(AppState& state, std::uint64_t revision);
 
 // Closes or switches the dialog and carries out the requests.
 void finish_dialog_frame(AppState& state, OpenDialog open, DialogRequests& requests,

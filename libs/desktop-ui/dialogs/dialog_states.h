@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop-ui/app/doc_id.h"
+#include "organize/viewer_preferences.h"
 
 namespace desktop_ui::dialogs {
 
@@ -95,6 +97,8 @@ struct ReplacePagesState {
     DocId document = 0;
     std::string replacement_name;
     std::string replacement_path;
+    // The chosen file as read when it was chosen.
+    std::shared_ptr<const std::vector<std::uint8_t>> replacement_bytes;
     std::uint64_t replacement_pages = 0;
     std::uint64_t first = 1;
     std::uint64_t last = 1;
@@ -126,6 +130,12 @@ struct PropertiesWorkingCopy {
     std::string title, author, subject, keywords;
 };
 
+// The opening view the Initial View and Advanced tabs edit.
+struct InitialViewWorkingCopy {
+    DocId doc = 0;
+    kv::organize::InitialViewSettings settings;
+};
+
 struct DialogStates {
     CreateImagesState create_images;
     SplitDialogState split;
@@ -136,6 +146,7 @@ struct DialogStates {
     ExtractSettings extract;
     RotateSettings rotate;
     std::optional<PropertiesWorkingCopy> properties;
+    std::optional<InitialViewWorkingCopy> initial_view;
 };
 
 }  // namespace desktop_ui::dialogs

@@ -145,15 +145,17 @@ std::string numbering_preview(const NumberPagesState& state) {
 }
 
 kv::engine::DocumentEdit page_labels_edit(const NumberPagesState& state) {
-    static constexpr const char* kStyleNames[] = {"D", "R", "r", "A", "a", ""};
     kv::engine::DocumentEdit edit;
     edit.kind = kv::engine::EditKind::NumberPages;
+    // The session numbers the pages from the first to the last listed.
     const std::uint64_t first = std::max<std::uint64_t>(state.first_page, 1) - 1;
     const std::uint64_t last = std::max<std::uint64_t>(state.last_page, 1) - 1;
-    for (std::uint64_t p = first; p <= last; ++p) edit.pages.push_back(p);
-    edit.name = state.prefix;
-    edit.target = static_cast<std::uint64_t>(std::max<std::int32_t>(state.start_number, 1));
-    edit.key = kStyleNames[std::min<std::size_t>(static_cast<std::size_t>(state.label_style), 5)];
+    edit.pages = {first, std::max(first, last)};
+    edit.label_prefix = state.prefix;
+    edit.label_first = static_cast<std::uint32_t>(std::max<std::int32_t>(state.start_number, 1));
+    // The dialog's styles are listed in the order of the document's label styles.
+    edit.label_style = static_cast<kv::organize::LabelStyle>(
+        std::min<std::size_t>(static_cast<std::size_t>(state.label_style), 5));
     return edit;
 }
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/edit_executor.h"
 #include "engine_fixture.h"
 #include "organize/document_info.h"
 #include "organize/outline_walker.h"
+#include "organize/page_labels.h"
 #include "organize/pages.h"
+#include "testsupport/files.h"
 
 namespace kv::engine {
 namespace {
@@ -43,6 +47,29 @@ TEST(OrganizeEdits, PagesFromAnotherFile) {
     EXPECT_EQ(refused.error().kind(), EngineError::Kind::CouldNotUse);
 }
 
+TEST(OrganizeEdits, ReplacementNamedByItsPath) {
+    cos::Document document = loaded();
+    const auto dir = testsupport::fresh_temp_dir("organize-replace-path");
+    const auto path = dir / "other.pdf";
+    {
+        const SharedBytes bytes = test::three_pages();
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->data()),
+                  static_cast<std::streamsize>(bytes->size()));
+    }
+    DocumentEdit replace;
+    replace.kind = EditKind::ReplacePages;
+    replace.name = path.string();
+    replace.pages = {0, 1};
+    replace.target = 1;
+    const auto done = run(document, replace);
+    ASSERT_TRUE(done) << done.error().message();
+    EXPECT_EQ(organize::page_count(document).value(), 3u);
+    replace.name = (dir / "missing.pdf").string();
+    EXPECT_EQ(run(document, replace).error().kind(), EngineError::Kind::CouldNotUse);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(OrganizeEdits, RefusalsAndProperties) {
     cos::Document document = loaded();
     DocumentEdit rotate;
@@ -70,6 +97,28 @@ TEST(OrganizeEdits, RefusalsAndProperties) {
     auto walker = organize::OutlineWalker::over_document(document, 8);
     EXPECT_TRUE(organize::next_outline_item(walker));
     EXPECT_FALSE(organize::next_outline_item(walker));
+}
+
+TEST(OrganizeEdits, LabelsAndBoxes) {
+    cos::Document document = loaded();
+    DocumentEdit labels;
+    labels.kind = EditKind::NumberPages;
+    labels.pages = {1, 2};
+    labels.label_style = organize::LabelStyle::LowerRoman;
+    labels.label_prefix = "A-";
+    ASSERT_TRUE(run(document, labels));
+    const auto ranges = organize::read_page_labels(document).value();
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[1], (organize::LabelRange{"A-", 1, 1, organize::LabelStyle::LowerRoman}));
+
+    DocumentEdit box;
+    box.kind = EditKind::SetPageBoxes;
+    box.pages = {0};
+    box.box = PageBoxKind::Crop;
+    box.rect = {10, 10, 100, 100};
+    ASSERT_TRUE(run(document, box));
+    box.pages = {7};
+    EXPECT_EQ(run(document, box).error().message(), "page 8 does not exist");
 }
 
 }  // namespace

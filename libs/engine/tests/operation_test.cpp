@@ -185,7 +185,7 @@ TEST(ApplyOperation, RefusalsChangeNothing) {
     DocumentEdit comment;
     comment.kind = EditKind::AddStamp;
     EXPECT_EQ(apply_document_operation(session, id, comment).error().message(),
-              "Add stamp: comment editing is not available yet");
+              "the stamp's artwork is missing");
     EXPECT_EQ(apply_document_operation(session, id, pages_edit(EditKind::RotatePages, {5}))
                   .error()
                   .message(),

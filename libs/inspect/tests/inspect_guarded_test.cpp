@@ -81,8 +81,8 @@ TEST(InspectGuarded, RefusalsAndFallBacks) {
         garbage.error().message(),
         "the file is not a readable PDF: no readable page tree or cross-reference data was found");
 
-    // A wrong startxref makes the object layer repair the file,
-    // so the reader reads the structure; the result is the same.
+    // A wrong startxref makes the object layer repair the file; the structure
+    // is the same and the repair is reported.
     auto objects = with_pages(2, "/Outlines 5 0 R");
     objects.push_back("<< /First 6 0 R >>");
     objects.push_back("<< /Title (Only) /Dest [4 0 R /Fit] >>");
@@ -96,7 +96,6 @@ TEST(InspectGuarded, RefusalsAndFallBacks) {
          {testsupport::build_pdf(layout), testsupport::build_pdf(layout, broken)}) {
         auto loaded = cos::Document::load(built.shared(), std::nullopt, 268'435'456);
         ASSERT_TRUE(loaded);
-        // Only the broken file takes the reader's path.
         EXPECT_EQ(!loaded->warnings().empty(), built.text != testsupport::build_pdf(layout).text);
         auto s = inspect_document_guarded(built.shared(), std::nullopt);
         ASSERT_TRUE(s);
@@ -105,8 +104,46 @@ TEST(InspectGuarded, RefusalsAndFallBacks) {
         ASSERT_EQ(s->pages.size(), 2u);
         ASSERT_EQ(s->outline.size(), 1u);
         EXPECT_EQ(s->outline[0].destination, (Destination{1, ViewFit{}}));
-        EXPECT_TRUE(s->warnings.empty());
+        EXPECT_EQ(s->warnings, loaded->warnings());
     }
+}
+
+// One load gives one answer: the object layer's pages (a page listed twice
+// counts twice, pages written inside /Kids count), its view of encryption (a
+// dangling /Encrypt it dropped is no encryption) and its repair warnings.
+TEST(InspectGuarded, OneLoadOneAnswer) {
+    const std::string page = "<< /Type /Page /MediaBox [0 0 200 200] >>";
+    auto repeated = inspect_document_guarded(
+        make_pdf({"<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>",
+                  "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>", page, "<< /First 5 0 R >>",
+                  "<< /Title (Only) /Dest [3 0 R /Fit] >>"}),
+        std::nullopt);
+    ASSERT_TRUE(repeated);
+    EXPECT_EQ(repeated->pages.size(), 2u);
+    ASSERT_EQ(repeated->outline.size(), 1u);
+    EXPECT_EQ(repeated->outline[0].destination, (Destination{0, ViewFit{}}));
+
+    auto direct = inspect_document_guarded(
+        make_pdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                  "<< /Type /Pages /Kids [" + page + " 3 0 R] /Count 2 >>", page}),
+        std::nullopt);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->pages.size(), 2u);
+
+    const std::string layout =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj " +
+        page +
+        " endobj\n{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R /Encrypt 9 0 R >>\n"
+        "{{startxref}}\n";
+    const auto built = testsupport::build_pdf(layout);
+    auto loaded = cos::Document::load(built.shared(), std::nullopt, 268'435'456);
+    ASSERT_TRUE(loaded);
+    ASSERT_FALSE(loaded->warnings().empty());
+    auto dangling = inspect_document_guarded(built.shared(), std::nullopt);
+    ASSERT_TRUE(dangling);
+    EXPECT_FALSE(dangling->encrypted);
+    EXPECT_EQ(dangling->warnings, loaded->warnings());
 }
 
 // Skipping the font report leaves every other part of the record as it was,

@@ -42,6 +42,7 @@ std::string annotated_source() {
 50 0 obj << /S /JavaScript /JS (1) >> endobj
 51 0 obj << /S /GoTo /D [12 0 R /Fit] >> endobj
 52 0 obj << /Type /OCG /Name (layer) /Self 52 0 R >> endobj
+53 0 obj << /Subtype /Link /Rect [0 0 1 1] /A << /S /URI /URI (u) /Next << /S /GoTo /D [10 0 R /Fit] >> >> >> endobj
 )");
 }
 
@@ -100,6 +101,17 @@ TEST(CopyObjects, UnselectedPagesNeverLeakIntoTheTarget) {
         if (const auto* d = object->dict_of(); d && d->get_name("Type") == "Page")
             ADD_FAILURE() << "page copied as object " << n;
     }
+}
+
+TEST(CopyObjects, ActionsCopiedWholeStillReachSelectedPages) {
+    Copy copy(test::load_text(annotated_source()));
+    const cos::ObjectId page = copy.target.add_object(cos::Object::null());
+    copy.context.page_map.emplace(cos::ObjectId{10, 0}, page);
+    const auto link = copy.import(53);
+    fix_imported_annotations(copy.context, copy.target, {});
+    const auto& action = *copy.dict(link).get("A")->as_dictionary();
+    const auto& next = *action.get("Next")->as_dictionary();
+    EXPECT_EQ(next.get("D")->as_array()->front().as_reference(), page);
 }
 
 TEST(CopyObjects, AnnotationWithoutOwnerGetsItsTargetsRemapped) {

@@ -149,6 +149,12 @@ TEST(DeletePages, LabelsStayWithTheirPages) {
                                        {"A-", 1, 1, LabelStyle::Decimal}}));
 }
 
+TEST(DeletePages, UnchangedLabelsAreNotRewritten) {
+    auto doc = test::load_text(test::numbered_pages(3, "/PageLabels << /Nums [0 << /S /r >>] >>"));
+    ASSERT_TRUE(delete_pages(doc, {2}));
+    EXPECT_FALSE(doc.edited_objects().contains(1));
+}
+
 TEST(DeletePages, RefusalsChangeNothing) {
     auto doc = linked();
     const auto edited = doc.edited_objects().size();

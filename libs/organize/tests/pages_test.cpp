@@ -17,8 +17,8 @@ std::vector<std::uint32_t> numbers(const std::vector<PageItem>& pages) {
 }
 
 TEST(CollectPages, InheritsFromNearestNodeAndSurvivesDamage) {
-    // Node 3 overrides the root's box; page 6 is listed twice and page 7 is a
-    // direct dictionary (not listed); a cycle leads back to the root.
+    // Node 3 overrides the root's box; the last kid is a page written as a
+    // direct dictionary (listed, with number 0); a cycle leads back to the root.
     auto doc = load_text(R"(%PDF-1.7
 1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /MediaBox [0 0 100 100] /Rotate 90 /Kids [3 0 R 5 0 R 6 0 R 2 0 R << /Type /Page >>] >> endobj
@@ -31,13 +31,13 @@ trailer << /Size {{size}} /Root 1 0 R >>
 {{startxref}})");
     auto pages = collect_pages(doc);
     ASSERT_TRUE(pages);
-    EXPECT_EQ(numbers(*pages), (std::vector<std::uint32_t>{4, 5, 6}));
+    EXPECT_EQ(numbers(*pages), (std::vector<std::uint32_t>{4, 5, 6, 0}));
     EXPECT_EQ(*(*pages)[0].inherited_value("MediaBox")->as_array(),
               (cos::Array{cos::Object::integer(0), cos::Object::integer(0),
                           cos::Object::integer(50), cos::Object::integer(50)}));
     EXPECT_EQ((*pages)[1].inherited_value("Rotate")->as_integer(), 180);
     EXPECT_EQ((*pages)[2].inherited_value("Rotate")->as_integer(), 90);
-    EXPECT_EQ(page_count(doc).value(), 3u);
+    EXPECT_EQ(page_count(doc).value(), 4u);
 }
 
 TEST(CollectPages, NoPageTree) {

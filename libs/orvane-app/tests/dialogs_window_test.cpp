@@ -21,6 +21,20 @@ using kv::testsupport::run_command;
 using kv::testsupport::shell_quote;
 using kv::testsupport::wait_for;
 
+// The enabled button of that label inside the open card, or null.
+nlohmann::json card_button(const kv::testsupport::WindowProgram& app, const std::string& label) {
+    const auto dialogs = app.ui("ui.inspect role=Dialog").value("widgets", nlohmann::json::array());
+    if (dialogs.empty()) return nullptr;
+    const auto& card = dialogs.front()["rect"];
+    for (const auto& w :
+         app.ui("ui.inspect role=Button").value("widgets", nlohmann::json::array())) {
+        if (w.value("label", "") != label || !w.value("enabled", false)) continue;
+        const auto& r = w["rect"];
+        if (r[0] >= card[0] && r[1] >= card[1] && r[2] <= card[2] && r[3] <= card[3]) return w;
+    }
+    return nullptr;
+}
+
 TEST(DialogsWindow, AnEncryptedDocumentOpensThroughThePasswordCard) {
     if (const auto missing = kv::testsupport::window_program_missing(); !missing.empty())
         GTEST_SKIP() << missing;
@@ -63,11 +77,15 @@ trailer << /Size {{size}} /Root 1 0 R >>
     EXPECT_TRUE(app.state()["documents"].empty());
 
     // The field keeps what was typed and the focus: clear it, type the right
-    // password and confirm with Enter.
+    // password and confirm with the card's own "Open" (the title bar has one
+    // too: the card's is the one inside the dialog).
     app.ui("ui.key key=A modifiers='[\"ctrl\"]'");
     app.ui("ui.key key=Backspace");
     app.ui("ui.type text=open-sesame");
-    app.ui("ui.key key=Enter");
+    const auto open = card_button(app, "Open");
+    ASSERT_TRUE(open.is_object()) << app.ui("ui.inspect role=Button").dump();
+    const auto clicked = app.ui("ui.click id=" + open["id"].dump());
+    EXPECT_TRUE(clicked.contains("clicked")) << clicked.dump();
     ASSERT_TRUE(wait_for(
         [&] {
             const auto state = app.state();

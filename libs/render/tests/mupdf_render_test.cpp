@@ -215,6 +215,129 @@ trailer << /Size {{size}} /Root 1 0 R >>
     }
 }
 
+// Files whose pages the object layer finds but MuPDF's own parse does not (a
+// repaired catalog-less file, a cycle, a tree deeper than MuPDF follows) are
+// drawn from the object layer's rewrite; a page listed twice draws twice.
+TEST(MupdfRender, InterpreterReadsWhatTheObjectLayerReads) {
+    const auto shared = [](const std::string& text) {
+        return std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
+    };
+    const std::string content = "1 0 0 rg 20 20 60 40 re f";
+    const std::string lost_catalog =
+        "%PDF-1.7\n3 0 obj << /Type /Page /MediaBox [0 0 100 100] /Contents 4 0 R >> endobj\n"
+        "4 0 obj << /Length " +
+        std::to_string(content.size()) + " >> stream\n" + content + "\nendstream endobj\n%%EOF\n";
+    const std::string repeated = testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >> endobj
+4 0 obj << /Length {{length}} >> stream
+1 0 0 rg 20 20 60 40 re f
+endstream
+endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})")
+                                     .text;
+    // A kid pointing back at the root: MuPDF's walk stops there at page 2.
+    const std::string cycle = testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >> endobj
+4 0 obj << /Length {{length}} >> stream
+1 0 0 rg 20 20 60 40 re f
+endstream
+endobj
+5 0 obj << /Type /Pages /Parent 2 0 R /Kids [2 0 R 3 0 R] /Count 1 >> endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})")
+                                  .text;
+    // A page under 150 nested /Pages nodes: deeper than MuPDF follows /Parent.
+    std::string deep_layout =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 10 0 R >> endobj\n"
+        "4 0 obj << /Length {{length}} >> stream\n1 0 0 rg 20 20 60 40 re f\nendstream\nendobj\n";
+    for (int i = 0; i < 150; ++i) {
+        deep_layout += std::to_string(10 + i) + " 0 obj << /Type /Pages /Kids [" +
+                       std::to_string(11 + i) + " 0 R] /Count 1" +
+                       (i > 0 ? " /Parent " + std::to_string(9 + i) + " 0 R" : "") + " >> endobj\n";
+    }
+    deep_layout +=
+        "160 0 obj << /Type /Page /Parent 159 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+        ">> endobj\n{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R >>\n{{startxref}}";
+    const std::string deep = testsupport::build_pdf(deep_layout).text;
+    for (const auto& [text, pages] : {std::pair{lost_catalog, 1u}, std::pair{repeated, 2u},
+                                      std::pair{cycle, 2u}, std::pair{deep, 1u}}) {
+        const auto bytes = shared(text);
+        RenderDocument whole = open_render_document(bytes, {});
+        ASSERT_TRUE(whole.parsed);
+        ASSERT_EQ(whole.parsed->page_count(), pages);
+        for (std::uint64_t page = 0; page < pages; ++page) {
+            RenderDocument one = open_render_document_for_page(bytes, {}, page);
+            ASSERT_TRUE(one.parsed);
+            RenderRequest request;
+            request.page = page;
+            request.scale = 1.0f;
+            for (RenderDocument* document : {&whole, &one}) {
+                const RenderResult got = render_page(*document, request);
+                ASSERT_FALSE(got.error) << *got.error;
+                ASSERT_EQ(got.width, 100u);
+                // The red box covers the middle of the page (y flipped).
+                const auto* middle = reinterpret_cast<const std::uint8_t*>(
+                    &got.pixels[std::size_t{60} * got.width + 50]);
+                EXPECT_EQ(middle[0], 255) << page;
+                EXPECT_EQ(middle[1], 0) << page;
+            }
+        }
+    }
+}
+
+// A JBIG2 stream of a few dozen bytes declaring a 40,000 × 40,000 region:
+// decoding it would take gigabytes and many seconds in one call that cancelling
+// cannot stop. It is left out with a decode-limit note, and the page draws.
+TEST(MupdfRender, ImagesPastTheDecodeBudgetAreLeftOut) {
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    constexpr std::uint32_t kSide = 40000;
+    const auto segment = [&](std::uint32_t number, char type, const std::string& data) {
+        return be32(number) + std::string{type, 0, 1} +
+               be32(static_cast<std::uint32_t>(data.size())) + data;
+    };
+    const std::string page_info =
+        be32(kSide) + be32(kSide) + be32(0) + be32(0) + std::string(3, '\0');
+    const std::string region =
+        be32(kSide) + be32(kSide) + be32(0) + be32(0) + std::string(2, '\0') +
+        std::string("\x03\xFF\xFD\xFF\x02\xFE\xFE\xFE", 8) + std::string(16, '\0');
+    const std::string jbig2 = segment(0, 48, page_info) + segment(1, 38, region);
+    const std::string content = "q 100 0 0 100 0 0 cm /Im Do Q 0 0 1 rg 0 0 10 10 re f";
+    std::string text =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+        "/Resources << /XObject << /Im 5 0 R >> >> >> endobj\n";
+    text += "4 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content +
+            "\nendstream endobj\n";
+    text +=
+        "5 0 obj << /Type /XObject /Subtype /Image /Width 40000 /Height 40000 "
+        "/BitsPerComponent 1 /ColorSpace /DeviceGray /Filter /JBIG2Decode /Length " +
+        std::to_string(jbig2.size()) + " >> stream\n" + jbig2 + "\nendstream endobj\n%%EOF\n";
+    RenderDocument document = open_render_document(
+        std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end()), {});
+    ASSERT_TRUE(document.parsed);
+    RenderRequest request;
+    request.scale = 1.0f;
+    const RenderResult result = render_page(document, request);
+    ASSERT_FALSE(result.error) << *result.error;
+    EXPECT_EQ(result.notes[JobNotes::kDecodeLimitKind], 1u);
+    // The blue square after the image is drawn (bottom left, y flipped).
+    const auto* corner =
+        reinterpret_cast<const std::uint8_t*>(&result.pixels[std::size_t{95} * result.width + 5]);
+    EXPECT_EQ(corner[2], 255);
+    EXPECT_EQ(corner[0], 0);
+}
+
 TEST(MupdfRender, UnreadableAndLockedFiles) {
     RenderDocument junk =
         open_render_document(std::make_shared<const std::vector<std::uint8_t>>(10, 'x'), {});

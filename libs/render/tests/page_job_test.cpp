@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "fake_backend.h"
 
 namespace kv::render {
@@ -183,6 +185,55 @@ TEST(PageJob, RequestIdentity) {
     b = a;
     b.draw_flag = true;
     EXPECT_NE(a, b);
+}
+
+}  // namespace
+}  // namespace kv::render
+
+namespace kv::render {
+namespace {
+
+// A job run under a time limit: one that finishes in time is answered as is;
+// one that stops when cancelled at the limit gets the pool's time-limit error;
+// one that ignores the cancel is left running and answered with nothing.
+TEST(PageJob, BoundedJobs) {
+    constexpr auto kLimit = std::chrono::milliseconds(200);
+    auto control = std::make_shared<testing::FakeControl>();
+    auto document = std::make_shared<RenderDocument>(open_render_document(
+        std::make_shared<const std::vector<std::uint8_t>>(), {},
+        std::make_shared<testing::FakeBackend>(
+            std::vector<PageGeometry>{testing::page_of(100, 100), testing::page_of(100, 100)},
+            control)));
+    RenderRequest request;
+    request.scale = 1.0f;
+
+    const auto quick = render_page_within(document, request, kLimit);
+    ASSERT_TRUE(quick);
+    EXPECT_FALSE(quick->error);
+    EXPECT_EQ(quick->width, 100u);
+
+    {
+        std::lock_guard lock(control->mutex);
+        control->blocking.insert(1);
+        control->cancel_unblocks = true;
+    }
+    request.page = 1;
+    const auto stopped = render_page_within(document, request, kLimit);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->error, std::optional<std::string>(
+                                  "page 2 took longer than 1 s and was skipped; the page may be "
+                                  "damaged or extremely complex"));
+    EXPECT_TRUE(stopped->pixels.empty());
+
+    {
+        std::lock_guard lock(control->mutex);
+        control->cancel_unblocks = false;
+    }
+    EXPECT_FALSE(render_page_within(document, request, kLimit));
+    // Let the job left running end, so the test leaves no thread behind.
+    control->release(1);
+    while (control->blocked_now.load() > 0) std::this_thread::sleep_for(kLimit / 10);
+    std::this_thread::sleep_for(kLimit);
 }
 
 }  // namespace

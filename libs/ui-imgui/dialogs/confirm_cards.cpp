@@ -85,8 +85,12 @@ void password_prompt_body(std::string_view message, std::string_view heading, st
     const bool focused = ImGui::IsItemFocused() || ImGui::IsItemDeactivated();
     if (entered || (focused && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)))
         answer = kPasswordConfirmed;
-    // The field keeps the focus while the card is open: typing works at once.
-    if (!ImGui::IsItemActive()) ImGui::SetKeyboardFocusHere(-1);
+    // The field keeps the focus while the card is open, so typing works at
+    // once; but not while another widget is held, or a pointer press on the
+    // card's buttons would lose its button before the release.
+    if (!ImGui::IsItemActive() && !ImGui::IsAnyItemActive() &&
+        !ImGui::IsMouseDown(ImGuiMouseButton_Left))
+        ImGui::SetKeyboardFocusHere(-1);
     if (error) {
         space(4);
         note(tr(*error), kErrorRed);

@@ -12,11 +12,15 @@
 #include "desktop-ui/dialogs/dialog_kinds.h"
 #include "desktop-ui/dialogs/dialog_texts.h"
 #include "desktop-ui/dialogs/page_choices.h"
+#include "desktop-ui/dialogs/page_jobs.h"
 #include "desktop-ui/dialogs/password_rules.h"
+#include "desktop-ui/dialogs/properties_model.h"
 #include "desktop-ui/translate.h"
 #include "ui-imgui/comments/comment_dialogs.h"
 #include "ui-imgui/dialogs/confirm_cards.h"
+#include "ui-imgui/dialogs/dialog_grids.h"
 #include "ui-imgui/dialogs/dialog_widgets.h"
+#include "ui-imgui/dialogs/properties_tabs.h"
 #include "ui-imgui/look/font_plan.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/text_draw.h"
@@ -228,8 +232,7 @@ void split_dialog(AppState& state, DialogRequests& r) {
     const std::uint64_t n = page_count(state);
     std::vector<std::uint64_t> marks;
     for (const auto& item : doc->inspection.outline) {
-        if (!item.destination) continue;
-        marks.push_back(0);
+        if (item.destination) marks.push_back(item.destination->page);
     }
     std::set<std::uint64_t> selected =
         view->organize ? view->selected_pages : std::set<std::uint64_t>{};
@@ -309,18 +312,13 @@ void number_pages_dialog(AppState& state, DialogRequests& r) {
 void shortcuts_dialog(DialogRequests& r) {
     space(8);
     const auto rows = model::shortcut_list_rows();
-    const float row_height = ImGui::GetTextLineHeightWithSpacing() + 6;
-    ImGui::BeginChild("##shortcuts", ImVec2(0, std::min(kListHeight, row_height * rows.size())));
-    if (ImGui::BeginTable("keys", 2, ImGuiTableFlags_SizingFixedFit)) {
-        for (const auto& row : rows) {
-            ImGui::TableNextRow();
-            ImGui::TableNextColumn();
-            ImGui::TextUnformatted(row.keys.c_str());
-            ImGui::TableNextColumn();
-            ImGui::TextUnformatted(row.description.c_str());
-        }
-        ImGui::EndTable();
-    }
+    // As tall as the list, at most the list height; longer lists scroll while
+    // the heading and the button row stay in place.
+    const float row_height = look::text_height({look::kMonospace, 12.5F}) + 6;
+    ImGui::BeginChild(
+        "##shortcuts",
+        ImVec2(0, std::min(kListHeight, row_height * static_cast<float>(rows.size()))));
+    shortcut_keys_grid(rows);
     ImGui::EndChild();
     bottom_row(DialogKind::Shortcuts, r, false);
 }
@@ -390,15 +388,26 @@ void replace_dialog(AppState& state, DialogRequests& r) {
     }
     const std::uint64_t n = page_count(state);
     const auto run = model::clamp_replace(*pending, n);
+    // Each row on one line: the original run, then where the replacement's
+    // pages come from, each with its document's page count.
     note(tr("Original: replace pages"));
+    ImGui::SameLine();
     number_field("##replace-first", pending->first, 1, pending->last);
     ImGui::SameLine();
     note(tr("to"));
+    ImGui::SameLine();
     number_field("##replace-last", pending->last, 1, n);
+    ImGui::SameLine();
+    note(fill_placeholders(tr("of {name}"), {{"name", std::to_string(n)}}), secondary_colour());
     note(fill_placeholders(tr("Replacement: pages of {name}"),
                            {{"name", pending->replacement_name}}));
+    ImGui::SameLine();
     number_field("##replace-start", pending->start, 1, run.highest_start);
+    ImGui::SameLine();
     note(fill_placeholders(tr("to {n}"), {{"n", std::to_string(pending->start + run.length - 1)}}),
+         secondary_colour());
+    ImGui::SameLine();
+    note(fill_placeholders(tr("of {name}"), {{"name", std::to_string(pending->replacement_pages)}}),
          secondary_colour());
     note(tr(run.enough_pages ? "Only the page content changes: links, comments, form fields and "
                                "bookmarks on the original pages stay."
@@ -454,45 +463,31 @@ void properties_dialog(AppState& state, OpenDialog open, DialogRequests& r) {
     space(8);
     static constexpr const char* kTabs[] = {"Description", "Initial View", "Security", "Fonts",
                                             "Advanced"};
+    const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
     for (std::uint8_t t = 0; t < 5; ++t) {
-        if (t > 0) ImGui::SameLine();
+        // A wrapping row: a chip that would pass the right edge starts a new line.
+        if (t > 0) {
+            ImGui::SameLine();
+            const float need = look::text_width(text(kTabs[t]), {look::kMedium, 12.5F}) + 24;
+            if (ImGui::GetCursorPosX() + need > right) ImGui::NewLine();
+        }
         if (look::selectable_chip(text(kTabs[t]), t == open.detail))
             r.next_dialog = OpenDialog{DialogKind::Properties, t};
     }
     ImGui::Separator();
-    const auto* doc = active_doc(state);
-    const auto* view = desktop_ui::active_view(state);
-    if (doc == nullptr || view == nullptr) return;
-    auto& copy = state.dialog_states.properties;
-    const auto& info = doc->inspection;
-    if (!copy || copy->doc != view->doc_id)
-        copy = model::PropertiesWorkingCopy{view->doc_id, info.title.value_or(""),
-                                            info.author.value_or(""), info.subject.value_or(""),
-                                            info.keywords.value_or("")};
-    ImGui::BeginChild("##properties-body", ImVec2(0, 240));
-    if (open.detail == 0 && ImGui::BeginTable("props", 2, ImGuiTableFlags_SizingFixedFit)) {
-        const std::pair<const char*, std::string*> fields[] = {{"Title", &copy->title},
-                                                               {"Author", &copy->author},
-                                                               {"Subject", &copy->subject},
-                                                               {"Keywords", &copy->keywords}};
-        for (const auto& [caption, value] : fields) {
-            ImGui::TableNextRow();
-            ImGui::TableNextColumn();
-            ImGui::TextColored(ImGui::ColorConvertU32ToFloat4(secondary_colour()), "%s",
-                               text(caption).c_str());
-            ImGui::TableNextColumn();
-            ImGui::SetNextItemWidth(360);
-            ImGui::InputText((std::string("##") + caption).c_str(), value);
-        }
-        ImGui::EndTable();
-    } else if (open.detail != 0) {
-        note(tr("This part of the document's properties is not available yet."), hint_colour());
-    }
+    if (active_doc(state) == nullptr || desktop_ui::active_view(state) == nullptr) return;
+    // The body scrolls once it is taller than the list height; until then the
+    // area is as tall as what the open tab drew last frame.
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID height_key = ImGui::GetID("properties-body-height");
+    const float last = storage->GetFloat(height_key, kListHeight);
+    ImGui::BeginChild("##properties-body", ImVec2(0, std::min(kListHeight, std::max(last, 1.0F))));
+    properties_tab_body(state, open.detail, r);
+    const float used = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y;
     ImGui::EndChild();
-    const bool pending =
-        copy->title != info.title.value_or("") || copy->author != info.author.value_or("") ||
-        copy->subject != info.subject.value_or("") || copy->keywords != info.keywords.value_or("");
-    bottom_row(DialogKind::Properties, r, pending);
+    storage->SetFloat(height_key, used);
+    const auto pending = model::pending_property_edits(state);
+    bottom_row(DialogKind::Properties, r, pending && !pending->empty());
 }
 
 void create_images_dialog(AppState& state, DialogRequests& r) {
@@ -504,13 +499,12 @@ void create_images_dialog(AppState& state, DialogRequests& r) {
     note(fill_placeholders(tr("Selected image files: {count}"),
                            {{"count", std::to_string(s.images->size())}}));
     space(8);
-    if (radio(text("Use image resolution"), s.dpi_mode == model::ImageDpiMode::Embedded))
-        s.dpi_mode = model::ImageDpiMode::Embedded;
+    auto mode = static_cast<std::uint8_t>(s.dpi_mode);
+    radio_choice(mode, 0, "Use image resolution");
     note(tr("Use each image's embedded DPI; use 72 DPI when it is absent."), hint_colour());
-    if (radio(text("Use 72 DPI (one point per pixel)"), s.dpi_mode == model::ImageDpiMode::Points))
-        s.dpi_mode = model::ImageDpiMode::Points;
-    if (radio(text("Use custom DPI"), s.dpi_mode == model::ImageDpiMode::Custom))
-        s.dpi_mode = model::ImageDpiMode::Custom;
+    radio_choice(mode, 1, "Use 72 DPI (one point per pixel)");
+    radio_choice(mode, 2, "Use custom DPI");
+    s.dpi_mode = static_cast<model::ImageDpiMode>(mode);
     ImGui::BeginDisabled(s.dpi_mode != model::ImageDpiMode::Custom);
     decimal_field("##custom-dpi", s.custom_dpi, 1.0, 1200.0, "%.0f DPI");
     ImGui::EndDisabled();
@@ -633,11 +627,13 @@ void show_modal_dialogs(AppState& state) {
         if (answer != kNoAnswer) state.close_prompt->answer = answer;
         return;
     }
+    model::take_chosen_images(state);
     const auto open = model::open_dialog_of(state);
     if (!open) {
         model::drop_dialog_working_copies(state, std::nullopt, false);
         return;
     }
+    if (open->kind == DialogKind::Properties) model::refresh_properties_copies(state);
     const auto spec = model::dialog_spec(open->kind);
     DialogRequests requests = model::empty_requests(*open);
     ModalInput input;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "desktop-ui/locale.h"
+#include "desktop-ui/translate.h"
 #include "ui-imgui/look/font_plan.h"
 #include "ui-imgui/look/icons.h"
 #include "ui-imgui/look/look_context.h"
@@ -23,6 +24,8 @@ constexpr float kCardMarginX = 20;
 constexpr float kCardMarginY = 16;
 constexpr float kCardRadius = 10;
 constexpr float kWidgetRadius = 4;
+constexpr float kCardStroke = 1.5F;
+constexpr float kCardSpacing = 30;
 constexpr ImU32 kBackdrop = IM_COL32(0, 0, 0, 100);
 
 }  // namespace
@@ -59,10 +62,14 @@ ModalInput draw_dialog_card(const char* id, std::string_view label, float width,
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(3);
     if (!open) return input;
-    // Inside the card: rounded widgets with a one-point outline.
+    // Inside the card: rounded widgets with a one-point outline, framed
+    // areas (scrolling lists) with a firmer stroke, and indented sections
+    // (the repair log) set in further.
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, kWidgetRadius);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0F);
     ImGui::PushStyleVar(ImGuiStyleVar_GrabRounding, kWidgetRadius);
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, kCardStroke);
+    ImGui::PushStyleVar(ImGuiStyleVar_IndentSpacing, kCardSpacing);
     ImGui::PushStyleColor(ImGuiCol_Border, look::to_toolkit_colour(p.border));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, look::to_toolkit_colour(p.field_bg));
     ImGui::PushStyleColor(ImGuiCol_Text, look::to_toolkit_colour(p.text));
@@ -77,7 +84,7 @@ ModalInput draw_dialog_card(const char* id, std::string_view label, float width,
     if (rtl) ImGui::EndGroup();
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor(3);
-    ImGui::PopStyleVar(3);
+    ImGui::PopStyleVar(5);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImRect card = window->Rect();
     ImGui::GetStateStorage()->SetFloat(ImGui::GetID("card"), card.GetWidth());
@@ -171,6 +178,34 @@ std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
     ImGui::SetCursorPos(ImVec2(start_x, y));
     ImGui::Dummy(ImVec2(std::max(total, 1.0F), 28));
     return clicked;
+}
+
+bool radio_choice(std::uint8_t& choice, std::uint8_t value, std::string_view english, bool wrap) {
+    const std::string_view label = desktop_ui::tr(english);
+    const bool selected = choice == value;
+    const float fits = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
+                       look::text_width(label, look::TextStyle{look::kProportional, 13});
+    bool clicked = false;
+    if (!wrap || fits <= ImGui::GetContentRegionAvail().x) {
+        clicked = look::themed_radio_button(label, selected);
+    } else {
+        // The button alone, then the label wrapping in the space beside it;
+        // a click on the label counts as a click on the button.
+        ImGui::PushID(label.data(), label.data() + label.size());
+        clicked = look::themed_radio_button("", selected);
+        ImGui::PopID();
+        ImGui::SameLine();
+        ImGui::TextWrapped("%.*s", static_cast<int>(label.size()), label.data());
+        clicked = clicked || ImGui::IsItemClicked(ImGuiMouseButton_Left);
+        look::record_widget(
+            ImGui::GetID(label.data(), label.data() + label.size()),
+            {"RadioButton", std::string(label), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+             false, true, selected ? desktop_ui::Toggled::True : desktop_ui::Toggled::False,
+             std::nullopt});
+    }
+    if (!clicked || selected) return false;
+    choice = value;
+    return true;
 }
 
 bool number_field(const char* id, std::uint64_t& value, std::uint64_t low, std::uint64_t high,

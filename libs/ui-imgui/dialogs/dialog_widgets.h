@@ -47,6 +47,13 @@ struct RowButton {
 // right-to-left interface), the first outermost; the clicked one, if any.
 std::optional<std::size_t> button_row(std::span<const RowButton> buttons);
 
+// A radio button checked while `choice` equals `value`, with the English
+// text translated as its label; a click stores the value. With `wrap` a
+// label wider than the space left wraps beside the button. True when the
+// choice changed.
+bool radio_choice(std::uint8_t& choice, std::uint8_t value, std::string_view english,
+                  bool wrap = true);
+
 // Theme colours the notes use.
 ImU32 secondary_colour();
 ImU32 hint_colour();

@@ -14,6 +14,7 @@
 #include "desktop-ui/menus/shortcut_label.h"
 #include "desktop-ui/panels/bookmarks_actions.h"
 #include "desktop-ui/panels/delete_pages.h"
+#include "desktop-ui/panels/layer_toggle.h"
 #include "desktop-ui/panels/organiser_toolbar_model.h"
 #include "desktop-ui/panels/rail_model.h"
 #include "desktop-ui/panels/search_panel_model.h"
@@ -341,7 +342,7 @@ void pages_body(desktop_ui::AppState& state, desktop_ui::DocView& view,
                     look::to_toolkit_colour(pal.accent), 3);
     }
     const std::size_t n = view.dragged_pages->size();
-    const std::string label = desktop_ui::plural(n, "1 page", "{n} pages");
+    const std::string label = desktop_ui::plural(n, "{n} page", "{n} pages");
     look::draw_text(fg, ImVec2(pointer.x + kDragLabelOffset, pointer.y + kDragLabelOffset), label,
                     {look::kMedium, 12}, look::to_toolkit_colour(pal.text));
     if (pointer.y - visible_top < kDragEdge) {
@@ -540,14 +541,8 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemor
     if (slots.bookmark_action)
         desktop_ui::handle_bookmark_action(state, memory.bookmark_rename, *slots.bookmark_action);
     if (slots.layer_toggle) {
-        auto& layers = doc->doc.inspection.layers;
         const auto [index, on] = *slots.layer_toggle;
-        if (index < layers.size() && layers[index].on != on) {
-            layers[index].on = on;
-            out.layers_changed = true;
-            view->page_images.clear();
-            view->tiles.clear();
-        }
+        out.layers_changed = desktop_ui::set_layer_shown(state, doc->id, index, on);
     }
     if (slots.navigate) {
         if (slots.navigate->destination) {

@@ -18,6 +18,7 @@
 #include "ui-imgui/dialogs/dialog_widgets.h"
 #include "ui-imgui/look/widgets.h"
 #include "ui-imgui/panels/find_bar_view.h"
+#include "ui-imgui/panels/organiser_toolbar_view.h"
 
 namespace ui_imgui {
 
@@ -93,6 +94,11 @@ void draw_document_tab(desktop_ui::AppState& state, DocumentViewServices& servic
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                           ImGuiWindowFlags_NoBackground);
     FrameHooks hooks = services.hooks;
+    if (!hooks.organise_strips) {
+        hooks.organise_strips = [&state](dv::DocView& view, bool, bool can_reorganise) {
+            panels::organise_strip(state, view, can_reorganise);
+        };
+    }
     if (!hooks.page_canvas) {
         const std::uint32_t max_texture =
             services.textures ? services.textures->max_texture_side() : 4096;

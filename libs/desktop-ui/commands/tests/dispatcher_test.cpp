@@ -255,10 +255,13 @@ TEST_F(Dispatcher, PageClipboard) {
     ASSERT_TRUE(state.commands.page_clipboard);
     EXPECT_EQ(state.commands.page_clipboard->source_document, a);
 
-    EXPECT_TRUE(run("page.paste"));  // same document: duplicated after page 1
+    // Same document: the copy-time pages go after the current page.
+    EXPECT_TRUE(run("page.paste"));
     ASSERT_EQ(documents.applied.size(), 1u);
-    EXPECT_EQ(documents.applied[0].kind, EditKind::DuplicatePages);
+    EXPECT_EQ(documents.applied[0].kind, EditKind::InsertPagesFrom);
     EXPECT_EQ(documents.applied[0].target, 2u);
+    EXPECT_EQ(documents.applied[0].other_pages, (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(documents.applied[0].other_bytes, state.commands.page_clipboard->source_bytes);
     EXPECT_EQ(state.tabs[0].selected_pages, (std::set<std::uint64_t>{2}));
 
     state.tabs[0].selected_pages = {0, 2};
@@ -270,6 +273,8 @@ TEST_F(Dispatcher, PageClipboard) {
     EXPECT_TRUE(run("page.paste"));
     EXPECT_EQ(documents.applied.back().kind, EditKind::InsertPagesFrom);
     EXPECT_EQ(documents.applied.back().name, "a.pdf");
+    EXPECT_EQ(documents.applied.back().other_pages, (std::vector<std::uint64_t>{0, 2}));
+    EXPECT_EQ(documents.applied.back().target, 1u);
 }
 
 TEST_F(Dispatcher, CloseAndSaveStopOnUnsavedWork) {
@@ -371,6 +376,23 @@ TEST_F(Dispatcher, DeferredTabActions) {
     EXPECT_TRUE(state.queued_commands.empty());
     EXPECT_EQ(state.dialog, DialogKind::About);
     EXPECT_TRUE(state.commands.tab_actions.empty());
+
+    // Extract opens its dialog; replace and insert start a picker first.
+    documents.refuse.reset();
+    state.dialog.reset();
+    request_tab_action(state, {kOpenExtract, 0, 0, {}});
+    EXPECT_TRUE(run_pending_tab_action(state, documents));
+    EXPECT_EQ(state.dialog, DialogKind::Extract);
+    state.dialog.reset();
+    for (const std::uint8_t code : {kReplacePages, kInsertPagesDefault, kInsertPagesAt}) {
+        state.commands.preset_picker_paths = std::vector<std::string>{};
+        request_tab_action(state, {code, 0, 0, {}});
+        EXPECT_TRUE(run_pending_tab_action(state, documents));
+        const auto outcomes = state.picker_outcomes->take_all();
+        EXPECT_EQ(outcomes.size(), 1u) << int(code);
+        state.file_dialog_open->store(false);
+    }
+    EXPECT_FALSE(state.dialog);
 }
 
 }  // namespace

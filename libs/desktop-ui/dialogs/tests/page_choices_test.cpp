@@ -105,9 +105,9 @@ TEST(NumberPages, ClampPreviewAndEdit) {
     const auto edit = page_labels_edit(s);
     EXPECT_EQ(edit.kind, kv::engine::EditKind::NumberPages);
     EXPECT_EQ(edit.pages, (std::vector<std::uint64_t>{1, 2}));
-    EXPECT_EQ(edit.name, "B-");
-    EXPECT_EQ(edit.key, "r");
-    EXPECT_EQ(edit.target, 4u);
+    EXPECT_EQ(edit.label_prefix, "B-");
+    EXPECT_EQ(edit.label_style, kv::organize::LabelStyle::LowerRoman);
+    EXPECT_EQ(edit.label_first, 4u);
 }
 
 TEST(PageBoxes, MarginsTargetsAndEdit) {

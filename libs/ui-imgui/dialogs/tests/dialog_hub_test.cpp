@@ -131,6 +131,25 @@ TEST(DialogHub, PasswordCardConfirmsWithEnterAndCancelsWithEscape) {
     }
 }
 
+TEST(DialogHub, PasswordCardConfirmsWithItsOwnButtonAfterTyping) {
+    Harness h;
+    desktop_ui::AppState state;
+    desktop_ui::PasswordPrompt prompt;
+    prompt.name = "locked.pdf";
+    state.password_prompt = prompt;
+    draw(h, state);
+    draw(h, state);
+    ImGui::GetIO().AddInputCharactersUTF8("secret");
+    draw(h, state);
+    ASSERT_TRUE(state.password_prompt.has_value());
+    EXPECT_EQ(state.password_prompt->password, "secret");
+    const auto shown = draw(h, state);
+    // The press takes the focus from the field; the button must keep it
+    // until the release.
+    click(h, state, *find(shown, "Button", "Open"));
+    EXPECT_FALSE(state.password_prompt.has_value());
+}
+
 TEST(DialogHub, UnsavedChangesCardWritesItsAnswerForTheUpdate) {
     Harness h;
     desktop_ui::AppState state;

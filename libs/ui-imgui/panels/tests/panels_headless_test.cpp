@@ -265,6 +265,12 @@ TEST_F(PanelsHeadless, SidePanelHostLayersSearchAndClose) {
     });
     EXPECT_TRUE(layers[1].on);
     EXPECT_TRUE(changed);
+    // The renderer is told: both layers' states, the shown one now on.
+    const auto& visibility = state.documents[0].doc.render_options.layer_visibility;
+    ASSERT_TRUE(visibility);
+    ASSERT_EQ(visibility->size(), 2u);
+    EXPECT_TRUE((*visibility)[0].second);
+    EXPECT_TRUE((*visibility)[1].second);
 
     // Search: one page text with two hits of "cat".
     auto text = std::make_shared<kv::render::PageText>();
@@ -359,6 +365,40 @@ TEST_F(PanelsHeadless, OrganiserToolbarPlacesEditsAndRespectsItsRules) {
         split |= out.dialog == desktop_ui::PageDialogRequest::Split;
     });
     EXPECT_TRUE(split);
+}
+
+TEST_F(PanelsHeadless, OrganiseStripLeavesDialogsForAfterTheFrameAndSelectsByRule) {
+    AppState state;
+    add_document(state, 1, "/a.pdf", 4);
+    state.active_tab = 0;
+    auto& pages = state.documents[0].doc.inspection.pages;
+    for (auto& page : pages) page.size = {612, 792};
+    pages[3].size = {792, 612};
+    const auto body = [&] { organise_strip(state, state.tabs[0], true); };
+    frame(body);
+    EXPECT_NE(node("Page 1 of 4"), nullptr);
+    click("Extract pages to a new document", body);
+    ASSERT_EQ(state.commands.tab_actions.count(1), 1u);
+    EXPECT_EQ(state.commands.tab_actions[1].code, desktop_ui::kOpenExtract);
+    click("Insert pages from a file…", body);  // replaces the waiting one
+    EXPECT_EQ(state.commands.tab_actions[1].code, desktop_ui::kInsertPagesDefault);
+
+    struct Case {
+        const char* rule;
+        std::set<std::uint64_t> selected;
+    };
+    for (const Case& c : {Case{"Odd pages", {0, 2}}, Case{"Even pages", {1, 3}},
+                          Case{"Landscape pages", {3}}, Case{"All pages", {0, 1, 2, 3}}}) {
+        click("Select pages", body);
+        click(c.rule, body);
+        EXPECT_EQ(state.tabs[0].selected_pages, c.selected) << c.rule;
+    }
+    frame(body);
+    EXPECT_NE(node("4 pages selected"), nullptr);
+    // Without the right to reorganise nothing reacts.
+    const auto locked = [&] { organise_strip(state, state.tabs[0], false); };
+    frame(locked);
+    EXPECT_TRUE(node("Rotate clockwise")->disabled);
 }
 
 TEST_F(PanelsHeadless, QuickToolsRunGroupCommandsAndOpenMenus) {

@@ -1,0 +1,223 @@
+// The page dialogs' work on a real document: extracting and splitting into a
+// folder chosen through the (answered) picker, the names they write, and the
+// replacement of pages by pages of another file.
+
+#include "desktop-ui/dialogs/page_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "desktop-ui/app/app_state.h"
+#include "desktop-ui/app/status.h"
+#include "desktop-ui/commands/app_commands.h"
+#include "desktop-ui/commands/document_access.h"
+#include "desktop-ui/commands/document_service.h"
+#include "desktop-ui/dialogs/dialog_host.h"
+#include "desktop-ui/dialogs/page_choices.h"
+#include "organize/page_labels.h"
+#include "testsupport/files.h"
+#include "testsupport/pdf_builder.h"
+
+namespace desktop_ui::dialogs {
+namespace {
+
+namespace fs = std::filesystem;
+
+kv::engine::SharedBytes pdf_bytes(std::uint64_t pages) {
+    std::string kids, objects;
+    for (std::uint64_t i = 0; i < pages; ++i) {
+        const std::uint64_t id = 3 + i;
+        kids += std::to_string(id) + " 0 R ";
+        objects += std::to_string(id) + " 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
+                   std::to_string(200 + 10 * i) + " 300] >> endobj\n";
+    }
+    const auto pdf = kv::testsupport::build_pdf(
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages "
+        "/Kids [" +
+        kids + "] /Count " + std::to_string(pages) + " >> endobj\n" + objects +
+        "{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R >>\n{{startxref}}");
+    return std::make_shared<const std::vector<std::uint8_t>>(pdf.text.begin(), pdf.text.end());
+}
+
+std::uint64_t pages_in(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto count = kv::engine::page_count_of_bytes(file.filename().string(), bytes);
+    return count ? *count : 0;
+}
+
+struct PageJobs : ::testing::Test {
+    AppState state;
+    fs::path folder = kv::testsupport::fresh_temp_dir("kv-page-jobs");
+
+    void SetUp() override {
+        const kv::engine::DocumentSession settings;
+        auto loaded =
+            kv::engine::load_open_document(kv::engine::make_load_context(settings), "three.pdf",
+                                           std::nullopt, pdf_bytes(3), std::nullopt);
+        ASSERT_TRUE(loaded);
+        adopt_session_document(state, 1, std::move(*loaded));
+        view::DocView tab;
+        tab.doc_id = 1;
+        tab.page_count = 3;
+        state.tabs.push_back(std::move(tab));
+        state.active_tab = 0;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Answers the folder picker and runs what it hands back.
+    void confirm(DialogKind kind, auto&& request) {
+        state.commands.preset_picker_paths = std::vector<std::string>{folder.string()};
+        DialogRequests r = empty_requests({kind, 0});
+        request(r);
+        r.close = true;
+        finish_dialog_frame(state, {kind, 0}, r, {});
+        for (auto& outcome : state.picker_outcomes->take_all()) {
+            state.file_dialog_open->store(false);
+            outcome.completion(state, outcome.paths);
+        }
+    }
+    std::uint64_t page_count() { return active_session_document(state)->inspection.pages.size(); }
+};
+
+TEST(PageJobNames, TypedNamesStayInsideTheFolder) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"report", "report"},   {"  report.PDF ", "report"}, {"../outside", std::nullopt},
+        {"a/b", std::nullopt},  {"..", std::nullopt},        {"", std::nullopt},
+        {".pdf", std::nullopt}, {"notes.txt", "notes.txt"},
+    };
+    for (const auto& [typed, stem] : cases) EXPECT_EQ(safe_file_stem(typed), stem) << typed;
+}
+
+TEST_F(PageJobs, ExtractWritesTheSelectionAndDeletesItWhenAsked) {
+    open_dialog(state, DialogKind::Extract);
+    EXPECT_EQ(state.dialog_states.extract.file_name, "three");
+    state.tabs[0].selected_pages = {0, 2};
+    EXPECT_EQ(pages_to_extract(state), (std::vector<std::uint64_t>{0, 2}));
+    state.dialog_states.extract.delete_after = true;
+    confirm(DialogKind::Extract, [](DialogRequests& r) { r.extract_confirmed = true; });
+    ASSERT_TRUE(fs::exists(folder / "three.pdf")) << state.status.value_or("");
+    EXPECT_EQ(pages_in(folder / "three.pdf"), 2u);
+    EXPECT_EQ(state.status.value_or(""), "Extracted 2 pages");
+    EXPECT_EQ(page_count(), 1u);
+
+    // Separate files, and an existing name is never overwritten.
+    state.tabs[0].selected_pages.clear();
+    state.dialog_states.extract.delete_after = false;
+    confirm(DialogKind::Extract, [](DialogRequests& r) { r.extract_confirmed = true; });
+    EXPECT_EQ(pages_in(folder / "three (2).pdf"), 1u);
+    EXPECT_EQ(pages_in(folder / "three.pdf"), 2u);
+    state.dialog_states.extract.separate_files = true;
+    confirm(DialogKind::Extract, [](DialogRequests& r) { r.extract_confirmed = true; });
+    EXPECT_EQ(pages_in(folder / "three-1.pdf"), 1u);
+    EXPECT_EQ(state.status.value_or(""), "Extracted 1 page");
+
+    // A name that would leave the folder writes nothing.
+    state.dialog_states.extract.file_name = "../escape";
+    const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    confirm(DialogKind::Extract, [](DialogRequests& r) { r.extract_confirmed = true; });
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before);
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "escape.pdf"));
+}
+
+TEST_F(PageJobs, SplitWritesOneFilePerPart) {
+    confirm(DialogKind::Split,
+            [](DialogRequests& r) { r.split_request = SplitPlan{SplitStartPages{{2}}}; });
+    EXPECT_EQ(pages_in(folder / "three-1.pdf"), 2u) << state.status.value_or("");
+    EXPECT_EQ(pages_in(folder / "three-2.pdf"), 1u);
+    EXPECT_EQ(state.status.value_or(""), "Split into 2 files");
+    confirm(DialogKind::Split,
+            [](DialogRequests& r) { r.split_request = SplitPlan{SplitEveryN{1}}; });
+    EXPECT_EQ(pages_in(folder / "three-3.pdf"), 1u);
+    EXPECT_EQ(pages_in(folder / "three-1 (2).pdf"), 1u);
+    EXPECT_EQ(page_count(), 3u);  // the document itself is unchanged
+}
+
+TEST_F(PageJobs, ReplaceTakesTheChosenRunOrNothingAfterAChange) {
+    ASSERT_TRUE(open_replace_pages(state, 1, "two.pdf", "/x/two.pdf", pdf_bytes(2)));
+    EXPECT_EQ(state.dialog, DialogKind::ReplacePages);
+    ASSERT_TRUE(state.dialog_states.replace_pages);
+    EXPECT_EQ(state.dialog_states.replace_pages->replacement_pages, 2u);
+    state.dialog_states.replace_pages->first = 2;
+    state.dialog_states.replace_pages->last = 3;
+    DialogRequests r = empty_requests({DialogKind::ReplacePages, 0});
+    r.apply_replace_pages = r.close = true;
+    finish_dialog_frame(state, {DialogKind::ReplacePages, 0}, r, {});
+    const auto* doc = active_session_document(state);
+    ASSERT_EQ(doc->undo.size(), 1u) << state.status.value_or("");
+    EXPECT_EQ(page_count(), 3u);
+    EXPECT_FALSE(state.dialog_states.replace_pages);
+
+    // Not a PDF: the dialog does not open.
+    const auto junk = std::make_shared<const std::vector<std::uint8_t>>(4, 'x');
+    EXPECT_FALSE(open_replace_pages(state, 1, "junk.pdf", "/x/junk.pdf", junk));
+
+    // The document changed while the file was chosen: nothing is replaced.
+    ASSERT_TRUE(open_replace_pages(state, 1, "two.pdf", "/x/two.pdf", pdf_bytes(2)));
+    state.documents.front().change_generation += 1;
+    r = empty_requests({DialogKind::ReplacePages, 0});
+    r.apply_replace_pages = r.close = true;
+    finish_dialog_frame(state, {DialogKind::ReplacePages, 0}, r, {});
+    EXPECT_EQ(active_session_document(state)->undo.size(), 1u);
+    EXPECT_EQ(state.status.value_or(""),
+              "The document changed while you were choosing a file, so nothing was changed.");
+}
+
+TEST_F(PageJobs, NumberPagesLabelsTheRunAndKeepsTheRest) {
+    open_dialog(state, DialogKind::NumberPages);
+    auto& s = state.dialog_states.number_pages;
+    s.first_page = 1;
+    s.last_page = 2;
+    s.label_style = LabelStyle::LowerRoman;
+    s.prefix = "P-";
+    s.start_number = 4;
+    DialogRequests r = empty_requests({DialogKind::NumberPages, 0});
+    r.page_labels_edit = page_labels_edit(s);
+    r.apply_page_labels = r.close = true;
+    finish_dialog_frame(state, {DialogKind::NumberPages, 0}, r, {});
+    const auto* doc = active_session_document(state);
+    ASSERT_EQ(doc->undo.size(), 1u) << state.status.value_or("");
+    auto ranges = kv::organize::read_page_labels(*doc->document);
+    ASSERT_TRUE(ranges);
+    std::sort(ranges->begin(), ranges->end(),
+              [](const auto& a, const auto& b) { return a.start < b.start; });
+    ASSERT_EQ(ranges->size(), 2u);
+    EXPECT_EQ((*ranges)[0].style, kv::organize::LabelStyle::LowerRoman);
+    EXPECT_EQ((*ranges)[0].prefix, "P-");
+    EXPECT_EQ((*ranges)[0].first, 4u);
+    // The third page goes on as it was numbered before: decimal 3.
+    EXPECT_EQ((*ranges)[1].start, 2u);
+    EXPECT_EQ((*ranges)[1].style, kv::organize::LabelStyle::Decimal);
+    EXPECT_EQ((*ranges)[1].first, 3u);
+}
+
+TEST_F(PageJobs, ChosenPicturesOpenTheImageDialog) {
+    const fs::path picture = folder / "scan.png";
+    std::ofstream(picture) << "not really a picture";
+    state.commands.preset_picker_paths = std::vector<std::string>{picture.string()};
+    auto documents = engine_document_service(state);
+    ASSERT_TRUE(run_command(state, *documents, "create.images"));
+    for (auto& outcome : state.picker_outcomes->take_all()) {
+        state.file_dialog_open->store(false);
+        outcome.completion(state, outcome.paths);
+    }
+    EXPECT_EQ(state.create_images_paths, std::vector<std::string>{picture.string()});
+    take_chosen_images(state);
+    EXPECT_EQ(state.dialog, DialogKind::CreateImages);
+    ASSERT_TRUE(state.dialog_states.create_images.images);
+    EXPECT_EQ(state.dialog_states.create_images.images->front().name, "scan.png");
+    EXPECT_TRUE(state.create_images_paths.empty());
+
+    state.dialog.reset();
+    state.create_images_paths = {(folder / "missing.png").string()};
+    take_chosen_images(state);
+    EXPECT_FALSE(state.dialog);
+}
+
+}  // namespace
+}  // namespace desktop_ui::dialogs
