@@ -78,6 +78,8 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
             return protect_with_password(document, edit, context);
         case EditKind::RemoveSecurity:
             return remove_security(document);
+        case EditKind::AddMeasurement:
+        case EditKind::SetMeasurementScale:
         case EditKind::AddComment:
         case EditKind::AddStamp:
         case EditKind::DeleteComment:
@@ -171,12 +173,11 @@ const char* missing_capability(EditKind kind) {
         case EditKind::DeleteLink:
         case EditKind::RemoveAllLinks:
         case EditKind::CreateLinksFromText:
+        case EditKind::AddMeasurement:
+        case EditKind::SetMeasurementScale:
             return nullptr;
         case EditKind::BookmarksFromStructure:
             return "bookmark editing";
-        case EditKind::AddMeasurement:
-        case EditKind::SetMeasurementScale:
-            return "measuring";
         case EditKind::FillField:
         case EditKind::ClearForm:
         case EditKind::AddField:
