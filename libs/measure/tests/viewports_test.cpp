@@ -1,9 +1,10 @@
+#include "measure/viewports.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "measure/tests/fixtures.h"
-#include "measure/viewports.h"
 
 namespace kv::measure {
 namespace {
@@ -42,16 +43,23 @@ TEST(MeasureViewports, AddingChecksItsRequestAndAppends) {
         const char* error;
     };
     for (const Case& c : {
-             Case{{0, 0, 100, 100}, 257, 0,
+             Case{{0, 0, 100, 100},
+                  257,
+                  0,
                   "viewport needs a positive rectangle and a name of at most 256 bytes"},
-             Case{{100, 200, 0, 0}, 1, 0,
+             Case{{100, 200, 0, 0},
+                  1,
+                  0,
                   "viewport needs a positive rectangle and a name of at most 256 bytes"},
-             Case{{0, 0, 0, 10}, 1, 0,
+             Case{{0, 0, 0, 10},
+                  1,
+                  0,
                   "viewport needs a positive rectangle and a name of at most 256 bytes"},
              Case{{0, 0, 2e9, 10}, 1, 0, kGeometryLimitMessage},
              Case{{0, 0, 10, 10}, 1, 1, "measurement page does not exist"},
          }) {
-        auto added = add_measurement_viewport(doc, c.page, c.rect, std::string(c.name_bytes, 'n'), kMm);
+        auto added =
+            add_measurement_viewport(doc, c.page, c.rect, std::string(c.name_bytes, 'n'), kMm);
         ASSERT_FALSE(added.has_value());
         EXPECT_EQ(added.error().message(), c.error);
     }
@@ -87,13 +95,12 @@ TEST(MeasureViewports, AnIndirectArrayIsReplacedInPlace) {
 }
 
 TEST(MeasureViewports, ScaleAtPointPrefersTheLastCoveringViewport) {
-    const std::string vp =
-        "/VP [<< /BBox [0 0 100 100] " + measure_text("mm", 3) + " >> " +
-        "<< /BBox [200 200 100 100] " + measure_text("cm", 5) + " >> " +
-        "<< /BBox [0 0 50] " + measure_text("xx", 7) + " >> " +
-        "<< /BBox [0 /a 50 50] " + measure_text("xx", 7) + " >> " +
-        "<< /BBox [300 300 400 400] >> " +  //
-        "<< /BBox [0 0 10 10] " + measure_text("in", 9) + " >>]";
+    const std::string vp = "/VP [<< /BBox [0 0 100 100] " + measure_text("mm", 3) + " >> " +
+                           "<< /BBox [200 200 100 100] " + measure_text("cm", 5) + " >> " +
+                           "<< /BBox [0 0 50] " + measure_text("xx", 7) + " >> " +
+                           "<< /BBox [0 /a 50 50] " + measure_text("xx", 7) + " >> " +
+                           "<< /BBox [300 300 400 400] >> " +  //
+                           "<< /BBox [0 0 10 10] " + measure_text("in", 9) + " >>]";
     const cos::Document doc = testing::one_page(vp);
     struct Case {
         Point at;
