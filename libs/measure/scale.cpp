@@ -63,14 +63,6 @@ std::optional<std::uint8_t> precision_of_denominator(std::int64_t denominator) {
     return std::nullopt;
 }
 
-// The shortest decimal text that reads back as the same value, never with an exponent.
-std::string shortest_decimal(double value) {
-    std::array<char, 512> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed);
-    return std::string(buffer.data(), result.ptr);
-}
-
 cos::Object number_format_array(std::uint8_t precision, std::string_view unit, double factor) {
     cos::Dictionary format;
     format.set("Type", cos::Object::name("NumberFormat"));
@@ -264,6 +256,14 @@ tl::expected<MeasureScale, MeasureError> calibrate_scale(Point first, Point seco
     if (page_distance < kMinCalibrationDistance)
         return fail("calibration needs two distinct points");
     return scale_from_factor(real_distance / page_distance, unit, precision);
+}
+
+std::string shortest_decimal(double value) {
+    std::array<char, 512> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed);
+    if (result.ec != std::errc()) return "?";
+    return std::string(buffer.data(), result.ptr);
 }
 
 std::string format_fixed(double value, std::uint8_t precision) {

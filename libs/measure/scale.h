@@ -94,6 +94,9 @@ tl::expected<MeasurementValue, MeasureError> compute_measurement(MeasurementKind
 // `value` in fixed-point notation with `precision` decimals, correctly rounded.
 std::string format_fixed(double value, std::uint8_t precision);
 
+// The shortest decimal text that reads back as the same value, never with an exponent.
+std::string shortest_decimal(double value);
+
 // True when the coordinate is finite and within the measuring range.
 bool coordinate_in_range(double value);
 
