@@ -70,7 +70,8 @@ TEST(MeasureListing, CsvFieldsGuardFormulas) {
     SavedMeasurement tiny;
     tiny.value.value = 0.0000001;
     tiny.page_index = std::numeric_limits<std::size_t>::max();
-    EXPECT_EQ(measurements_csv({tiny}).substr(49),
+    EXPECT_EQ(measurements_csv({tiny}).substr(
+                  std::string_view("Page,Index,Type,Value,Unit,Label,Author,Scale\r\n").size()),
               std::to_string(std::numeric_limits<std::size_t>::max()) +
                   ",1,distance,0.0000001,\"\",\"\",\"\",\"\"\r\n");
 }
