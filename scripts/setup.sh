@@ -17,6 +17,8 @@ packages=(
   libpng-dev libtiff-dev libgif-dev libstb-dev
   # desktop program: window, drawing, icons, system fonts, X11 selections
   libimgui-dev libglfw3-dev libgl-dev libgl1-mesa-dri librsvg2-dev libfontconfig-dev libx11-dev
+  # Chinese interface text (Simplified and Traditional characters)
+  fonts-wqy-microhei
   # peers and fixture makers used by tests; Xvfb, pickers and clipboard readers for the desktop tests
   qpdf poppler-utils mupdf-tools python3 xvfb xauth mesa-utils zenity xclip
 )

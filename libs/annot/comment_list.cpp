@@ -8,24 +8,11 @@
 #include "annot/edit_support.h"
 #include "annot/page_annotations.h"
 #include "annot/page_ids.h"
+#include "cos/utf8.h"
 
 namespace kv::annot {
 
 namespace {
-
-std::string line_feeds_only(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
 
 float token_number(std::string_view token) {
     float value = 0;
@@ -96,7 +83,7 @@ render::CommentEntry read_entry(const cos::Document& document, const cos::Dictio
     c.author = entry_text(dict, document, "T");
     if (auto contents = entry_text(dict, document, "Contents")) {
         // Line breaks are unified first; trimming again drops blank lines at either end.
-        std::string unified = trim_comment_text(line_feeds_only(*contents));
+        std::string unified = trim_comment_text(kv::cos::utf8::unify_line_breaks(*contents));
         if (!unified.empty()) c.contents = std::move(unified);
     }
     c.modified = entry_text(dict, document, "M");

@@ -46,6 +46,9 @@ bool is_white_space(char32_t cp);
 // never trimmed.
 std::string trim_white_space(std::string_view text);
 
+// CR LF and a lone CR each become one LF.
+std::string unify_line_breaks(std::string_view text);
+
 bool is_valid(std::span<const std::uint8_t> bytes);
 // The bytes as UTF-8 text, each invalid sequence (read with Resync::InvalidPrefix)
 // replaced by U+FFFD.

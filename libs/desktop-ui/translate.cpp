@@ -88,6 +88,7 @@ std::string_view Translator::tr_key(std::string_view key_name) const {
 }
 
 std::string Translator::tr_id(std::string_view command_id, std::string_view english_label) const {
+    collect("@id", command_id);
     if (auto found = catalog_lookup_id(*catalog_, command_id)) return std::string(*found);
     return undo_redo_label(*this, english_label);
 }

@@ -128,54 +128,10 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
 
 }  // namespace
 
+// Only the kinds this build cannot carry out are listed; every other kind has
+// its case in execute().
 const char* missing_capability(EditKind kind) {
     switch (kind) {
-        case EditKind::RotatePages:
-        case EditKind::DeletePages:
-        case EditKind::MovePages:
-        case EditKind::InsertBlankPage:
-        case EditKind::DuplicatePages:
-        case EditKind::ReplacePages:
-        case EditKind::InsertPagesFrom:
-        case EditKind::SetPageBoxes:
-        case EditKind::NumberPages:
-        case EditKind::SetDocumentInfo:
-        case EditKind::SetInitialView:
-        case EditKind::AddBookmark:
-        case EditKind::RenameBookmark:
-        case EditKind::DeleteBookmark:
-        case EditKind::MoveBookmark:
-        case EditKind::SetBookmarkDestination:
-        case EditKind::ProtectWithPassword:
-        case EditKind::RemoveSecurity:
-        case EditKind::EditImage:
-        case EditKind::MoveObjects:
-        case EditKind::Flatten:
-        case EditKind::FlattenFillAndSign:
-        case EditKind::Batch:
-        case EditKind::AddComment:
-        case EditKind::AddStamp:
-        case EditKind::DeleteComment:
-        case EditKind::EditComment:
-        case EditKind::ReplyToComment:
-        case EditKind::SetReviewStatus:
-        case EditKind::EraseInk:
-        case EditKind::ReplaceText:
-        case EditKind::SetCheckmark:
-        case EditKind::SetCommentLock:
-        case EditKind::MoveComment:
-        case EditKind::ResizeComment:
-        case EditKind::RestyleComment:
-        case EditKind::SetCommentFill:
-        case EditKind::SetNoteIcon:
-        case EditKind::AddLink:
-        case EditKind::SetLinkProperties:
-        case EditKind::DeleteLink:
-        case EditKind::RemoveAllLinks:
-        case EditKind::CreateLinksFromText:
-        case EditKind::AddMeasurement:
-        case EditKind::SetMeasurementScale:
-            return nullptr;
         case EditKind::BookmarksFromStructure:
             return "bookmark editing";
         case EditKind::FillField:
@@ -223,7 +179,7 @@ const char* missing_capability(EditKind kind) {
         case EditKind::ReplaceImage:
             return "page content editing";
         default:
-            return "comment editing";
+            return nullptr;
     }
 }
 

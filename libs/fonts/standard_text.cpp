@@ -152,22 +152,9 @@ double measure_text_width(std::string_view text, double font_size) {
     return sum;
 }
 
-std::vector<std::string> wrap_text_to_width(std::string_view text, double font_size,
-                                            double max_width) {
-    auto fits = [&](const std::string& line) {
-        return helvetica_text_width(line, font_size) <= max_width;
-    };
+std::vector<std::string> wrap_words(std::span<const std::string_view> pieces,
+                                    const std::function<bool(const std::string&)>& fits) {
     std::vector<std::string> lines;
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || text[i] == '\r') {
-            pieces.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    pieces.push_back(text.substr(start));
-
     for (std::string_view piece : pieces) {
         std::string current;
         std::size_t word_start = 0;
@@ -185,6 +172,7 @@ std::vector<std::string> wrap_text_to_width(std::string_view text, double font_s
                     lines.push_back(std::move(current));
                     current.clear();
                 }
+                // A word too wide for a line of its own is cut where the line fills.
                 for (char32_t c : utf8_chars(word)) {
                     std::string ch;
                     append_utf8(ch, c);
@@ -201,6 +189,22 @@ std::vector<std::string> wrap_text_to_width(std::string_view text, double font_s
         lines.push_back(std::move(current));
     }
     return lines;
+}
+
+std::vector<std::string> wrap_text_to_width(std::string_view text, double font_size,
+                                            double max_width) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            pieces.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    pieces.push_back(text.substr(start));
+    return wrap_words(pieces, [&](const std::string& line) {
+        return helvetica_text_width(line, font_size) <= max_width;
+    });
 }
 
 std::optional<char32_t> undrawn_char(const cos::Dictionary& dict) {

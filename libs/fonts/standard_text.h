@@ -4,7 +4,9 @@
 // CID-keyed form fonts. Pure functions; texts are UTF-8 (invalid bytes read as U+FFFD).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,11 @@ double helvetica_text_width(std::string_view text, double font_size);
 // Like helvetica_text_width, with full-width East Asian characters one em wide and
 // half-width forms half an em.
 double measure_text_width(std::string_view text, double font_size);
+// Greedy word wrapping of each piece into lines `fits` accepts: words joined by
+// one space; a word too wide alone is cut between characters. One line at
+// least per piece.
+std::vector<std::string> wrap_words(std::span<const std::string_view> pieces,
+                                    const std::function<bool(const std::string&)>& fits);
 // Never empty; every LF or CR starts a new line.
 std::vector<std::string> wrap_text_to_width(std::string_view text, double font_size,
                                             double max_width);

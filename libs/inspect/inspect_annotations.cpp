@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "cos/utf8.h"
 #include "inspect/inspect_actions.h"
 #include "inspect/inspect_attachments.h"
 #include "inspect/inspect_structure.h"
@@ -73,20 +74,6 @@ float parse_float(std::string_view token) {
     return v;
 }
 
-std::string normalise_line_breaks(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 bool signature_mark(const DocumentAccess& doc, const ObjDict& annot, const std::string& subtype) {
     Obj fill = resolved_entry(doc, annot, "OVFillSign");
     if (fill && fill->as_bool() != nullptr && *fill->as_bool()) return true;
@@ -149,7 +136,7 @@ CommentEntry read_comment(const DocumentAccess& doc, const ObjDict& annot,
     c.signature_mark = signature_mark(doc, annot, subtype);
     c.author = text_entry(doc, annot, "T");
     if (auto contents = text_entry(doc, annot, "Contents"))
-        c.contents = normalise_line_breaks(*contents);
+        c.contents = kv::cos::utf8::unify_line_breaks(*contents);
     if (auto m = text_entry(doc, annot, "M")) c.modified = display_pdf_date(*m);
     c.name = text_entry(doc, annot, "NM");
     c.state = text_entry(doc, annot, "State");

@@ -70,6 +70,9 @@ void insert_picked_files(AppState& state, DocumentService& documents, DocId doc,
 PickerStart start_app_picker(
     AppState& state, PickerDialog dialog, DocumentGuard guard,
     std::function<void(AppState&, const std::vector<std::string>&)> completion);
+// Says in the status line why a picker did not start (another one is open,
+// or none could be shown); nothing when it started.
+void report_picker_refusal(AppState& state, PickerStart start);
 
 // The document host over the application state, for saving and closing.
 std::unique_ptr<DocumentHost> app_document_host(AppState& state, DocumentService& documents);

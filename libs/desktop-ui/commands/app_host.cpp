@@ -187,11 +187,15 @@ PickerStart start_app_picker(
     const PickerStart start =
         start_picker(state.file_dialog_open, state.commands.picker, std::move(dialog),
                      std::move(preset), std::move(deliver));
+    report_picker_refusal(state, start);
+    return start;
+}
+
+void report_picker_refusal(AppState& state, PickerStart start) {
     if (start == PickerStart::Busy)
         command_status(state, "Another file dialog is still open. Finish with it first.");
     if (start == PickerStart::Failed)
         command_status(state, "Couldn't show the file picker. Please try again.");
-    return start;
 }
 
 std::unique_ptr<DocumentHost> app_document_host(AppState& state, DocumentService& documents) {

@@ -61,10 +61,7 @@ void start_insert_picker(AppState& state, std::optional<std::uint64_t> position)
     const PickerStart start =
         start_picker(state.file_dialog_open, state.commands.picker, std::move(dialog),
                      std::move(preset), std::move(deliver));
-    if (start == PickerStart::Busy)
-        command_status(state, "Another file dialog is still open. Finish with it first.");
-    if (start == PickerStart::Failed)
-        command_status(state, "Couldn't show the file picker. Please try again.");
+    report_picker_refusal(state, start);
 }
 
 }  // namespace

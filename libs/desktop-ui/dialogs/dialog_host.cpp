@@ -229,10 +229,14 @@ void finish_dialog_frame(AppState& state, OpenDialog open, DialogRequests& reque
     if (requests.create_images) {
         auto images = std::move(state.dialog_states.create_images.images);
         state.dialog_states.create_images.images.reset();
-        if (images)
-            set_status_fmt(
-                state, "Couldn't create a PDF: {e}",
-                {{"e", std::string(tr("creating a PDF from images is not available yet"))}});
+        const auto& s = state.dialog_states.create_images;
+        std::optional<double> dpi;
+        if (s.dpi_mode == ImageDpiMode::Points) dpi = 72.0;
+        if (s.dpi_mode == ImageDpiMode::Custom) dpi = s.custom_dpi;
+        if (images && !images->empty()) {
+            if (auto made = create_pdf_from_images(state, *images, dpi); !made)
+                set_status_fmt(state, "Couldn't create a PDF: {e}", {{"e", made.error()}});
+        }
     }
     if (requests.open_revision) {
         if (auto opened = open_saved_revision(state, *requests.open_revision); !opened)

@@ -1,10 +1,13 @@
 #include "desktop-ui/dialogs/page_jobs.h"
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <system_error>
 
+#include "create/images_to_pdf.h"
 #include "desktop-ui/app/app_state.h"
+#include "desktop-ui/app/open_documents.h"
 #include "desktop-ui/app/status.h"
 #include "desktop-ui/commands/app_commands.h"
 #include "desktop-ui/commands/document_access.h"
@@ -57,6 +60,22 @@ auto with_lent_session(AppState& state, DocId id, F&& body)
 
 std::string document_stem(std::string_view name) {
     return extract_file_name(name);
+}
+
+// A picture file whole; the reason in the system's words when it can't be read.
+tl::expected<std::vector<std::uint8_t>, std::string> read_picture(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return tl::unexpected(ec ? ec.message() : std::string(tr("it is not a file")));
+    const auto size = fs::file_size(path, ec);
+    if (ec) return tl::unexpected(ec.message());
+    if (size > kMaxOpenFileBytes)
+        return tl::unexpected(std::string("the file is larger than 4 GiB"));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return tl::unexpected(std::error_code(EIO, std::generic_category()).message());
+    return bytes;
 }
 
 std::string numbered(std::string_view stem, std::uint64_t n) {
@@ -209,7 +228,8 @@ void start_extract(AppState& state) {
                 set_status_fmt(later, "Couldn't extract pages: {e}", {{"e", written.error()}});
                 return;
             }
-            set_status_text(later, plural(pages.size(), "Extracted 1 page", "Extracted {n} pages"));
+            set_status_text(later,
+                            plural(pages.size(), "Extracted {n} page", "Extracted {n} pages"));
             if (settings.delete_after) {
                 kv::engine::DocumentEdit edit;
                 edit.kind = kv::engine::EditKind::DeletePages;
@@ -304,6 +324,31 @@ void take_chosen_images(AppState& state) {
     s.custom_dpi = 300.0;
     s.dpi_mode = ImageDpiMode::Embedded;
     open_dialog(state, DialogKind::CreateImages);
+}
+
+tl::expected<DocId, std::string> create_pdf_from_images(AppState& state,
+                                                        const std::vector<ChosenImage>& images,
+                                                        std::optional<double> dpi) {
+    std::vector<kv::create::ImageInput> inputs;
+    inputs.reserve(images.size());
+    for (const auto& image : images) {
+        auto bytes = read_picture(image.path);
+        if (!bytes) return tl::unexpected(image.name + ": " + bytes.error());
+        inputs.push_back({image.name, std::move(*bytes)});
+    }
+    auto document = kv::create::images_to_pdf(inputs, dpi);
+    if (!document) return tl::unexpected(document.error().message());
+    auto bytes = document->save(kv::cos::SaveOptions{});
+    if (!bytes) return tl::unexpected(bytes.error().message());
+    // Named after the first picture; it has no file until the user saves it.
+    const std::string name = fs::path(images.front().name).stem().string() + ".pdf";
+    auto opened = open_loaded_document(
+        state, name, std::nullopt,
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), true);
+    if (!opened) return opened;
+    for (auto& record : state.documents)
+        if (record.id == *opened) record.doc.modified = true;
+    return opened;
 }
 
 }  // namespace desktop_ui::dialogs

@@ -14,6 +14,7 @@
 
 #include "desktop-ui/app/doc_id.h"
 #include "desktop-ui/dialogs/dialog_requests.h"
+#include "desktop-ui/dialogs/dialog_states.h"
 #include "engine/session.h"
 
 namespace desktop_ui {
@@ -56,5 +57,11 @@ tl::expected<std::vector<std::filesystem::path>, std::string> write_new_pdfs(
 // Moves the paths chosen for a new PDF into the image dialog and opens it;
 // a file that can't be read is reported and nothing opens.
 void take_chosen_images(AppState& state);
+
+// Reads the chosen pictures and makes them one new PDF, a page each, at `dpi` (none: each
+// picture's own resolution), which opens in a new tab with unsaved changes.
+tl::expected<DocId, std::string> create_pdf_from_images(AppState& state,
+                                                        const std::vector<ChosenImage>& images,
+                                                        std::optional<double> dpi);
 
 }  // namespace desktop_ui::dialogs

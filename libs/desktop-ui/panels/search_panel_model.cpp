@@ -68,7 +68,7 @@ std::string search_progress_text(std::size_t hits, std::uint64_t searched_pages,
     if (remaining && hits == 0) {
         return fill_placeholders(tr("Searching… {s} of {p} pages"), {{"s", s}, {"p", p}});
     }
-    std::string text = plural(hits, "1 instance", "{n} instances");
+    std::string text = plural(hits, "{n} instance", "{n} instances");
     if (remaining)
         text += fill_placeholders(tr(" (searching… {s} of {p} pages)"), {{"s", s}, {"p", p}});
     return text;

@@ -30,7 +30,8 @@ TEST(OnceValues, ArabicUpdateNotices) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].logical, "فتح المشغل");
     EXPECT_EQ(notices[0].display, "المشغل فتح");
-    EXPECT_TRUE(arabic_update_notices().empty());  // no Arabic translations shipped yet
+    // The shipped Arabic catalogue translates all three notices.
+    EXPECT_EQ(arabic_update_notices().size(), kUpdateNotices.size());
 }
 
 TEST(OnceValues, PortableNoticeAndLanguageChoice) {

@@ -106,8 +106,8 @@ TEST(Translate, RightToLeftCatalogueIsPutInDisplayOrder) {
 
     // The logical-order copy keeps the typed order.
     EXPECT_EQ(catalog_lookup(parse_catalog(text, 6).catalog, "Open file"), "فتح ملف");
-    // The shipped Arabic copy loads (empty until translated).
-    EXPECT_TRUE(arabic_catalog().plain.empty());
+    // The shipped Arabic copy loads, in typing order.
+    EXPECT_EQ(catalog_lookup(arabic_catalog(), "Open file"), "فتح ملف");
 
     const Translator t(locale("ar"), ar);
     EXPECT_EQ(t.tr("Open file"), "ملف فتح");
@@ -118,7 +118,8 @@ TEST(Translate, RightToLeftCatalogueIsPutInDisplayOrder) {
 TEST(Translate, CurrentLocaleDrivesTheFreeFunctions) {
     set_current_locale(locale("ar"));
     EXPECT_EQ(tr_bilingual("Open", "فتح ملف"), "ملف فتح");
-    EXPECT_EQ(tr("Open"), "Open");  // no translations shipped yet
+    EXPECT_EQ(tr("Open"), "فتح");
+    EXPECT_EQ(tr("No such text"), "No such text");
     set_current_locale(english_locale());
     EXPECT_EQ(tr_bilingual("Open", "فتح ملف"), "Open");
 }

@@ -4,9 +4,21 @@
 
 #include <cmath>
 
+#include "desktop-ui/locale.h"
 #include "ui-imgui/look/look_context.h"
 
 namespace ui_imgui::look {
+
+namespace {
+
+bool in_base_ranges(UChar32 c) {
+    static const std::vector<ImWchar> ranges = base_glyph_ranges();
+    for (size_t i = 0; i + 1 < ranges.size(); i += 2)
+        if (c >= ranges[i] && c <= ranges[i + 1]) return true;
+    return false;
+}
+
+}  // namespace
 
 std::vector<ImWchar> base_glyph_ranges() {
     return {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F, 0x0590, 0x05FF, 0x0600, 0x06FF,
@@ -25,6 +37,7 @@ void InterfaceFonts::update(std::string_view language_code, float zoom) {
     // The language decides which catalogue faces are loaded.
     if (!installed_ || variant != variant_ || zoom != zoom_ || language_code != language_)
         dirty_ = true;
+    const bool language_changed = language_code != language_;
     language_ = std::string(language_code);
     if (installed_ && variant != variant_) document_.clear();
     // Chinese and Japanese need their common Han characters whatever the variant.
@@ -33,6 +46,21 @@ void InterfaceFonts::update(std::string_view language_code, float zoom) {
         for (const ImWchar* r = han; r[0]; r += 2)
             for (unsigned c = r[0]; c <= r[1]; ++c) extra_.insert(static_cast<ImWchar>(c));
         dirty_ = true;
+    }
+    // Every character the language's catalogue can show is in the atlas from the
+    // start: texts the toolkit draws directly never pass through note_text.
+    if (language_changed) {
+        if (const auto* locale = desktop_ui::locale_by_code(language_code)) {
+            const std::string_view text = locale->catalogue_text();
+            const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+            const auto n = static_cast<int32_t>(text.size());
+            for (int32_t i = 0; i < n;) {
+                UChar32 c = 0;
+                U8_NEXT(s, i, n, c);
+                if (c < 0x20 || c > 0xFFFF || in_base_ranges(c)) continue;
+                if (extra_.insert(static_cast<ImWchar>(c)).second) dirty_ = true;
+            }
+        }
     }
     variant_ = variant;
     zoom_ = zoom > 0 && std::isfinite(zoom) ? zoom : 1.0f;

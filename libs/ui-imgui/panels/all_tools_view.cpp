@@ -81,11 +81,11 @@ bool tool_row(const ToolSpec& tool, const look::ThemePalette& palette, bool rtl)
     const look::TextStyle title_style{look::kProportional, kTitleSize};
     const float room = row.rect.GetWidth() - kTitleStart - trailing;
     const auto [shown, cut] = look::cut_to_row(label, room, look::measurer(title_style));
-    const float title_w = look::text_width(shown, title_style, true);
+    const float title_w = look::text_width(shown, title_style, rtl);
     const float title_y = top + (kRowHeight - look::text_height(title_style)) * 0.5f;
     const float title_x = rtl ? right - kTitleStart - title_w : left + kTitleStart;
     look::draw_text(dl, ImVec2(title_x, title_y), shown, title_style,
-                    look::to_toolkit_colour(palette.text), true);
+                    look::to_toolkit_colour(palette.text), rtl);
 
     if (badge) {
         const float text_w = look::text_width(trailing_text, badge_style);

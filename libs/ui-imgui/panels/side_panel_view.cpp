@@ -341,7 +341,7 @@ void pages_body(desktop_ui::AppState& state, desktop_ui::DocView& view,
                     look::to_toolkit_colour(pal.accent), 3);
     }
     const std::size_t n = view.dragged_pages->size();
-    const std::string label = desktop_ui::plural(n, "1 page", "{n} pages");
+    const std::string label = desktop_ui::plural(n, "{n} page", "{n} pages");
     look::draw_text(fg, ImVec2(pointer.x + kDragLabelOffset, pointer.y + kDragLabelOffset), label,
                     {look::kMedium, 12}, look::to_toolkit_colour(pal.text));
     if (pointer.y - visible_top < kDragEdge) {

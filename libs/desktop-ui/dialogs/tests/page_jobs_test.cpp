@@ -219,5 +219,100 @@ TEST_F(PageJobs, ChosenPicturesOpenTheImageDialog) {
     EXPECT_FALSE(state.dialog);
 }
 
+// A 24-bit BMP of one grey colour, bottom-up rows padded to four bytes.
+std::string grey_bmp(std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t row = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t size = 54 + row * height;
+    std::string out;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    out += "BM";
+    put(size, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(row * height, 4);
+    put(2835, 4);  // 72 dots per inch, in dots per metre
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    out.append(static_cast<std::size_t>(row) * height, '\x80');
+    return out;
+}
+
+// The pictures chosen through the (answered) picker, confirmed in the dialog.
+void choose_and_create(AppState& state, const std::vector<std::string>& paths, ImageDpiMode mode,
+                       double custom_dpi) {
+    state.commands.preset_picker_paths = paths;
+    auto documents = engine_document_service(state);
+    ASSERT_TRUE(run_command(state, *documents, "create.images"));
+    for (auto& outcome : state.picker_outcomes->take_all()) {
+        state.file_dialog_open->store(false);
+        outcome.completion(state, outcome.paths);
+    }
+    take_chosen_images(state);
+    ASSERT_EQ(state.dialog, DialogKind::CreateImages);
+    state.dialog_states.create_images.dpi_mode = mode;
+    state.dialog_states.create_images.custom_dpi = custom_dpi;
+    DialogRequests requests;
+    requests.create_images = true;
+    requests.close = true;
+    finish_dialog_frame(state, OpenDialog{DialogKind::CreateImages, 0}, requests, {});
+    EXPECT_FALSE(state.dialog);
+    EXPECT_FALSE(state.dialog_states.create_images.images);
+}
+
+TEST_F(PageJobs, CreateMakesOneUnsavedTabWithAPagePerPicture) {
+    const fs::path wide = folder / "wide.bmp";
+    const fs::path tall = folder / "tall.bmp";
+    std::ofstream(wide, std::ios::binary) << grey_bmp(144, 72);
+    std::ofstream(tall, std::ios::binary) << grey_bmp(36, 108);
+    choose_and_create(state, {wide.string(), tall.string()}, ImageDpiMode::Custom, 144.0);
+
+    ASSERT_EQ(state.tabs.size(), 2u) << state.status.value_or("");
+    ASSERT_EQ(state.active_tab, std::optional<std::size_t>(1));
+    EXPECT_EQ(state.tabs[1].page_count, 2u);
+    const auto& made = state.documents.back().doc;
+    EXPECT_EQ(made.name, "wide.pdf");
+    EXPECT_FALSE(made.path);
+    EXPECT_TRUE(made.modified);
+    ASSERT_TRUE(made.document);
+    auto count = kv::engine::page_count_of_bytes(made.name, made.bytes);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(*count, 2u);
+    // At 144 DPI every pixel is half a point.
+    const auto& doc = *made.document;
+    const auto catalog = doc.resolve_dict(*doc.trailer().get("Root"));
+    ASSERT_TRUE(catalog);
+    const auto pages = doc.resolve_dict(*catalog->get("Pages"));
+    ASSERT_TRUE(pages);
+    std::vector<std::pair<double, double>> sizes;
+    for (const auto& kid : *pages->get("Kids")->as_array()) {
+        const auto page = doc.resolve_dict(kid);
+        ASSERT_TRUE(page);
+        const auto& box = *page->get("MediaBox")->as_array();
+        sizes.emplace_back(box[2].as_number().value_or(-1), box[3].as_number().value_or(-1));
+    }
+    EXPECT_EQ(sizes, (std::vector<std::pair<double, double>>{{72, 36}, {18, 54}}));
+}
+
+TEST_F(PageJobs, CreateReportsTheFirstBadPictureAndOpensNothing) {
+    const fs::path good = folder / "good.bmp";
+    const fs::path bad = folder / "notes.png";
+    std::ofstream(good, std::ios::binary) << grey_bmp(4, 4);
+    std::ofstream(bad) << "plain words";
+    choose_and_create(state, {good.string(), bad.string()}, ImageDpiMode::Embedded, 300.0);
+    EXPECT_EQ(state.tabs.size(), 1u);
+    EXPECT_EQ(state.status.value_or(""),
+              "Couldn't create a PDF: notes.png: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP "
+              "image");
+}
+
 }  // namespace
 }  // namespace desktop_ui::dialogs
