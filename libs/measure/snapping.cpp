@@ -213,7 +213,7 @@ class ContentWalk {
 
     void curve(Point p1, Point p2, Point p3) {
         const Point p0 = current_;
-        if (!in_range(p1) || !in_range(p2) || !in_range(p3)) return;
+        if (!in_range(p0) || !in_range(p1) || !in_range(p2) || !in_range(p3)) return;
         const std::size_t before = path_.segments.size();
         flatten_bezier(path_, p0, p1, p2, p3, 0);
         if (path_.segments.size() > before) add_curve_points(path_, p0, p1, p2, p3);

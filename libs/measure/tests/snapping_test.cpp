@@ -38,6 +38,8 @@ TEST(MeasureSnapping, PathsBecomeSegmentsWithTheirPoints) {
              Case{"10 20 30 40 re f", 4, 8, 4},
              Case{"0 0 m 1e-10 0 l S", 0, 0, 0},
              Case{"0 0 m 2e9 0 l 5 5 l S", 0, 0, 0},
+             // A curve from a point out of range is left out; the pen stays there.
+             Case{"2e9 0 m 0 0 1 1 2 2 c 3 3 l S", 0, 0, 0},
              Case{"0 0 m 10 0.1 20 -0.1 30 0 c S", 1, 2, 1},
              Case{"q 0 0 m 10 0 l S Q BT /F1 12 Tf ET 0 0 m 5 5 l S", 2, 4, 2},
          }) {
