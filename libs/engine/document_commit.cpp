@@ -25,11 +25,6 @@ std::optional<cos::Bytes> password_bytes(const std::optional<std::string>& passw
     return cos::Bytes(password->begin(), password->end());
 }
 
-// The password the object layer opens the document's bytes with.
-std::optional<std::string> object_layer_password(const OpenDocument& document) {
-    return document.owner_password ? document.owner_password : document.open_password;
-}
-
 bool currently_encrypted(const cos::Document& document) {
     return document.security_changed() ? document.write_security() != nullptr
                                        : document.read_security() != nullptr;
@@ -63,6 +58,10 @@ void start_pool(OpenDocument& document, SharedBytes source, std::uint64_t worker
 }
 
 }  // namespace
+
+std::optional<std::string> object_layer_password(const OpenDocument& document) {
+    return document.owner_password ? document.owner_password : document.open_password;
+}
 
 void park_render_pool(OpenDocument& document) {
     if (!document.document) return;

@@ -25,6 +25,10 @@ std::optional<render::OpenError> check_edited_page_count(const SharedBytes& byte
                                                          std::uint64_t expected,
                                                          const render::SharedBackend& backend);
 
+// The password the document's bytes open with (the owner password when
+// known, else the one the document was opened with); none for a plain file.
+std::optional<std::string> object_layer_password(const OpenDocument& document);
+
 // The full refresh: new bytes from pending edits, checked and inspected
 // again; signatures and render workers renewed.
 tl::expected<void, EngineError> commit_document_edits(OpenDocument& document);

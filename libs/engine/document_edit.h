@@ -170,6 +170,9 @@ struct DocumentEdit {
     // `name`) and its pages to take, from 0 (absent: all of them).
     std::shared_ptr<const std::vector<std::uint8_t>> other_bytes;
     std::optional<std::vector<std::uint64_t>> other_pages;
+    // The password that opens `other_bytes` when that file is encrypted. A
+    // secret: never logged, shown or written anywhere.
+    std::optional<std::string> other_password;
     // Object, link or moved-object lists, counted for labels.
     std::vector<std::uint64_t> objects;
     // MoveObjects: the kind of each item of `objects` (0 an added item, 1 page

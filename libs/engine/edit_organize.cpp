@@ -88,7 +88,7 @@ tl::expected<void, EngineError> organize_duplicate_pages(cos::Document& document
 
 tl::expected<void, EngineError> organize_replace_pages(cos::Document& document,
                                                        const DocumentEdit& edit) {
-    auto other = load_document_from_bytes(edit.name, other_file_bytes(edit), std::nullopt);
+    auto other = load_document_from_bytes(edit.name, other_file_bytes(edit), edit.other_password);
     if (!other) return tl::unexpected(other.error());
     // Without a list, the pages of the other file from `target` on replace
     // the listed pages one for one.
@@ -104,7 +104,7 @@ tl::expected<void, EngineError> organize_replace_pages(cos::Document& document,
 tl::expected<void, EngineError> organize_insert_pages_from(cos::Document& document,
                                                            const DocumentEdit& edit,
                                                            EditContext& context) {
-    auto other = load_document_from_bytes(edit.name, other_file_bytes(edit), std::nullopt);
+    auto other = load_document_from_bytes(edit.name, other_file_bytes(edit), edit.other_password);
     if (!other) return tl::unexpected(other.error());
     std::vector<std::uint64_t> pages;
     if (edit.other_pages) {

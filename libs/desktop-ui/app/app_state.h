@@ -24,6 +24,8 @@
 #include "desktop-ui/app/doc_id.h"
 #include "desktop-ui/app/ui_enums.h"
 #include "desktop-ui/commands/commands_state.h"
+#include "desktop-ui/comments/comment_props.h"
+#include "desktop-ui/comments/link_dialog.h"
 #include "desktop-ui/control/widget_tree.h"
 #include "desktop-ui/control_channel.h"
 #include "desktop-ui/dialogs/dialog_states.h"
@@ -306,6 +308,12 @@ struct AppState {
     std::optional<WorkspaceMode> mode_override;
     bool tools_expanded = false;
     LastCommentTools last_comment_tools = kDefaultLastCommentTools;
+    // The comment summary's sort order for this run (page, author, date, type).
+    std::uint8_t comment_summary_order = 0;
+    // The link properties dialog's record while it is open.
+    std::optional<comments::LinkDialogState> link_dialog;
+    // The comment properties dialog's record while it is open.
+    std::optional<comments::CommentPropsState> comment_props;
     std::uint64_t quick_tool_stamp = 0;
     bool combine_open = false;
     bool combine_showing = false;

@@ -23,6 +23,7 @@ struct PagePointer {
     std::optional<Point> press_origin;  // where the primary button went down
     bool primary_pressed = false;       // a primary press arrived this frame
     bool clicked = false;               // a primary release counted as a click
+    bool secondary_clicked = false;     // a secondary release counted as a click
     bool synthetic_click = false;       // a click made by keyboard or accessibility
     bool toolkit_double_click = false;
     bool toolkit_triple_click = false;

@@ -74,6 +74,13 @@ PickerStart start_app_picker(
 // or none could be shown); nothing when it started.
 void report_picker_refusal(AppState& state, PickerStart start);
 
+// Like start_app_picker for files to open: the chosen files are read on the
+// picker thread, each bounded, and `completion` gets them as read (nothing
+// when the picker was cancelled).
+PickerStart start_app_file_picker(
+    AppState& state, PickerDialog dialog, DocumentGuard guard,
+    std::function<void(AppState&, const std::vector<PickedFile>&)> completion);
+
 // The document host over the application state, for saving and closing.
 std::unique_ptr<DocumentHost> app_document_host(AppState& state, DocumentService& documents);
 

@@ -198,6 +198,37 @@ void report_picker_refusal(AppState& state, PickerStart start) {
         command_status(state, "Couldn't show the file picker. Please try again.");
 }
 
+PickerStart start_app_file_picker(
+    AppState& state, PickerDialog dialog, DocumentGuard guard,
+    std::function<void(AppState&, const std::vector<PickedFile>&)> completion) {
+    auto outcomes = state.picker_outcomes;
+    auto wake = state.commands.wake;
+    std::optional<std::vector<std::string>> preset = std::move(state.commands.preset_picker_paths);
+    state.commands.preset_picker_paths.reset();
+    auto deliver = [outcomes, wake, guard = std::move(guard),
+                    completion = std::move(completion)](std::vector<std::string> paths) {
+        PickerOutcome outcome;
+        outcome.guard = guard;
+        if (!paths.empty()) {
+            // Read here, off the interface thread; the frame only hands the
+            // bytes on.
+            auto files = std::make_shared<const std::vector<PickedFile>>(read_picked_files(paths));
+            outcome.completion = [files, completion](AppState& later,
+                                                     const std::vector<std::string>&) {
+                completion(later, *files);
+            };
+        }
+        outcome.paths = std::move(paths);
+        outcomes->push(std::move(outcome));
+        if (wake) wake();
+    };
+    const PickerStart start =
+        start_picker(state.file_dialog_open, state.commands.picker, std::move(dialog),
+                     std::move(preset), std::move(deliver));
+    report_picker_refusal(state, start);
+    return start;
+}
+
 std::unique_ptr<DocumentHost> app_document_host(AppState& state, DocumentService& documents) {
     return std::make_unique<AppHost>(state, documents);
 }

@@ -19,12 +19,15 @@
 namespace desktop_ui {
 
 // Pages copied or cut, with the source's bytes as they were at that moment,
-// so a paste still works after the source tab closed.
+// so a paste still works after the source tab closed. An encrypted source's
+// bytes open only with its password, which travels with them (kept in memory
+// only, never shown or logged).
 struct PageClipboard {
     std::string source_name;
     std::vector<std::uint64_t> pages;  // ascending
     SavedBytes source_bytes;
     DocId source_document = 0;
+    std::optional<std::string> source_password;
 };
 
 // An action picked in a page menu or toolbar while the frame was drawn,

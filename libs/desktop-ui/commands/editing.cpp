@@ -8,6 +8,7 @@
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/render_cache.h"
 #include "desktop-ui/view/view_selection.h"
+#include "engine/document_commit.h"
 
 namespace desktop_ui {
 namespace {
@@ -220,7 +221,8 @@ void copy_pages(AppState& state, DocumentService& documents, bool cut) {
         return;
     }
     state.commands.page_clipboard.reset();
-    state.commands.page_clipboard = PageClipboard{doc->name, pages, doc->bytes, view->doc_id};
+    state.commands.page_clipboard = PageClipboard{doc->name, pages, doc->bytes, view->doc_id,
+                                                  kv::engine::object_layer_password(*doc)};
     if (cut) {
         DocumentEdit del;
         del.kind = EditKind::DeletePages;
@@ -249,6 +251,7 @@ void paste_pages(AppState& state, DocumentService& documents) {
     paste.kind = EditKind::InsertPagesFrom;
     paste.name = clip.source_name;
     paste.other_bytes = clip.source_bytes;
+    paste.other_password = clip.source_password;
     paste.other_pages = clip.pages;
     paste.pages = clip.pages;
     paste.target = at;

@@ -38,30 +38,11 @@ void start_insert_picker(AppState& state, std::optional<std::uint64_t> position)
     DocumentGuard guard;
     guard.form = DocumentGuard::Document{doc};
 
-    auto outcomes = state.picker_outcomes;
-    auto wake = state.commands.wake;
-    std::optional<std::vector<std::string>> preset = std::move(state.commands.preset_picker_paths);
-    state.commands.preset_picker_paths.reset();
-    auto deliver = [outcomes, wake, guard, doc, position](std::vector<std::string> paths) {
-        PickerOutcome outcome;
-        outcome.guard = guard;
-        if (!paths.empty()) {
-            // Read here, off the interface thread, each file bounded.
-            auto files = std::make_shared<const std::vector<PickedFile>>(read_picked_files(paths));
-            outcome.completion = [files, doc, position](AppState& later,
-                                                        const std::vector<std::string>&) {
-                auto documents = engine_document_service(later);
-                insert_picked_files(later, *documents, doc, *files, position);
-            };
-        }
-        outcome.paths = std::move(paths);
-        outcomes->push(std::move(outcome));
-        if (wake) wake();
-    };
-    const PickerStart start =
-        start_picker(state.file_dialog_open, state.commands.picker, std::move(dialog),
-                     std::move(preset), std::move(deliver));
-    report_picker_refusal(state, start);
+    start_app_file_picker(state, std::move(dialog), std::move(guard),
+                          [doc, position](AppState& later, const std::vector<PickedFile>& files) {
+                              auto documents = engine_document_service(later);
+                              insert_picked_files(later, *documents, doc, files, position);
+                          });
 }
 
 }  // namespace

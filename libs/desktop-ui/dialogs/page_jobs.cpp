@@ -151,20 +151,19 @@ void choose_replacement_file(AppState& state) {
     PickerDialog dialog{PickerKind::OpenOne, std::nullopt, {{"PDF", {"pdf"}}}, std::nullopt};
     DocumentGuard guard;
     guard.form = DocumentGuard::Document{doc};
-    start_app_picker(
+    // The file is read on the picker thread, bounded; the frame only opens
+    // the dialog with its bytes.
+    start_app_file_picker(
         state, std::move(dialog), std::move(guard),
-        [doc](AppState& later, const std::vector<std::string>& paths) {
-            if (paths.empty()) return;
-            const std::string name = fs::path(paths.front()).filename().string();
-            auto read = read_picked_files({paths.front()});
+        [doc](AppState& later, const std::vector<PickedFile>& files) {
+            if (files.empty()) return;
+            const PickedFile& file = files.front();
+            const std::string name = fs::path(file.path).filename().string();
             auto fail = [&](const std::string& e) {
                 set_status_fmt(later, "Couldn't use {name}: {e}", {{"name", name}, {"e", e}});
             };
-            if (read.empty() || !read.front().bytes)
-                return fail(read.empty() ? std::string("unreadable") : read.front().bytes.error());
-            if (auto opened =
-                    open_replace_pages(later, doc, name, paths.front(), *read.front().bytes);
-                !opened)
+            if (!file.bytes) return fail(file.bytes.error());
+            if (auto opened = open_replace_pages(later, doc, name, file.path, *file.bytes); !opened)
                 fail(opened.error());
         });
 }

@@ -10,6 +10,7 @@
 #include "organize/outline_walker.h"
 #include "organize/page_labels.h"
 #include "organize/pages.h"
+#include "testsupport/commands.h"
 #include "testsupport/files.h"
 
 namespace kv::engine {
@@ -45,6 +46,43 @@ TEST(OrganizeEdits, PagesFromAnotherFile) {
     const auto refused = run(document, replace);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind(), EngineError::Kind::CouldNotUse);
+}
+
+TEST(OrganizeEdits, EncryptedOtherFileOpensWithItsPassword) {
+    const auto dir = testsupport::fresh_temp_dir("organize-other-password");
+    const auto plain = dir / "plain.pdf";
+    const auto locked = dir / "locked.pdf";
+    {
+        const SharedBytes bytes = test::three_pages();
+        std::ofstream out(plain, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->data()),
+                  static_cast<std::streamsize>(bytes->size()));
+    }
+    ASSERT_EQ(testsupport::run_command("qpdf --encrypt secret boss 256 -- " +
+                                       testsupport::shell_quote(plain.string()) + " " +
+                                       testsupport::shell_quote(locked.string()))
+                  .exit_status,
+              0);
+    const struct {
+        std::optional<std::string> password;
+        bool inserted;
+    } cases[] = {{std::nullopt, false}, {"wrong", false}, {"secret", true}, {"boss", true}};
+    for (const auto& c : cases) {
+        cos::Document document = loaded();
+        DocumentEdit insert;
+        insert.kind = EditKind::InsertPagesFrom;
+        insert.name = "locked.pdf";
+        insert.other_bytes = testsupport::read_file_bytes(locked);
+        insert.other_pages = std::vector<std::uint64_t>{2};
+        insert.other_password = c.password;
+        const auto done = run(document, insert);
+        EXPECT_EQ(done.has_value(), c.inserted) << c.password.value_or("(none)");
+        EXPECT_EQ(organize::page_count(document).value(), c.inserted ? 4u : 3u);
+        if (!done) {
+            EXPECT_EQ(done.error().kind(), EngineError::Kind::CouldNotUse);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(OrganizeEdits, ReplacementNamedByItsPath) {

@@ -16,6 +16,7 @@
 #include "desktop-ui/dialogs/password_rules.h"
 #include "desktop-ui/dialogs/properties_model.h"
 #include "desktop-ui/translate.h"
+#include "ui-imgui/comments/comment_dialogs.h"
 #include "ui-imgui/dialogs/confirm_cards.h"
 #include "ui-imgui/dialogs/dialog_grids.h"
 #include "ui-imgui/dialogs/dialog_widgets.h"
@@ -553,6 +554,12 @@ void draw_dialog_hub(AppState& state, OpenDialog open, DialogRequests& requests)
             return properties_dialog(state, open, requests);
         case DialogKind::CreateImages:
             return create_images_dialog(state, requests);
+        case DialogKind::SummarizeComments:
+            return comments::summary_dialog(state, requests);
+        case DialogKind::LinkProps:
+            return comments::link_dialog(state, requests);
+        case DialogKind::CommentProps:
+            return comments::comment_properties_dialog(state, requests);
         case DialogKind::Lineart:
         case DialogKind::Preferences:
             return;

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <string>
+#include <vector>
 
 #include "ui-imgui/look/fonts_atlas.h"
 #include "ui-imgui/look/glyph_text.h"
@@ -12,6 +13,16 @@
 namespace ui_imgui::look {
 
 namespace {
+// Text reaches the shaper in display order: its runs stand left to right as
+// they are, but the letters of a right-to-left run are still in reading
+// order, so each run is shaped in its own direction (a Latin word inside an
+// Arabic label keeps its letters; an Arabic word in a left-to-right label is
+// joined and read right to left).
+std::vector<BidiRun> shaping_runs(std::string_view text, bool rtl_base) {
+    if (!has_rtl_char(text)) return {BidiRun{std::string(text), rtl_base, false}};
+    return split_runs(text, rtl_base);
+}
+
 size_t char_count(std::string_view text) {
     size_t n = 0;
     for (unsigned char c : text) n += (c & 0xC0) != 0x80;
@@ -23,7 +34,8 @@ float text_width(std::string_view text, TextStyle style, bool shape_rtl) {
     auto& ctx = look_context();
     float w = 0;
     if (ctx.glyphs && needs_shaping(text)) {
-        w = ctx.glyphs->measure(text, shape_rtl, style.size);
+        for (const BidiRun& run : shaping_runs(text, shape_rtl))
+            w += ctx.glyphs->measure(run.text, run.rtl, style.size);
     } else {
         ImFont* font = family_font(style.family);
         w = font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, text.data(), text.data() + text.size())
@@ -45,7 +57,11 @@ void draw_text(ImDrawList* list, ImVec2 pos, std::string_view text, TextStyle st
     auto& ctx = look_context();
     if (ctx.fonts) ctx.fonts->note_text(text);
     if (ctx.glyphs && needs_shaping(text)) {
-        ctx.glyphs->draw(list, pos, text, shape_rtl, style.size, colour);
+        float x = pos.x;
+        for (const BidiRun& run : shaping_runs(text, shape_rtl)) {
+            ctx.glyphs->draw(list, ImVec2(x, pos.y), run.text, run.rtl, style.size, colour);
+            x += ctx.glyphs->measure(run.text, run.rtl, style.size);
+        }
         return;
     }
     ImFont* font = family_font(style.family);

@@ -10,6 +10,7 @@
 
 #include "desktop-ui/app/app_state.h"
 #include "desktop-ui/commands/command_table.h"
+#include "desktop-ui/comments/comment_props.h"
 #include "desktop-ui/menus/shortcut_label.h"
 #include "desktop-ui/panels/bookmarks_actions.h"
 #include "desktop-ui/panels/delete_pages.h"
@@ -512,6 +513,16 @@ InspectorFollowUp side_panel_content(desktop_ui::AppState& state, SidePanelMemor
         case SidePanel::Search:
             search_body(*view, slots, pal);
             break;
+        case SidePanel::Comments: {
+            auto done = comments::comments_panel_body(
+                *view, structure, editable, state.settings.author, memory.comments[doc->id]);
+            if (done.edit) slots.edit = std::move(done.edit);
+            if (done.go_to_page) slots.navigate = InspectorNavigate{*done.go_to_page, {}};
+            if (done.properties)
+                desktop_ui::comments::open_comment_properties(state, done.properties->page,
+                                                              done.properties->annotation);
+            break;
+        }
         default:
             if (!other_bodies || !other_bodies(*kind, *doc, slots, folded)) {
                 styled_label(text_of("This panel is not available yet."), look::kProportional, 13,

@@ -19,6 +19,7 @@
 #include "desktop-ui/view/view_navigation.h"
 #include "desktop-ui/workspace_mode.h"
 #include "engine/document_edit.h"
+#include "ui-imgui/comments/comments_panel.h"
 
 namespace desktop_ui {
 struct AppState;
@@ -64,6 +65,7 @@ using BodyHook = std::function<bool(desktop_ui::SidePanel, desktop_ui::AppDocume
 // (not saved).
 struct SidePanelMemory {
     std::map<desktop_ui::DocId, std::string> bookmark_search;
+    std::map<desktop_ui::DocId, comments::CommentsPanelMemory> comments;
     // The bookmark being renamed in place (one at a time).
     std::optional<desktop_ui::BookmarkRename> bookmark_rename;
 };

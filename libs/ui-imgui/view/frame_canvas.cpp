@@ -13,8 +13,11 @@
 #include "desktop-ui/canvas/area_tool_choice.h"
 #include "desktop-ui/canvas/link_run.h"
 #include "desktop-ui/canvas/select_page_tools.h"
+#include "desktop-ui/comments/attach_file.h"
+#include "desktop-ui/dialogs/dialog_host.h"
 #include "desktop-ui/view/frame_tools.h"
 #include "ui-imgui/canvas/page_tools_draw.h"
+#include "ui-imgui/comments/comment_draw.h"
 
 namespace ui_imgui {
 
@@ -107,18 +110,42 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
         gate.rectangle = pt::rectangle_tool_of(frame.tool);
         gate.crop_allowed =
             gate.rectangle == pt::RectangleTool::Crop && pt::crop_allowed_in_tab(state, tab);
+        const ImGuiIO& keys_io = ImGui::GetIO();
+        gate.comment.active =
+            frame.tool == dv::frame_tool::kComment && frame.permissions.comments_allowed;
+        gate.comment.tool = state.quick_tool_detail;
+        if (gate.comment.active && !keys_io.WantTextInput) {
+            gate.comment.escape = tools.comments.gesture.state != pt::CommentGesture::kNone &&
+                                  ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+            gate.comment.enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
+        }
+        gate.comments_selectable = true;
+        gate.link_tool = frame.tool == dv::frame_tool::kLink;
+        gate.link_editing_allowed = frame.permissions.contents_modifiable;
+        gate.may_annotate = frame.permissions.comments_allowed;
+        gate.read_only = document->doc.read_only_reason.has_value();
+        gate.comment.styles = state.settings.comment_styles;
+        gate.comment.author = &state.settings.author;
+        // After Escape dropped a shape nothing new starts until the buttons are up.
+        if (tools.comments.wait_for_release &&
+            std::none_of(std::begin(keys_io.MouseDown), std::end(keys_io.MouseDown),
+                         [](bool down) { return down; }))
+            tools.comments.wait_for_release = false;
 
         // The page tools count a click when the button comes up without a
         // drag, as a button does.
         const bool released_in_place =
             response.drag_stopped && !ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left);
-        const pt::PagePointer pointer = page_pointer_from_toolkit(
+        pt::PagePointer pointer = page_pointer_from_toolkit(
             {released_in_place, response.drag_started, response.dragging, response.drag_stopped});
+        pointer.secondary_clicked = response.secondary_clicked;
         const ImGuiIO& io = ImGui::GetIO();
         const ImU32 text_colour = ImGui::GetColorU32(ImGuiCol_Text);
         pt::PageCursor cursor = pt::PageCursor::Unchanged;
+        pt::CommentPointerCursor comment_cursor = pt::CommentPointerCursor::Unchanged;
         std::vector<pt::PageToolsFrame> drawn;
         std::vector<kv::render::LinkEntry> links;
+        std::vector<kv::render::CommentEntry> comments;
         for (const auto& shown : view.pages_on_screen) {
             if (shown.page >= paint.pages->size()) continue;
             const dv::ViewPage& geometry = (*paint.pages)[shown.page];
@@ -133,23 +160,54 @@ PageCanvasHook document_page_canvas(desktop_ui::AppState& state, std::size_t tab
             const auto text = view.page_texts.find(shown.page);
             page.text = text == view.page_texts.end() ? nullptr : text->second.get();
             page.links = &links;
+            comments.clear();
+            for (const auto& c : document->doc.inspection.comments)
+                if (c.page == shown.page) comments.push_back(c);
+            page.comments = &comments;
             const bool dragged = response.dragging && inside(shown.rect, io.MouseClickedPos[0]);
             auto result = pt::run_page_tools(tools, view, page, pointer, gate, dragged);
             draw_text_overlays(paint.draw_list, result.text, text_colour);
             if (result.cursor != pt::PageCursor::Unchanged) cursor = result.cursor;
+            if (result.comment_cursor != pt::CommentPointerCursor::Unchanged)
+                comment_cursor = result.comment_cursor;
             drawn.push_back(std::move(result));
         }
         bool page_boxes = false;
         for (const auto& result : drawn) {
             draw_image_pick(paint.draw_list, result.pick);
             draw_area_tool(paint.draw_list, result.area);
+            draw_comment_outlines(paint.draw_list, result.comment_outlines);
+            draw_link_tool(paint.draw_list, result.link_outlines, result.new_link);
+            if (result.comment) draw_comment_preview(paint.draw_list, *result.comment, view.zoom);
             page_boxes = page_boxes || result.open_page_boxes;
+        }
+        // The link tool's requests open the link properties dialog.
+        if (auto request = std::exchange(tools.link_tool.new_link, std::nullopt)) {
+            state.link_dialog = desktop_ui::comments::new_link_dialog(request->page, request->rect,
+                                                                      paint.pages->size());
+            desktop_ui::dialogs::open_dialog(state, desktop_ui::DialogKind::LinkProps);
+        }
+        if (auto request = std::exchange(tools.link_tool.properties, std::nullopt)) {
+            for (const auto& link : document->doc.links) {
+                if (link.page != request->page || link.annotation_index != request->link) continue;
+                state.link_dialog =
+                    desktop_ui::comments::edit_link_dialog(link, paint.pages->size());
+                desktop_ui::dialogs::open_dialog(state, desktop_ui::DialogKind::LinkProps);
+                break;
+            }
+        }
+        // A click of the attachment tool asks for the file to attach there.
+        if (tools.comments.attachment) {
+            const auto at = *tools.comments.attachment;
+            tools.comments.attachment.reset();
+            desktop_ui::comments::start_attach_file(state, at);
         }
         // A finished zoom or snapshot area is the frame's to act on.
         if (auto area = pt::take_finished_area(tools)) report.finished_drag = *area;
         if (page_boxes && state.hooks.run_command) state.hooks.run_command(state, "page.boxes");
         if (response.hovered) {
             if (auto shape = page_cursor(cursor)) ImGui::SetMouseCursor(*shape);
+            if (auto shape = comment_pointer_cursor(comment_cursor)) ImGui::SetMouseCursor(*shape);
         }
         draw_hover_text(tools.links.hover);
         if (tools.links.pending_action) {

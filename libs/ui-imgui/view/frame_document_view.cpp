@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "desktop-ui/canvas/select_page_tools.h"
 #include "desktop-ui/translate.h"
 #include "desktop-ui/view/frame_copy.h"
 #include "desktop-ui/view/frame_document_facts.h"
@@ -16,6 +17,7 @@
 #include "desktop-ui/view/view_layout.h"
 #include "desktop-ui/view/view_selection.h"
 #include "desktop-ui/view/view_zoom.h"
+#include "ui-imgui/comments/comment_draw.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/theme.h"
 #include "ui-imgui/view/frame_overlays.h"
@@ -24,8 +26,25 @@
 namespace ui_imgui {
 
 namespace dv = desktop_ui::view;
+namespace pt = desktop_ui::page_tools;
 
 namespace {
+
+// The comment tool that carries out an action of the text-selection bar.
+std::uint8_t comment_tool_of(dv::SelectionAction action) {
+    switch (action) {
+        case dv::SelectionAction::Highlight:
+            return pt::comment_tool::kHighlight;
+        case dv::SelectionAction::Underline:
+            return pt::comment_tool::kUnderline;
+        case dv::SelectionAction::Strikethrough:
+            return pt::comment_tool::kStrikeout;
+        case dv::SelectionAction::ReplaceText:
+            return pt::comment_tool::kReplace;
+        default:
+            return pt::comment_tool::kNote;
+    }
+}
 
 std::optional<dv::Point> pointer_of(const ImGuiIO& io) {
     if (!ImGui::IsMousePosValid(&io.MousePos)) return std::nullopt;
@@ -392,14 +411,18 @@ DocumentViewOutcome document_view(desktop_ui::AppState& state, std::size_t tab,
         available};
     if (auto at = dv::selection_bar_placement(view, bar_in)) {
         const bool comments = canvas.permissions.comments_allowed;
-        // The comment actions join once the comment composer and markup
-        // edits exist; until then the bar offers Copy.
-        const auto buttons = dv::selection_bar_buttons(comments, false);
-        if (auto action = draw_selection_bar(*at, buttons, view.doc_id);
-            action == dv::SelectionAction::Copy) {
+        const auto buttons = dv::selection_bar_buttons(comments, true);
+        const auto action = draw_selection_bar(*at, buttons, view.doc_id);
+        if (action == dv::SelectionAction::Copy) {
             if (auto text = dv::selection_bar_copy(view)) ImGui::SetClipboardText(text->c_str());
+        } else if (action && comments) {
+            if (!view.page_tools) view.page_tools = std::make_shared<pt::PageToolsState>();
+            pt::comment_from_selection(view.page_tools->comments, view, in.pages,
+                                       comment_tool_of(*action), state.settings.comment_styles,
+                                       state.settings.author);
         }
     }
+    comment_composer(view, in.pages, state.settings.comment_styles, state.settings.author);
     if (report.hover_tip) draw_hover_tip(report.hover_tip->text, report.hover_tip->point);
     if (view.find_open && !view.find_in_search_panel && hooks.find_bar_contents) {
         draw_find_bar_area(region_min, region_max, theme.dark,

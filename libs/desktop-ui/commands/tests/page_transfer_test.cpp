@@ -17,6 +17,8 @@
 #include "desktop-ui/panels/layer_toggle.h"
 #include "render/page_job.h"
 #include "render/render_pool.h"
+#include "testsupport/commands.h"
+#include "testsupport/files.h"
 #include "testsupport/pdf_builder.h"
 
 namespace desktop_ui {
@@ -39,6 +41,26 @@ std::string pdf_with_widths(const std::vector<int>& widths) {
     return kv::testsupport::build_pdf(body).text;
 }
 
+// One page per word, each page showing its word.
+std::string pdf_with_words(const std::vector<std::string>& words) {
+    std::string body = "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+    std::string kids;
+    for (std::size_t i = 0; i < words.size(); ++i) kids += std::to_string(4 + 2 * i) + " 0 R ";
+    body += "2 0 obj << /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(words.size()) +
+            " >> endobj\n3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string content = "BT /F1 24 Tf 20 40 Td (" + words[i] + ") Tj ET";
+        body += std::to_string(4 + 2 * i) +
+                " 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /Font "
+                "<< /F1 3 0 R >> >> /Contents " +
+                std::to_string(5 + 2 * i) + " 0 R >> endobj\n" + std::to_string(5 + 2 * i) +
+                " 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content +
+                "\nendstream endobj\n";
+    }
+    body += "{{xref}}\ntrailer << /Size {{size}} /Root 1 0 R >>\n{{startxref}}";
+    return kv::testsupport::build_pdf(body).text;
+}
+
 SavedBytes bytes_of(const std::string& text) {
     return std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
 }
@@ -53,9 +75,10 @@ struct PageTransfer : ::testing::Test {
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
-    DocId open(const std::string& name, const SavedBytes& bytes) {
+    DocId open(const std::string& name, const SavedBytes& bytes,
+               std::optional<std::string> password = std::nullopt) {
         auto loaded = kv::engine::load_open_document(kv::engine::make_load_context(settings), name,
-                                                     std::nullopt, bytes, std::nullopt);
+                                                     std::nullopt, bytes, std::move(password));
         EXPECT_TRUE(loaded);
         const DocId id = ++ids;
         adopt_session_document(state, id, std::move(*loaded));
@@ -113,6 +136,50 @@ TEST_F(PageTransfer, ClipboardKeepsThePagesOfCopyTime) {
     ASSERT_TRUE(run("edit.undo"));
     EXPECT_EQ(status(), "Undid Insert pages from a.pdf");
     EXPECT_EQ(widths(b), (std::vector<int>{500}));
+}
+
+TEST_F(PageTransfer, PagesOfAPasswordProtectedDocumentPasteAnywhere) {
+    using kv::testsupport::shell_quote;
+    const fs::path plain = dir / "words.pdf";
+    const fs::path locked = dir / "locked.pdf";
+    std::ofstream(plain, std::ios::binary) << pdf_with_words({"Alpha", "Bravo", "Charlie"});
+    ASSERT_EQ(kv::testsupport::run_command("qpdf --encrypt secret owner-secret 256 -- " +
+                                           shell_quote(plain.string()) + " " +
+                                           shell_quote(locked.string()))
+                  .exit_status,
+              0);
+    // Each page's text as pdftotext gives it, the file read with `password`.
+    auto text_of = [&](DocId id, const std::string& password) {
+        const fs::path out = dir / "current.pdf";
+        const auto& bytes = *session_document(state, id)->bytes;
+        std::ofstream(out, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return kv::testsupport::command_output(
+            "pdftotext -q" + (password.empty() ? "" : " -upw " + shell_quote(password)) + " " +
+            shell_quote(out.string()) + " -");
+    };
+
+    const DocId source = open("locked.pdf", kv::testsupport::read_file_bytes(locked), "secret");
+    ASSERT_TRUE(session_document(state, source)->inspection.encrypted);
+    state.tabs[0].selected_pages = {1};
+    ASSERT_TRUE(run("page.copy"));
+
+    // Into a plain document.
+    const DocId target = open("plain.pdf", bytes_of(pdf_with_words({"Zulu"})));
+    ASSERT_TRUE(run("page.paste")) << status();
+    EXPECT_EQ(widths(target).size(), 2u);
+    EXPECT_EQ(text_of(target, ""), "Zulu\n\n\fBravo\n\n\f");
+
+    // Back into the protected document itself, which stays protected.
+    state.active_tab = 0;
+    ASSERT_TRUE(run("page.paste")) << status();
+    EXPECT_EQ(widths(source).size(), 4u);
+    EXPECT_EQ(text_of(source, "secret"), "Alpha\n\n\fBravo\n\n\fBravo\n\n\fCharlie\n\n\f");
+    EXPECT_EQ(kv::testsupport::run_command("qpdf --requires-password " +
+                                           shell_quote((dir / "current.pdf").string()))
+                  .exit_status,
+              0);
 }
 
 TEST_F(PageTransfer, InsertsPickedFilesInOrderAfterTheSelection) {

@@ -168,6 +168,45 @@ TEST_F(PageJobs, ReplaceTakesTheChosenRunOrNothingAfterAChange) {
               "The document changed while you were choosing a file, so nothing was changed.");
 }
 
+TEST_F(PageJobs, ReplacementFileIsReadWhenPickedNotWhenTheFrameTakesIt) {
+    const fs::path two = folder / "two.pdf";
+    {
+        std::ofstream out(two, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(pdf_bytes(2)->data()),
+                  static_cast<std::streamsize>(pdf_bytes(2)->size()));
+    }
+    // Picks `path`, lets `meanwhile` run before the frame takes the answer,
+    // then hands the answer over as the frame does.
+    auto pick = [&](const fs::path& path, auto&& meanwhile) {
+        state.commands.preset_picker_paths = std::vector<std::string>{path.string()};
+        choose_replacement_file(state);
+        auto outcomes = state.picker_outcomes->take_all();
+        meanwhile();
+        for (auto& outcome : outcomes) {
+            state.file_dialog_open->store(false);
+            ASSERT_TRUE(outcome.completion);
+            outcome.completion(state, outcome.paths);
+        }
+    };
+    // The bytes were taken on the picker thread: the file going away before
+    // the frame runs the answer changes nothing.
+    pick(two, [&] { fs::remove(two); });
+    ASSERT_EQ(state.dialog, DialogKind::ReplacePages) << state.status.value_or("");
+    ASSERT_TRUE(state.dialog_states.replace_pages);
+    EXPECT_EQ(state.dialog_states.replace_pages->replacement_pages, 2u);
+    EXPECT_EQ(state.dialog_states.replace_pages->replacement_path, two.string());
+    ASSERT_TRUE(state.dialog_states.replace_pages->replacement_bytes);
+    EXPECT_EQ(*state.dialog_states.replace_pages->replacement_bytes, *pdf_bytes(2));
+
+    // A file that can't be read opens nothing and says which one.
+    state.dialog.reset();
+    state.dialog_states.replace_pages.reset();
+    pick(folder / "gone.pdf", [] {});
+    EXPECT_FALSE(state.dialog);
+    EXPECT_EQ(state.status.value_or("").rfind("Couldn't use gone.pdf: ", 0), 0u)
+        << state.status.value_or("");
+}
+
 TEST_F(PageJobs, NumberPagesLabelsTheRunAndKeepsTheRest) {
     open_dialog(state, DialogKind::NumberPages);
     auto& s = state.dialog_states.number_pages;
