@@ -12,6 +12,8 @@
 #include "annot/links/links.h"
 #include "annot/new_comment.h"
 #include "engine/stamp_artwork.h"
+#include "measure/annotations.h"
+#include "measure/viewports.h"
 
 namespace kv::engine {
 
@@ -62,6 +64,13 @@ struct AnnotationEditData {
     std::optional<std::vector<std::size_t>> link_pages;
     // CreateLinksFromText: the addresses found in the page text, with their areas.
     std::vector<annot::AddressLink> addresses;
+
+    // AddMeasurement: what is measured (its page is `measurement->page_index`).
+    std::optional<measure::MeasurementRequest> measurement;
+    // SetMeasurementScale: the viewport on `page`, in user space, with its name and scale.
+    measure::ViewportRect viewport_rect;
+    std::string viewport_name;
+    std::optional<measure::MeasureScale> viewport_scale;
 };
 
 }  // namespace kv::engine

@@ -21,6 +21,10 @@ EngineError annot_error(const annot::AnnotError& error) {
     return EngineError::wrapped(EngineError::Kind::Annot, error.message());
 }
 
+EngineError measure_error(const measure::MeasureError& error) {
+    return EngineError::wrapped(EngineError::Kind::Measure, error.message());
+}
+
 EngineError edit_error(std::string text) {
     return EngineError::wrapped(EngineError::Kind::Edit, std::move(text));
 }
@@ -93,6 +97,21 @@ tl::expected<void, EngineError> execute_comment_edit(cos::Document& document,
     }
     const AnnotationEditData& a = edit.annotation ? *edit.annotation : flat;
     switch (edit.kind) {
+        case EditKind::AddMeasurement: {
+            if (!a.measurement) return tl::unexpected(edit_error("the measurement is missing"));
+            const annot::EditMeta meta = new_identity(context);
+            auto built = measure::build_measurement_annotation(document, *a.measurement, meta);
+            if (!built) return tl::unexpected(measure_error(built.error()));
+            return {};
+        }
+        case EditKind::SetMeasurementScale: {
+            if (!a.viewport_scale)
+                return tl::unexpected(edit_error("the measurement scale is missing"));
+            auto added = measure::add_measurement_viewport(document, a.page, a.viewport_rect,
+                                                           a.viewport_name, *a.viewport_scale);
+            if (!added) return tl::unexpected(measure_error(added.error()));
+            return {};
+        }
         case EditKind::AddComment: {
             if (!a.request) return tl::unexpected(edit_error("the new comment is missing"));
             const annot::EditMeta meta = new_identity(context);

@@ -10,8 +10,8 @@
 
 namespace kv::engine {
 
-// Carries out one comment or link edit on the working document. Kinds it does not handle
-// answer that they are not available yet.
+// Carries out one comment, measurement or link edit on the working document. Kinds it does
+// not handle answer that they are not available yet.
 tl::expected<void, EngineError> execute_comment_edit(cos::Document& document,
                                                      const DocumentEdit& edit,
                                                      EditContext& context);

@@ -78,6 +78,8 @@ tl::expected<void, EngineError> execute(cos::Document& document, const DocumentE
             return protect_with_password(document, edit, context);
         case EditKind::RemoveSecurity:
             return remove_security(document);
+        case EditKind::AddMeasurement:
+        case EditKind::SetMeasurementScale:
         case EditKind::AddComment:
         case EditKind::AddStamp:
         case EditKind::DeleteComment:
@@ -132,9 +134,6 @@ const char* missing_capability(EditKind kind) {
     switch (kind) {
         case EditKind::BookmarksFromStructure:
             return "bookmark editing";
-        case EditKind::AddMeasurement:
-        case EditKind::SetMeasurementScale:
-            return "measuring";
         case EditKind::FillField:
         case EditKind::ClearForm:
         case EditKind::AddField:
