@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,20 @@ inline render::SharedPageText extract_page_text(std::string_view pdf, std::uint6
                                                 std::string* error = nullptr) {
     return extract_page_text(
         std::make_shared<const std::vector<std::uint8_t>>(pdf.begin(), pdf.end()), page, error);
+}
+
+// The characters [first, last] of the first occurrence of `word` in the
+// page's reading order, each character's text taken whole.
+inline std::optional<std::pair<std::size_t, std::size_t>> find_word(const render::PageText& text,
+                                                                    const std::string& word) {
+    for (std::size_t i = 0; i < text.chars.size(); ++i) {
+        std::string run;
+        for (std::size_t j = i; j < text.chars.size() && run.size() < word.size(); ++j) {
+            run += text.chars[j].text;
+            if (run == word) return std::pair{i, j};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace kv::testsupport

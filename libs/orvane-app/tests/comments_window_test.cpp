@@ -23,21 +23,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kv::testsupport::find_word;
 using kv::testsupport::run_command;
 using kv::testsupport::shell_quote;
 using kv::testsupport::wait_for;
-
-std::optional<std::pair<std::size_t, std::size_t>> find_word(const kv::render::PageText& text,
-                                                             const std::string& word) {
-    for (std::size_t i = 0; i < text.chars.size(); ++i) {
-        std::string run;
-        for (std::size_t j = i; j < text.chars.size() && run.size() < word.size(); ++j) {
-            run += text.chars[j].text;
-            if (run == word) return std::pair{i, j};
-        }
-    }
-    return std::nullopt;
-}
 
 std::string point(float x, float y) {
     return "[" + std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y)) + "]";
