@@ -168,19 +168,26 @@ class AppHost : public DocumentHost {
 
 }  // namespace
 
-PickerStart start_app_picker(
-    AppState& state, PickerDialog dialog, DocumentGuard guard,
-    std::function<void(AppState&, const std::vector<std::string>&)> completion) {
+namespace {
+
+// Runs on the picker thread with the chosen paths (none: cancelled) and makes
+// the completion the frame will call.
+using CompletionMaker =
+    std::function<std::function<void(AppState&, const std::vector<std::string>&)>(
+        const std::vector<std::string>& paths)>;
+
+PickerStart start_picker_for_frame(AppState& state, PickerDialog dialog, DocumentGuard guard,
+                                   CompletionMaker make_completion) {
     auto outcomes = state.picker_outcomes;
     auto wake = state.commands.wake;
     std::optional<std::vector<std::string>> preset = std::move(state.commands.preset_picker_paths);
     state.commands.preset_picker_paths.reset();
     auto deliver = [outcomes, wake, guard = std::move(guard),
-                    completion = std::move(completion)](std::vector<std::string> paths) {
+                    make_completion = std::move(make_completion)](std::vector<std::string> paths) {
         PickerOutcome outcome;
         outcome.guard = guard;
+        outcome.completion = make_completion(paths);
         outcome.paths = std::move(paths);
-        outcome.completion = completion;
         outcomes->push(std::move(outcome));
         if (wake) wake();
     };
@@ -189,6 +196,16 @@ PickerStart start_app_picker(
                      std::move(preset), std::move(deliver));
     report_picker_refusal(state, start);
     return start;
+}
+
+}  // namespace
+
+PickerStart start_app_picker(
+    AppState& state, PickerDialog dialog, DocumentGuard guard,
+    std::function<void(AppState&, const std::vector<std::string>&)> completion) {
+    return start_picker_for_frame(
+        state, std::move(dialog), std::move(guard),
+        [completion = std::move(completion)](const auto&) { return completion; });
 }
 
 void report_picker_refusal(AppState& state, PickerStart start) {
@@ -201,32 +218,18 @@ void report_picker_refusal(AppState& state, PickerStart start) {
 PickerStart start_app_file_picker(
     AppState& state, PickerDialog dialog, DocumentGuard guard,
     std::function<void(AppState&, const std::vector<PickedFile>&)> completion) {
-    auto outcomes = state.picker_outcomes;
-    auto wake = state.commands.wake;
-    std::optional<std::vector<std::string>> preset = std::move(state.commands.preset_picker_paths);
-    state.commands.preset_picker_paths.reset();
-    auto deliver = [outcomes, wake, guard = std::move(guard),
-                    completion = std::move(completion)](std::vector<std::string> paths) {
-        PickerOutcome outcome;
-        outcome.guard = guard;
-        if (!paths.empty()) {
+    return start_picker_for_frame(
+        state, std::move(dialog), std::move(guard),
+        [completion = std::move(completion)](const std::vector<std::string>& paths)
+            -> std::function<void(AppState&, const std::vector<std::string>&)> {
+            if (paths.empty()) return {};
             // Read here, off the interface thread; the frame only hands the
             // bytes on.
             auto files = std::make_shared<const std::vector<PickedFile>>(read_picked_files(paths));
-            outcome.completion = [files, completion](AppState& later,
-                                                     const std::vector<std::string>&) {
+            return [files, completion](AppState& later, const std::vector<std::string>&) {
                 completion(later, *files);
             };
-        }
-        outcome.paths = std::move(paths);
-        outcomes->push(std::move(outcome));
-        if (wake) wake();
-    };
-    const PickerStart start =
-        start_picker(state.file_dialog_open, state.commands.picker, std::move(dialog),
-                     std::move(preset), std::move(deliver));
-    report_picker_refusal(state, start);
-    return start;
+        });
 }
 
 std::unique_ptr<DocumentHost> app_document_host(AppState& state, DocumentService& documents) {
