@@ -16,6 +16,7 @@
 #include "desktop-ui/dialogs/password_rules.h"
 #include "desktop-ui/dialogs/properties_model.h"
 #include "desktop-ui/translate.h"
+#include "engine/comment_summary.h"
 #include "ui-imgui/comments/comment_dialogs.h"
 #include "ui-imgui/dialogs/confirm_cards.h"
 #include "ui-imgui/dialogs/dialog_grids.h"
@@ -528,7 +529,14 @@ void unavailable_dialog(DialogRequests& r) {
 
 void draw_dialog_hub(AppState& state, OpenDialog open, DialogRequests& requests) {
     const std::string_view heading_text = model::dialog_heading(open.kind, open.detail);
-    if (!heading_text.empty() && open.kind != DialogKind::Recovery) heading(tr(heading_text));
+    if (open.kind == DialogKind::CommentProps && state.comment_props) {
+        // "{kind}" is the display name of the comment's kind.
+        const std::string kind(
+            tr(kv::engine::subtype_display_name(state.comment_props->initial.subtype)));
+        heading(desktop_ui::fill_placeholders(tr(heading_text), {{"kind", kind}}));
+    } else if (!heading_text.empty() && open.kind != DialogKind::Recovery) {
+        heading(tr(heading_text));
+    }
     switch (open.kind) {
         case DialogKind::Revert:
             return revert_dialog(state, requests);

@@ -80,6 +80,19 @@ TEST(DialogHub, CardClosesByButtonEscapeOrBackdropButNotByAClickInside) {
     }
 }
 
+TEST(DialogHub, CommentPropertiesHeadingNamesTheCommentKind) {
+    Harness h;
+    desktop_ui::AppState state;
+    state.dialog = desktop_ui::DialogKind::CommentProps;
+    desktop_ui::comments::CommentPropsState props;
+    props.initial.subtype = "Square";
+    props.edited = props.initial;
+    state.comment_props = props;
+    draw(h, state);
+    const auto shown = draw(h, state);
+    EXPECT_NE(find(shown, "Heading", "Rectangle Properties"), nullptr);
+}
+
 TEST(DialogHub, KindsWithoutTheirWindowShowACardThatCloses) {
     Harness h;
     desktop_ui::AppState state;
