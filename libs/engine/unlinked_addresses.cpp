@@ -40,13 +40,20 @@ std::optional<std::pair<std::size_t, std::size_t>> source_range(const render::Fo
 }  // namespace
 
 std::vector<LinkCandidate> find_unlinked_web_addresses(DocumentSession& session, DocumentId id) {
+    const OpenDocument* open = find_document(session, id);
+    if (open == nullptr) return {};
+    return find_unlinked_web_addresses(*open);
+}
+
+std::vector<LinkCandidate> find_unlinked_web_addresses(const OpenDocument& document_record) {
     std::vector<LinkCandidate> candidates;
-    OpenDocument* open = find_document(session, id);
-    if (open == nullptr) return candidates;
+    const OpenDocument* open = &document_record;
     render::RenderOptions options;
     if (open->open_password)
         options.password = std::make_shared<const std::string>(*open->open_password);
-    render::RenderDocument document = render::open_render_document(open->bytes, options);
+    // The rendered copy holds the edits made since the file was read.
+    render::RenderDocument document = render::open_render_document(
+        open->render_bytes ? open->render_bytes : open->bytes, options);
     const auto& pages = open->inspection.pages;
     for (std::uint64_t page = 0; page < pages.size(); ++page) {
         render::RenderRequest request;

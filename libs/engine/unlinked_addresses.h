@@ -21,6 +21,8 @@ struct LinkCandidate {
 
 // Pages in order and addresses in text order; an unknown document gives none.
 std::vector<LinkCandidate> find_unlinked_web_addresses(DocumentSession& session, DocumentId id);
+// The same for one open document, read as it is now.
+std::vector<LinkCandidate> find_unlinked_web_addresses(const OpenDocument& open);
 
 // The candidates as the addresses the create-links edit takes.
 std::vector<annot::AddressLink> address_links(const std::vector<LinkCandidate>& candidates);

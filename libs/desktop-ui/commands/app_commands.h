@@ -38,6 +38,12 @@ bool reload_view_pages(AppState& state, view::DocView& view);
 // refused (the status line says why).
 bool apply_edit(AppState& state, DocumentService& documents, kv::engine::DocumentEdit edit);
 
+// Makes a link of every web and e-mail address in the page text that no link
+// covers yet, and says how many.
+void create_links_from_text(AppState& state, DocumentService& documents);
+// Deletes every link of the active document, and says how many.
+void remove_all_links(AppState& state, DocumentService& documents);
+
 // Commits the tab's pending edit; false when the caller must stop because the
 // document refused it (the edit cannot be applied and is dropped; the status
 // line says why).

@@ -303,12 +303,8 @@ bool perform(AppState& state, DocumentService& documents, const CommandSpec& spe
         return true;
     }
     if (id == "edit.column_select") return select_tool(state, ToolKind::ColumnSelect), true;
-    if (id == "edit.remove_links") {
-        DocumentEdit e;
-        e.kind = EditKind::RemoveAllLinks;
-        apply_edit(state, documents, std::move(e));
-        return true;
-    }
+    if (id == "edit.remove_links") return remove_all_links(state, documents), true;
+    if (id == "edit.links_from_urls") return create_links_from_text(state, documents), true;
     struct MarkRow {
         std::string_view base;
         MarkKind kind;

@@ -167,3 +167,57 @@ TEST(EngineRoundTrip, PermissionsOfAnEncryptedDocumentDecideAvailability) {
 
 }  // namespace
 }  // namespace desktop_ui
+
+namespace desktop_ui {
+namespace {
+
+TEST(EngineRoundTrip, LinksFromAddressesAndRemovingThemAll) {
+    const fs::path dir = fs::temp_directory_path() / ("kv_links_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path source = dir / "address.pdf";
+    {
+        const auto pdf = kv::testsupport::build_pdf(R"(%PDF-1.7
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R
+  /Resources << /Font << /F1 5 0 R >> >> >> endobj
+4 0 obj << /Length {{length}} >> stream
+BT /F1 12 Tf 72 700 Td (Read more at https://example.org/guide today.) Tj ET
+endstream endobj
+5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj
+{{xref}}
+trailer << /Size {{size}} /Root 1 0 R >>
+{{startxref}})");
+        std::ofstream(source, std::ios::binary) << pdf.text;
+    }
+    AppState state;
+    const kv::engine::DocumentSession settings;
+    auto loaded =
+        kv::engine::load_open_document(kv::engine::make_load_context(settings), "address.pdf",
+                                       source.string(), read_bytes(source), std::nullopt);
+    ASSERT_TRUE(loaded);
+    const DocId id = 1;
+    adopt_session_document(state, id, std::move(*loaded));
+    view::DocView tab;
+    tab.doc_id = id;
+    tab.page_count = 1;
+    state.tabs.push_back(std::move(tab));
+    state.active_tab = 0;
+    auto documents = engine_document_service(state);
+
+    ASSERT_TRUE(run_command(state, *documents, "edit.remove_links"));
+    EXPECT_EQ(state.status, "No links to remove");
+    ASSERT_TRUE(run_command(state, *documents, "edit.links_from_urls"));
+    EXPECT_EQ(state.status, "Created 1 link");
+    ASSERT_EQ(session_document(state, id)->links.size(), 1u);
+    // The address is linked now: a second run finds nothing.
+    ASSERT_TRUE(run_command(state, *documents, "edit.links_from_urls"));
+    EXPECT_EQ(state.status, "No unlinked web addresses were found in the text");
+    ASSERT_TRUE(run_command(state, *documents, "edit.remove_links"));
+    EXPECT_EQ(state.status, "Removed 1 link");
+    EXPECT_TRUE(session_document(state, id)->links.empty());
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace desktop_ui
