@@ -3,10 +3,12 @@
 #include <string>
 
 #include "desktop-ui/translate.h"
+#include "ui-imgui/look/glyph_text.h"
 #include "ui-imgui/look/icons.h"
 #include "ui-imgui/look/look_context.h"
 #include "ui-imgui/look/text_draw.h"
 #include "ui-imgui/look/theme.h"
+#include "ui-imgui/look/widgets.h"
 
 namespace ui_imgui::panels {
 
@@ -69,6 +71,12 @@ void styled_label(std::string_view text, std::string_view family, float size, lo
     const look::TextStyle style{family, size};
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return;
+    if (wrap && (look::needs_shaping(text) || look::has_rtl_char(text))) {
+        // The toolkit draws characters one by one from its atlas: text that
+        // needs shaping (Arabic, Thai, Indic scripts) is wrapped and drawn by the look.
+        look::rtl_wrap_layout(text, style, look::to_toolkit_colour(colour), false);
+        return;
+    }
     if (wrap) {
         // Wrapped text goes through the toolkit's own wrapping at the body size.
         ImGui::PushStyleColor(ImGuiCol_Text, look::to_toolkit_vec4(colour));
