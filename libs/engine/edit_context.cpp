@@ -2,53 +2,28 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <random>
+
+#include "crypt/primitives.h"
 
 namespace kv::engine {
 namespace {
 
 constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ULL;
 
-std::uint64_t rotl(std::uint64_t x, int b) {
-    return (x << b) | (x >> (64 - b));
-}
-
-// SipHash-1-3 of two 64-bit words.
+// SipHash-1-3 of two 64-bit words, each taken little-endian, under the key
+// (k0, k1) taken the same way.
 std::uint64_t siphash13(std::uint64_t k0, std::uint64_t k1, std::uint64_t m0, std::uint64_t m1) {
-    std::uint64_t v0 = 0x736f6d6570736575ULL ^ k0;
-    std::uint64_t v1 = 0x646f72616e646f6dULL ^ k1;
-    std::uint64_t v2 = 0x6c7967656e657261ULL ^ k0;
-    std::uint64_t v3 = 0x7465646279746573ULL ^ k1;
-    const auto round = [&] {
-        v0 += v1;
-        v1 = rotl(v1, 13);
-        v1 ^= v0;
-        v0 = rotl(v0, 32);
-        v2 += v3;
-        v3 = rotl(v3, 16);
-        v3 ^= v2;
-        v0 += v3;
-        v3 = rotl(v3, 21);
-        v3 ^= v0;
-        v2 += v1;
-        v1 = rotl(v1, 17);
-        v1 ^= v2;
-        v2 = rotl(v2, 32);
-    };
-    for (std::uint64_t m : {m0, m1}) {
-        v3 ^= m;
-        round();
-        v0 ^= m;
+    std::array<std::uint8_t, 16> key{};
+    std::array<std::uint8_t, 16> message{};
+    for (int i = 0; i < 8; ++i) {
+        key[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(k0 >> (8 * i));
+        key[static_cast<std::size_t>(i + 8)] = static_cast<std::uint8_t>(k1 >> (8 * i));
+        message[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m0 >> (8 * i));
+        message[static_cast<std::size_t>(i + 8)] = static_cast<std::uint8_t>(m1 >> (8 * i));
     }
-    const std::uint64_t last = std::uint64_t{16} << 56;
-    v3 ^= last;
-    round();
-    v0 ^= last;
-    v2 ^= 0xff;
-    round();
-    round();
-    round();
-    return v0 ^ v1 ^ v2 ^ v3;
+    return crypt::siphash13(key, message);
 }
 
 struct ThreadKeys {
