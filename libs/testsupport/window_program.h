@@ -124,6 +124,21 @@ class WindowProgram {
         return nlohmann::json::parse(result.output, nullptr, false);
     }
     nlohmann::json state() const { return ui("ui.state"); }
+    // The screen rectangle [x0, y0, x1, y1] of a page (counted from 1) once the
+    // view shows it; null when it does not within the limit.
+    nlohmann::json page_rect(int page, std::chrono::milliseconds limit) const {
+        nlohmann::json rect;
+        wait_for(
+            [&] {
+                const auto now = state();
+                if (!now.is_object()) return false;
+                for (const auto& p : now["active"]["pages_on_screen"])
+                    if (p["page"] == page) rect = p["rect"];
+                return rect.is_array();
+            },
+            limit);
+        return rect;
+    }
     // A request with its exit status and everything it printed.
     CommandResult call(const std::string& args) const {
         return run_command(

@@ -76,17 +76,8 @@ TEST(CommentsWindow, HighlightNoteAndAttachmentAreSavedWithAppearances) {
     const kv::testsupport::WindowProgram app(
         dir, {source}, "comments", "PATH=" + shell_quote((dir / "bin").string()) + ":\"$PATH\"");
     ASSERT_TRUE(app.started()) << app.log();
-    nlohmann::json page_rect;
-    ASSERT_TRUE(wait_for(
-        [&] {
-            const auto state = app.ui("ui.state");
-            if (!state.is_object()) return false;
-            for (const auto& p : state["active"]["pages_on_screen"])
-                if (p["page"] == 1) page_rect = p["rect"];
-            return page_rect.is_array();
-        },
-        std::chrono::seconds(30)))
-        << app.log();
+    nlohmann::json page_rect = app.page_rect(1, std::chrono::seconds(30));
+    ASSERT_TRUE(page_rect.is_array()) << app.log();
     const float x0 = page_rect[0], y0 = page_rect[1], x1 = page_rect[2];
     const float scale = (x1 - x0) / text->width;
     const auto& first = text->chars[range->first].box;

@@ -92,17 +92,8 @@ TEST(LayersWindow, ClickingALayerHidesAndShowsWhatItDraws) {
     const kv::testsupport::WindowProgram app(dir, {pdf}, "layers");
     ASSERT_TRUE(app.started()) << app.log();
 
-    nlohmann::json rect;
-    ASSERT_TRUE(wait_for(
-        [&] {
-            const auto state = app.ui("ui.state");
-            if (!state.is_object()) return false;
-            for (const auto& p : state["active"]["pages_on_screen"])
-                if (p["page"] == 1) rect = p["rect"];
-            return rect.is_array();
-        },
-        std::chrono::seconds(30)))
-        << app.log();
+    nlohmann::json rect = app.page_rect(1, std::chrono::seconds(30));
+    ASSERT_TRUE(rect.is_array()) << app.log();
     ASSERT_TRUE(app.ui("ui.set key=panel value=layers").is_object());
 
     // The middle of each half, from the page's place once the panel is open.

@@ -74,18 +74,8 @@ TEST(PageToolsWindow, DragSelectsAWordAndCtrlCCopiesItsExtractedText) {
     ASSERT_TRUE(app.started()) << app.log();
 
     // Where the first page stands on the screen.
-    nlohmann::json page_rect;
-    ASSERT_TRUE(wait_for(
-        [&] {
-            const auto state = app.ui("ui.state");
-            if (!state.is_object()) return false;
-            for (const auto& p : state["active"]["pages_on_screen"]) {
-                if (p["page"] == 1) page_rect = p["rect"];
-            }
-            return page_rect.is_array();
-        },
-        std::chrono::seconds(30)))
-        << app.log();
+    nlohmann::json page_rect = app.page_rect(1, std::chrono::seconds(30));
+    ASSERT_TRUE(page_rect.is_array()) << app.log();
     const float x0 = page_rect[0], y0 = page_rect[1], x1 = page_rect[2];
     const float scale = (x1 - x0) / text->width;
     const auto& first = text->chars[range->first].box;
@@ -140,17 +130,8 @@ TEST(PageToolsWindow, DragSelectsAWordAndCtrlCCopiesItsExtractedText) {
     std::ofstream(linked, std::ios::binary) << linked_pages();
     const kv::testsupport::WindowProgram links(dir, {linked}, "links");
     ASSERT_TRUE(links.started()) << links.log();
-    nlohmann::json first_rect;
-    ASSERT_TRUE(wait_for(
-        [&] {
-            const auto state = links.ui("ui.state");
-            if (!state.is_object()) return false;
-            for (const auto& p : state["active"]["pages_on_screen"])
-                if (p["page"] == 1) first_rect = p["rect"];
-            return first_rect.is_array();
-        },
-        std::chrono::seconds(30)))
-        << links.log();
+    nlohmann::json first_rect = links.page_rect(1, std::chrono::seconds(30));
+    ASSERT_TRUE(first_rect.is_array()) << links.log();
     const float lx0 = first_rect[0], ly0 = first_rect[1];
     const float link_scale = (static_cast<float>(first_rect[2]) - lx0) / 612.0f;
     const long click_x = std::lround(lx0 + link_scale * 186);
