@@ -72,18 +72,28 @@ const float* remap(fz_context* ctx, FilterDevice* f, Paint paint, fz_colorspace*
     return f->text_rgb;
 }
 
+// Paints through `draw` in the colour the device chooses: the forced colour,
+// the remapped RGB colour, or the colour as given.
+template <typename Draw>
+void paint_with(fz_context* ctx, FilterDevice* f, Paint paint, fz_colorspace* cs,
+                const float* color, float alpha, fz_color_params cp, Draw&& draw) {
+    if (f->forcing) {
+        draw(f->forced_cs, f->forced_color, f->forced_alpha);
+    } else if (const float* c = remap(ctx, f, paint, cs, color, cp)) {
+        draw(fz_device_rgb(ctx), c, alpha);
+    } else {
+        draw(cs, color, alpha);
+    }
+}
+
 void fill_path(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm,
                fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
     check(ctx, dev);
     FilterDevice* f = self(dev);
-    if (f->forcing) {
-        fz_fill_path(ctx, f->target, path, even_odd, ctm, f->forced_cs, f->forced_color,
-                     f->forced_alpha, cp);
-    } else if (const float* c = remap(ctx, f, Paint::Fill, cs, color, cp)) {
-        fz_fill_path(ctx, f->target, path, even_odd, ctm, fz_device_rgb(ctx), c, alpha, cp);
-    } else {
-        fz_fill_path(ctx, f->target, path, even_odd, ctm, cs, color, alpha, cp);
-    }
+    paint_with(ctx, f, Paint::Fill, cs, color, alpha, cp,
+               [&](fz_colorspace* s, const float* c, float a) {
+                   fz_fill_path(ctx, f->target, path, even_odd, ctm, s, c, a, cp);
+               });
 }
 
 void stroke_path(fz_context* ctx, fz_device* dev, const fz_path* path,
@@ -91,14 +101,10 @@ void stroke_path(fz_context* ctx, fz_device* dev, const fz_path* path,
                  const float* color, float alpha, fz_color_params cp) {
     check(ctx, dev);
     FilterDevice* f = self(dev);
-    if (f->forcing) {
-        fz_stroke_path(ctx, f->target, path, stroke, ctm, f->forced_cs, f->forced_color,
-                       f->forced_alpha, cp);
-    } else if (const float* c = remap(ctx, f, Paint::Stroke, cs, color, cp)) {
-        fz_stroke_path(ctx, f->target, path, stroke, ctm, fz_device_rgb(ctx), c, alpha, cp);
-    } else {
-        fz_stroke_path(ctx, f->target, path, stroke, ctm, cs, color, alpha, cp);
-    }
+    paint_with(ctx, f, Paint::Stroke, cs, color, alpha, cp,
+               [&](fz_colorspace* s, const float* c, float a) {
+                   fz_stroke_path(ctx, f->target, path, stroke, ctm, s, c, a, cp);
+               });
 }
 
 void clip_path(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm,
@@ -115,13 +121,10 @@ void clip_stroke_path(fz_context* ctx, fz_device* dev, const fz_path* path,
 
 void forward_fill_text(fz_context* ctx, FilterDevice* f, const fz_text* text, fz_matrix ctm,
                        fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
-    if (f->forcing) {
-        fz_fill_text(ctx, f->target, text, ctm, f->forced_cs, f->forced_color, f->forced_alpha, cp);
-    } else if (const float* c = remap(ctx, f, Paint::Text, cs, color, cp)) {
-        fz_fill_text(ctx, f->target, text, ctm, fz_device_rgb(ctx), c, alpha, cp);
-    } else {
-        fz_fill_text(ctx, f->target, text, ctm, cs, color, alpha, cp);
-    }
+    paint_with(ctx, f, Paint::Text, cs, color, alpha, cp,
+               [&](fz_colorspace* s, const float* c, float a) {
+                   fz_fill_text(ctx, f->target, text, ctm, s, c, a, cp);
+               });
 }
 
 fz_matrix item_matrix(const fz_text_span* span, const fz_text_item& item) {
@@ -253,14 +256,10 @@ void fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix c
 void forward_stroke_text(fz_context* ctx, FilterDevice* f, const fz_text* text,
                          const fz_stroke_state* stroke, fz_matrix ctm, fz_colorspace* cs,
                          const float* color, float alpha, fz_color_params cp) {
-    if (f->forcing) {
-        fz_stroke_text(ctx, f->target, text, stroke, ctm, f->forced_cs, f->forced_color,
-                       f->forced_alpha, cp);
-    } else if (const float* c = remap(ctx, f, Paint::Text, cs, color, cp)) {
-        fz_stroke_text(ctx, f->target, text, stroke, ctm, fz_device_rgb(ctx), c, alpha, cp);
-    } else {
-        fz_stroke_text(ctx, f->target, text, stroke, ctm, cs, color, alpha, cp);
-    }
+    paint_with(ctx, f, Paint::Text, cs, color, alpha, cp,
+               [&](fz_colorspace* s, const float* c, float a) {
+                   fz_stroke_text(ctx, f->target, text, stroke, ctm, s, c, a, cp);
+               });
 }
 
 void stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text,
@@ -340,16 +339,10 @@ void fill_image_mask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix
     check(ctx, dev);
     FilterDevice* f = self(dev);
     if (!image_fits(f, image)) return;
-    if (f->forcing) {
-        fz_fill_image_mask(ctx, f->target, image, ctm, f->forced_cs, f->forced_color,
-                           f->forced_alpha, cp);
-        return;
-    }
-    if (const float* c = remap(ctx, f, Paint::Stroke, cs, color, cp)) {
-        fz_fill_image_mask(ctx, f->target, image, ctm, fz_device_rgb(ctx), c, alpha, cp);
-    } else {
-        fz_fill_image_mask(ctx, f->target, image, ctm, cs, color, alpha, cp);
-    }
+    paint_with(ctx, f, Paint::Stroke, cs, color, alpha, cp,
+               [&](fz_colorspace* s, const float* c, float a) {
+                   fz_fill_image_mask(ctx, f->target, image, ctm, s, c, a, cp);
+               });
 }
 
 void clip_image_mask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
